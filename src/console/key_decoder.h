@@ -1,0 +1,64 @@
+// Turns the bytes a terminal sends into keys, as a pure state machine (bytes and timeouts in,
+// keys out) so that it is tested without a clock. A key with a character is its code (ENTER 13,
+// BACKSPACE 8, ESC 27); a key without one (function, cursor, Alt keys) is code 0 and a scan code.
+#ifndef HW_CONSOLE_KEY_DECODER_H_
+#define HW_CONSOLE_KEY_DECODER_H_
+
+#include <cstdint>
+#include <optional>
+
+struct Key {
+  uint8_t code = 0;  // the character's code, or 0 for a key without a character
+  uint8_t scan = 0;  // with code 0: the PC scan code (0 when the sequence is unknown)
+
+  bool operator==(const Key&) const = default;
+};
+
+// How long to wait for the byte after an ESC before the ESC counts as a key of its own.
+inline constexpr int kDefaultEscapeDelayMs = 25;
+
+class KeyDecoder {
+ public:
+  // Feeds one byte. Returns the key it completes, if any.
+  std::optional<Key> Feed(uint8_t byte);
+
+  // True while the decoder holds bytes of an unfinished key: the reader then waits at most the
+  // escape delay for the next byte and calls Timeout() when none arrives.
+  bool Pending() const;
+
+  // No byte arrived within the delay. Returns the key that the held bytes make (a lone ESC is
+  // ESC, ESC ESC is Alt+Esc, an unfinished sequence is an unknown key), and forgets them.
+  std::optional<Key> Timeout();
+
+ private:
+  enum class State {
+    kGround,    // between keys
+    kEscape,    // after ESC (or ESC ESC, see alt_prefix_)
+    kCsi,       // inside ESC [ ...
+    kSs3,       // inside ESC O ...
+    kSkipUtf8,  // dropping the continuation bytes of a character typed with Alt
+  };
+
+  std::optional<Key> FeedGround(uint8_t byte);
+  std::optional<Key> FeedEscape(uint8_t byte);
+  std::optional<Key> FeedSequence(uint8_t byte);
+  Key FinishSequence(uint8_t final_byte) const;
+  void Reset();
+
+  State state_ = State::kGround;
+  // rxvt sends Alt with a cursor or function key as an ESC before the key's own sequence.
+  bool alt_prefix_ = false;
+  // Linux console F1-F5: ESC [ [ A..E.
+  bool linux_function_ = false;
+  bool has_intermediate_ = false;
+  bool overflow_ = false;
+  char params_[16] = {};
+  int param_length_ = 0;
+  int skip_ = 0;  // continuation bytes still to drop in kSkipUtf8
+};
+
+// The escape delay in milliseconds: ESCDELAY from the environment when it holds a whole
+// number of milliseconds (clamped to 1..10000), else kDefaultEscapeDelayMs.
+int EscapeDelayMs(const char* escdelay_env);
+
+#endif  // HW_CONSOLE_KEY_DECODER_H_

@@ -1,0 +1,22 @@
+// Keyboard input: one key at a time without echo, or one line with echo and simple editing
+// (BACKSPACE, ESC to clear the line, Ctrl+Z ignored, at most 254 bytes).
+#ifndef HW_CONSOLE_KEYBOARD_H_
+#define HW_CONSOLE_KEYBOARD_H_
+
+#include <cstdint>
+#include <string>
+
+// The most bytes a line may hold; further characters are ignored until ENTER.
+inline constexpr int kMaxLineBytes = 254;
+
+// Waits for one key and returns its code; a key without a character returns 0, and the next
+// call returns its second code.
+uint8_t ReadKeyCode();
+
+// Reads one line with echo; the result holds the typed characters without the line end.
+std::string ReadLine();
+
+// Reads a line like ReadLine and discards it.
+void WaitForEnter();
+
+#endif  // HW_CONSOLE_KEYBOARD_H_

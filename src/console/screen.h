@@ -1,0 +1,31 @@
+// Screen output at a cursor: text, line ends, clearing, cursor moves and the foreground colour.
+// The cursor's column is followed here from what is written, so that line editing can erase
+// across a line wrap.
+#ifndef HW_CONSOLE_SCREEN_H_
+#define HW_CONSOLE_SCREEN_H_
+
+#include <string_view>
+
+// Writes text at the cursor. Control characters are shown in caret form (^A), so that typed or
+// piped text can never act on the terminal.
+void Write(std::string_view text);
+void Write(char character);
+// Moves the cursor to column 1 of the next line, scrolling below the last row.
+void WriteLineEnd();
+
+void ClearScreen();     // blanks the window (not the scrollback); cursor to (1, 1)
+void ClearToLineEnd();  // blanks from the cursor to the right edge; the cursor stays
+// Moves the cursor; a column or row that is 0 or outside the window leaves it where it is.
+void MoveCursor(int column, int row);
+// Foreground colour 0..15 for all that follows (7 light grey, 14 yellow); the background stays.
+void SetTextColour(int colour);
+
+// Cells written since column 1 of the cursor's line, counting on across rows that the window
+// wrapped (a cursor move sets it to its column). Line editing measures its echo with it.
+int CursorOffset();
+
+// Line editing: moves the cursor back `cells` cells along the wrapped line, up a row where the
+// line wrapped, and blanks them; the cursor stays on the first blanked cell.
+void EraseCellsBack(int cells);
+
+#endif  // HW_CONSOLE_SCREEN_H_

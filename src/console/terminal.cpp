@@ -1,0 +1,255 @@
+// The terminal's saved settings and the program's mode live here and nowhere else. Every way
+// out of the program passes through RestoreTerminal(), which only uses async-signal-safe calls
+// so that the signal handlers can use it too.
+#include "console/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// SGR 0: back to the terminal's own colours and attributes.
+constexpr char kResetAttributes[] = "\x1b[0m";
+
+constexpr int kInput = STDIN_FILENO;
+constexpr int kOutput = STDOUT_FILENO;
+constexpr int kError = STDERR_FILENO;
+
+// Output is flushed before every read and whenever this much is waiting.
+constexpr std::size_t kFlushThreshold = 16384;
+
+bool input_is_terminal = false;
+bool output_is_terminal = false;
+bool escapes_enabled = false;
+bool colours_enabled = false;
+
+// The settings found at start, and whether the program's mode is in force.
+struct termios saved_settings;
+volatile sig_atomic_t have_saved_settings = 0;
+volatile sig_atomic_t program_mode_set = 0;
+volatile sig_atomic_t failing = 0;
+
+std::string output_buffer;
+std::string* capture = nullptr;
+
+// Input is read in blocks and handed out a byte at a time.
+unsigned char input_block[4096];
+ssize_t input_length = 0;
+ssize_t input_next = 0;
+
+void WriteAllRaw(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    ssize_t written = write(fd, bytes, length);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+// Keys one at a time and unechoed; CR and LF stay apart; Ctrl+S/Ctrl+Q and the high bit are
+// plain input. Ctrl+C still interrupts, but Ctrl+Z and Ctrl+\ arrive as ordinary bytes.
+void SetProgramMode() {
+  if (!have_saved_settings) return;
+  struct termios mode = saved_settings;
+  mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IXON | ISTRIP | BRKINT);
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+  mode.c_cc[VSUSP] = _POSIX_VDISABLE;
+  mode.c_cc[VQUIT] = _POSIX_VDISABLE;
+  while (tcsetattr(kInput, TCSADRAIN, &mode) < 0 && errno == EINTR) {
+  }
+  program_mode_set = 1;
+}
+
+void RestoreTerminal() {
+  if (colours_enabled) WriteAllRaw(kOutput, kResetAttributes, sizeof kResetAttributes - 1);
+  if (program_mode_set) {
+    while (tcsetattr(kInput, TCSADRAIN, &saved_settings) < 0 && errno == EINTR) {
+    }
+    program_mode_set = 0;
+  }
+}
+
+void RestoreAtExit() {
+  if (!failing) FlushOutput();
+  RestoreTerminal();
+}
+
+// SIGINT, SIGTERM, SIGHUP: put the terminal back, then die of the same signal so that the
+// parent sees the usual status (130, 143, 129).
+void EndOnSignal(int signal_number) {
+  int saved_errno = errno;
+  RestoreTerminal();
+  if (output_is_terminal) WriteAllRaw(kOutput, "\n", 1);
+  signal(signal_number, SIG_DFL);
+  raise(signal_number);
+  errno = saved_errno;
+}
+
+void InstallHandler(int signal_number, void (*handler)(int));
+
+// A stop from outside (kill -TSTP): hand the terminal back while stopped, take it again after.
+void StopOnSignal(int signal_number) {
+  int saved_errno = errno;
+  RestoreTerminal();
+  signal(signal_number, SIG_DFL);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, signal_number);
+  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  raise(signal_number);
+  // Running again.
+  InstallHandler(signal_number, StopOnSignal);
+  SetProgramMode();
+  errno = saved_errno;
+}
+
+// A continue after a stop that the program did not see coming (SIGSTOP).
+void ResumeOnSignal(int) {
+  int saved_errno = errno;
+  if (have_saved_settings && !program_mode_set) SetProgramMode();
+  errno = saved_errno;
+}
+
+void InstallHandler(int signal_number, void (*handler)(int)) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: every blocking call loops on EINTR itself
+  sigaction(signal_number, &action, nullptr);
+}
+
+long long NowMs() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+std::string Describe(std::string_view what, int error_number) {
+  std::string text(what);
+  text += ": ";
+  text += std::strerror(error_number);
+  return text;
+}
+
+}  // namespace
+
+void OpenTerminal() {
+  input_is_terminal = isatty(kInput) == 1;
+  output_is_terminal = isatty(kOutput) == 1;
+  const char* term = std::getenv("TERM");
+  escapes_enabled = output_is_terminal && !(term != nullptr && std::strcmp(term, "dumb") == 0);
+  const char* no_color = std::getenv("NO_COLOR");
+  colours_enabled = escapes_enabled && !(no_color != nullptr && no_color[0] != '\0');
+
+  // A reader that went away must end the program with a report, not a silent SIGPIPE.
+  signal(SIGPIPE, SIG_IGN);
+  InstallHandler(SIGINT, EndOnSignal);
+  InstallHandler(SIGTERM, EndOnSignal);
+  InstallHandler(SIGHUP, EndOnSignal);
+
+  if (input_is_terminal) {
+    while (tcgetattr(kInput, &saved_settings) < 0) {
+      if (errno != EINTR) FailConsole(Describe("cannot read the terminal settings", errno));
+    }
+    have_saved_settings = 1;
+    InstallHandler(SIGTSTP, StopOnSignal);
+    InstallHandler(SIGCONT, ResumeOnSignal);
+    SetProgramMode();
+  }
+  std::atexit(RestoreAtExit);
+}
+
+bool InputIsTerminal() { return input_is_terminal; }
+bool OutputIsTerminal() { return output_is_terminal; }
+bool EscapesEnabled() { return escapes_enabled && capture == nullptr; }
+bool ColoursEnabled() { return colours_enabled && capture == nullptr; }
+
+void WriteBytes(std::string_view bytes) {
+  if (capture != nullptr) {
+    capture->append(bytes);
+    return;
+  }
+  output_buffer.append(bytes);
+  if (output_buffer.size() >= kFlushThreshold) FlushOutput();
+}
+
+void FlushOutput() {
+  const char* next = output_buffer.data();
+  std::size_t left = output_buffer.size();
+  while (left > 0) {
+    ssize_t written = write(kOutput, next, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      int error_number = errno;
+      output_buffer.clear();
+      FailConsole(Describe("cannot write to the output", error_number));
+    }
+    next += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  output_buffer.clear();
+}
+
+WindowSize GetWindowSize() {
+  if (!output_is_terminal) return {};
+  struct winsize size;
+  while (ioctl(kOutput, TIOCGWINSZ, &size) < 0) {
+    if (errno != EINTR) return {};
+  }
+  return {size.ws_col, size.ws_row};
+}
+
+int ReadByte(int timeout_ms) {
+  if (input_next < input_length) return input_block[input_next++];
+  FlushOutput();
+  if (timeout_ms >= 0) {
+    long long deadline = NowMs() + timeout_ms;
+    for (;;) {
+      struct pollfd ready = {kInput, POLLIN, 0};
+      long long left = deadline - NowMs();
+      int result = poll(&ready, 1, left > 0 ? static_cast<int>(left) : 0);
+      if (result > 0) break;
+      if (result == 0) return -1;
+      if (errno != EINTR) FailConsole(Describe("cannot read the input", errno));
+    }
+  }
+  for (;;) {
+    ssize_t got = read(kInput, input_block, sizeof input_block);
+    if (got > 0) {
+      input_length = got;
+      input_next = 1;
+      return input_block[0];
+    }
+    if (got == 0 || errno == EIO) FailConsole("end of input");
+    if (errno != EINTR) FailConsole(Describe("cannot read the input", errno));
+  }
+}
+
+void FailConsole(std::string_view what) {
+  failing = 1;
+  output_buffer.clear();
+  RestoreTerminal();
+  if (output_is_terminal) WriteAllRaw(kOutput, "\n", 1);
+  std::string line = "hardy-weinberg: ";
+  line += what;
+  line += '\n';
+  WriteAllRaw(kError, line.data(), line.size());
+  std::exit(1);
+}
+
+void CaptureOutputForTest(std::string* sink) { capture = sink; }

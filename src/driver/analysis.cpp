@@ -1,0 +1,140 @@
+#include "driver/analysis.h"
+
+#include "console/keyboard.h"
+#include "console/number_text.h"
+#include "console/screen.h"
+#include "driver/heading.h"
+#include "entry/allele_entry.h"
+#include "entry/genotype_counts.h"
+#include "entry/population_size.h"
+#include "entry/study_description.h"
+#include "genetics/frequencies.h"
+#include "genetics/gametes.h"
+#include "genetics/genotypes.h"
+#include "report/equilibrium_table.h"
+#include "report/punnett_square.h"
+
+namespace {
+
+constexpr char kProgramTitle[] = "The Hardy-Weinberg Law.";
+constexpr const char* kIntroduction[] = {
+    "Calculating the Hardy-Weinberg equilibrium frequencies for a given trait,",
+    "based on the count of the different genotypes observed in a given population.",
+    "For autosomal traits, the program asks for the number of each genotype, for",
+    "X-linked traits, it asks for the male genotypes, the female ones being deduced",
+    "from these numbers.",
+};
+constexpr char kPunnettPrompt[] = "Hit ENTER to draw the Punnett Square";
+constexpr char kFinalPrompt[] = "Hit ESC to exit, any other key to restart... ";
+constexpr uint8_t kEscape = 27;
+
+void ShowIntroduction() {
+  ShowTitle(kProgramTitle);
+  for (const char* line : kIntroduction) {
+    Write(line);
+    WriteLineEnd();
+  }
+  WriteLineEnd();
+}
+
+void ShowAlleleFrequencies(const Study& study) {
+  Write("Allele frequencies: ");
+  for (int i = 1; i <= study.AlleleCount; ++i) {
+    Write(study.Alleles[i]);
+    Write(": ");
+    Write(FormatFixed(study.AlleleFreq[i], 5, 0));
+    Write(i < study.AlleleCount ? ", " : ".");
+  }
+  WriteLineEnd();
+  WriteLineEnd();
+}
+
+void ShowReport(Study& study) {
+  ComposeHeading(study);
+  ShowTitle(study.Heading);
+  if (!study.PercentMode) {
+    Write("Studied population size = ");
+    Write(IntToText(study.PopulationSize));
+    Write(".");
+    WriteLineEnd();
+    WriteLineEnd();
+  }
+  ShowAlleleFrequencies(study);
+  ShowEquilibriumTable(study.Linkage, study.PairGenotypes, study.EquilibriumFemale,
+                       study.PairCount, 'F');
+  if (study.Linkage == 'X') {
+    WriteLineEnd();
+    ShowEquilibriumTable(study.Linkage, study.ObservedGenotypes, study.EquilibriumMale,
+                         study.ObservedCount, 'M');
+  }
+  WriteLineEnd();
+  WriteLineEnd();
+  Write(kPunnettPrompt);
+  if (study.Linkage == 'X') Write("s");
+  WaitForEnter();
+}
+
+void ShowPunnettSquares(Study& study) {
+  ComposeHeading(study);
+  ShowTitle(study.Heading);
+  DrawPunnettSquare(study.Linkage, study.AlleleFreq, study.ColumnGametes, study.RowGametes,
+                    study.ColumnGameteCount, study.RowGameteCount, 'F');
+  if (study.Linkage == 'X') {
+    WriteLineEnd();
+    DrawPunnettSquare(study.Linkage, study.AlleleFreq, study.ColumnGametes, study.MaleGametes,
+                      study.ColumnGameteCount, study.MaleGameteCount, 'M');
+  }
+  WriteLineEnd();
+  WriteLineEnd();
+  Write(kFinalPrompt);
+}
+
+}  // namespace
+
+void RunAnalysis(Study& study) {
+  ShowIntroduction();
+
+  study.SpeciesName.clear();
+  study.TraitName.clear();
+  study.StudyDetails.clear();
+  EnterStudyDescription(study.SpeciesName, study.TraitName, study.StudyDetails,
+                        study.AlleleCount, study.Linkage);
+  study.Alleles.Fill("");
+  EnterAlleles(study.AlleleCount, study.Alleles);
+  BuildGenotypeLists(study.Alleles, study.AlleleCount, study.Linkage, study.ObservedGenotypes,
+                     study.PairGenotypes, study.ObservedCount, study.PairCount);
+
+  ShowTitle(kProgramTitle);
+  EnterPopulationSize(study.PopulationSize, study.PercentMode);
+  EnterGenotypeCounts(study.ObservedGenotypes, study.ObservedCount, study.Linkage,
+                      study.GenotypeCounts, study.PopulationSize, study.PercentMode);
+
+  ComputeGenotypeFrequencies(study.GenotypeCounts, study.ObservedCount, study.PopulationSize,
+                             study.GenotypeFreq);
+  ComputeAlleleFrequencies(study.Alleles, study.AlleleCount, study.ObservedGenotypes,
+                           study.GenotypeFreq, study.ObservedCount, study.AlleleFreq);
+  ComputeEquilibrium(study.Alleles, study.AlleleFreq, study.AlleleCount, study.Linkage, 'M',
+                     study.EquilibriumMale);
+  ComputeEquilibrium(study.Alleles, study.AlleleFreq, study.AlleleCount, study.Linkage, 'F',
+                     study.EquilibriumFemale);
+
+  ShowReport(study);
+
+  DeriveGametes(study.PairGenotypes, study.PairCount, study.RowGametes, study.RowGameteCount);
+  DeriveGametes(study.ObservedGenotypes, study.ObservedCount, study.MaleGametes,
+                study.MaleGameteCount);
+  DeriveGametes(study.PairGenotypes, study.PairCount, study.ColumnGametes,
+                study.ColumnGameteCount);
+
+  ShowPunnettSquares(study);
+
+  study.LastKey = ReadKeyCode();
+  if (study.LastKey == 0) ReadKeyCode();  // the second code of an extended key
+}
+
+void RunProgram() {
+  Study study;
+  do {
+    RunAnalysis(study);
+  } while (study.LastKey != kEscape);
+}

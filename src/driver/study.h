@@ -1,0 +1,46 @@
+// The one record of an analysis. The driver owns the single Study of the run; each stage fills
+// its own fields, and every reader stops at the counts that the current analysis set, so values
+// an earlier analysis left beyond them are never shown.
+#ifndef HW_DRIVER_STUDY_H_
+#define HW_DRIVER_STUDY_H_
+
+#include <cstdint>
+#include <string>
+
+#include "genetics/genetic_arrays.h"
+
+struct Study {
+  std::string SpeciesName;
+  std::string TraitName;
+  std::string StudyDetails;  // may be empty
+  std::string Heading;       // built from the three above
+
+  int32_t AlleleCount = 0;  // 1..MaxAlleles after the description
+  char Linkage = 0;         // 'X' for an X-linked trait, 'N' for an autosomal one
+  TAlleles Alleles;         // one-character symbols, pairwise different
+
+  TGenotypes ObservedGenotypes;  // whose counts are entered: all pairs, or the male ones
+  int32_t ObservedCount = 0;
+  TGenotypes PairGenotypes;  // every unordered pair of alleles
+  int32_t PairCount = 0;
+
+  int32_t PopulationSize = 0;  // at least 100; exactly 100 in percentage mode
+  bool PercentMode = false;
+
+  TLongFrequencies GenotypeCounts;  // parallel to ObservedGenotypes; they sum to PopulationSize
+  TLongFrequencies GenotypeFreq;
+  TShortFrequencies AlleleFreq;
+  TLongFrequencies EquilibriumFemale;  // parallel to PairGenotypes
+  TLongFrequencies EquilibriumMale;    // parallel to ObservedGenotypes
+
+  TGametes RowGametes;
+  int32_t RowGameteCount = 0;
+  TGametes ColumnGametes;
+  int32_t ColumnGameteCount = 0;
+  TGametes MaleGametes;
+  int32_t MaleGameteCount = 0;
+
+  uint8_t LastKey = 0;  // the key that ended the analysis; 27 (ESC) ends the program
+};
+
+#endif  // HW_DRIVER_STUDY_H_

@@ -1,0 +1,12 @@
+// The first questions of an analysis: species, trait, study details, the number of alleles and
+// whether the trait is X-linked. Each question is asked again, silently, until its answer fits.
+#ifndef HW_ENTRY_STUDY_DESCRIPTION_H_
+#define HW_ENTRY_STUDY_DESCRIPTION_H_
+
+#include <cstdint>
+#include <string>
+
+void EnterStudyDescription(std::string& species_name, std::string& trait_name,
+                           std::string& study_details, int32_t& allele_count, char& linkage);
+
+#endif  // HW_ENTRY_STUDY_DESCRIPTION_H_

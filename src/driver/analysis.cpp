@@ -60,8 +60,8 @@ void ShowReport(Study& study) {
     WriteLineEnd();
   }
   ShowAlleleFrequencies(study);
-  ShowEquilibriumTable(study.Linkage, study.PairGenotypes, study.EquilibriumFemale,
-                       study.PairCount, 'F');
+  ShowEquilibriumTable(study.Linkage, study.PairGenotypes, study.EquilibriumFemale, study.PairCount,
+                       'F');
   if (study.Linkage == 'X') {
     WriteLineEnd();
     ShowEquilibriumTable(study.Linkage, study.ObservedGenotypes, study.EquilibriumMale,
@@ -97,8 +97,8 @@ void RunAnalysis(Study& study) {
   study.SpeciesName.clear();
   study.TraitName.clear();
   study.StudyDetails.clear();
-  EnterStudyDescription(study.SpeciesName, study.TraitName, study.StudyDetails,
-                        study.AlleleCount, study.Linkage);
+  EnterStudyDescription(study.SpeciesName, study.TraitName, study.StudyDetails, study.AlleleCount,
+                        study.Linkage);
   study.Alleles.Fill("");
   EnterAlleles(study.AlleleCount, study.Alleles);
   BuildGenotypeLists(study.Alleles, study.AlleleCount, study.Linkage, study.ObservedGenotypes,
@@ -123,8 +123,7 @@ void RunAnalysis(Study& study) {
   DeriveGametes(study.PairGenotypes, study.PairCount, study.RowGametes, study.RowGameteCount);
   DeriveGametes(study.ObservedGenotypes, study.ObservedCount, study.MaleGametes,
                 study.MaleGameteCount);
-  DeriveGametes(study.PairGenotypes, study.PairCount, study.ColumnGametes,
-                study.ColumnGameteCount);
+  DeriveGametes(study.PairGenotypes, study.PairCount, study.ColumnGametes, study.ColumnGameteCount);
 
   ShowPunnettSquares(study);
 

@@ -1,6 +1,6 @@
 // The program entry: one analysis after another until one ends with ESC.
-#include "driver/analysis.h"
 #include "console/terminal.h"
+#include "driver/analysis.h"
 
 int main() {
   OpenTerminal();

@@ -80,9 +80,9 @@ int64_t RoundHalfEven(double value) {
   return static_cast<int64_t>(std::nearbyint(value));
 }
 
-void EnterGenotypeCounts(const TGenotypes& observed_genotypes, int32_t observed_count,
-                         char linkage, TLongFrequencies& genotype_counts,
-                         int32_t population_size, bool percent_mode) {
+void EnterGenotypeCounts(const TGenotypes& observed_genotypes, int32_t observed_count, char linkage,
+                         TLongFrequencies& genotype_counts, int32_t population_size,
+                         bool percent_mode) {
   std::string title = kCountsTitle;
   if (linkage == 'X') title = ReplaceFirst(title, "Genotype", "Male genotype");
   if (percent_mode) title = ReplaceFirst(title, "counts", "percentages");

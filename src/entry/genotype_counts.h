@@ -9,9 +9,9 @@
 
 // Fills counts 1..observed_count. The screen band from row 6 down is redrawn for each attempt.
 // `population_size` and `percent_mode` are those the population-size question set.
-void EnterGenotypeCounts(const TGenotypes& observed_genotypes, int32_t observed_count,
-                         char linkage, TLongFrequencies& genotype_counts,
-                         int32_t population_size, bool percent_mode);
+void EnterGenotypeCounts(const TGenotypes& observed_genotypes, int32_t observed_count, char linkage,
+                         TLongFrequencies& genotype_counts, int32_t population_size,
+                         bool percent_mode);
 
 // The nearest whole number, a half going to the even one (2.5 gives 2), as a 64-bit integer.
 // `value` must be finite and below 2^63 in magnitude.

@@ -1,0 +1,310 @@
+// Conversions between numbers and text: FormatFixed, IntToText, ParseInteger,
+// ParseReal.
+#include "console/number_text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Longest text that FormatFixed writes in fixed-point form, and the longest text that the
+// parsers accept.
+constexpr std::size_t kMaxTextLength = 255;
+
+// Decimals beyond this always give a text longer than kMaxTextLength ("0." and the decimals),
+// so the exponent form follows anyway; the clamp only bounds the work.
+constexpr int kMaxDecimals = 300;
+
+// The 17 significant digits of |value| and its decimal exponent: |value| is
+// digits[0].digits[1..16] × 10^exponent. Zero gives seventeen zeros and exponent 0.
+struct DecimalForm {
+  std::string digits;
+  int exponent = 0;
+};
+
+DecimalForm SeventeenDigits(double magnitude) {
+  // "d.dddddddddddddddde+XXX": glibc rounds correctly, a tie to the even digit.
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.16e", magnitude);
+  DecimalForm form;
+  form.digits.reserve(17);
+  const char* p = buffer;
+  for (; *p != 'e'; ++p) {
+    if (*p != '.') form.digits.push_back(*p);
+  }
+  form.exponent = std::atoi(p + 1);
+  return form;
+}
+
+// The rounding rule over the dropped digits: up when the first is 5 or more, or when the
+// dropped digits are exactly 4, one or more 9s, an 8 or a 9, and one last digit.
+bool RoundsUp(std::string_view dropped) {
+  if (dropped.empty()) return false;
+  if (dropped[0] >= '5') return true;
+  const std::size_t n = dropped.size();
+  if (dropped[0] != '4' || n < 4) return false;
+  for (std::size_t k = 1; k + 2 < n; ++k) {
+    if (dropped[k] != '9') return false;
+  }
+  return dropped[n - 2] == '8' || dropped[n - 2] == '9';
+}
+
+// Adds one unit of the last place to a string of decimal digits; returns true when the carry
+// runs out of the first digit (the digits are then all zeros and a leading 1 is missing).
+bool Increment(std::string& digits) {
+  for (std::size_t k = digits.size(); k-- > 0;) {
+    if (digits[k] != '9') {
+      ++digits[k];
+      return false;
+    }
+    digits[k] = '0';
+  }
+  return true;
+}
+
+std::string PadLeft(std::string text, int width) {
+  if (width > 0 && text.size() < static_cast<std::size_t>(width)) {
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  }
+  return text;
+}
+
+// The fixed-point text without padding.
+std::string FixedText(bool negative, const DecimalForm& form, int decimals) {
+  // Place values run from `top` (10^top) down to `bottom`; digits outside the 17 significant
+  // ones are zeros.
+  const int e = form.exponent;
+  const int top = e > 0 ? e : 0;
+  const int last_significant = e - 16;
+  const int bottom = last_significant < -decimals ? last_significant : -decimals;
+  std::string all;
+  all.reserve(static_cast<std::size_t>(top - bottom + 1));
+  for (int place = top; place >= bottom; --place) {
+    const int index = e - place;  // position in form.digits
+    all.push_back(index >= 0 && index < 17 ? form.digits[static_cast<std::size_t>(index)] : '0');
+  }
+  const std::size_t kept_count = static_cast<std::size_t>(top + decimals + 1);
+  std::string kept = all.substr(0, kept_count);
+  const std::string_view dropped = std::string_view(all).substr(kept_count);
+  if (RoundsUp(dropped) && Increment(kept)) kept.insert(0, 1, '1');
+
+  const std::size_t int_len = kept.size() - static_cast<std::size_t>(decimals);
+  std::string integer_part = kept.substr(0, int_len);
+  const std::size_t first_nonzero = integer_part.find_first_not_of('0');
+  integer_part.erase(0, first_nonzero == std::string::npos ? int_len - 1 : first_nonzero);
+
+  std::string text = negative ? "-" : "";
+  text += integer_part;
+  if (decimals > 0) {
+    text += '.';
+    text.append(kept, int_len, std::string::npos);
+  }
+  return text;
+}
+
+// The exponent form: a blank or "-", d.d, "E", the exponent's sign and at least three digits.
+std::string ExponentText(bool negative, const DecimalForm& form) {
+  std::string kept = form.digits.substr(0, 2);
+  int exponent = form.exponent;
+  if (RoundsUp(std::string_view(form.digits).substr(2)) && Increment(kept)) {
+    kept = "10";  // 9.9 became 10.0: renormalise to 1.0 with the next exponent
+    ++exponent;
+  }
+  char exponent_text[16];
+  std::snprintf(exponent_text, sizeof exponent_text, "%c%03d", exponent < 0 ? '-' : '+',
+                exponent < 0 ? -exponent : exponent);
+  std::string text = negative ? "-" : " ";
+  text += kept[0];
+  text += '.';
+  text += kept[1];
+  text += 'E';
+  text += exponent_text;
+  return text;
+}
+
+}  // namespace
+
+std::string FormatFixed(double value, int decimals, int width) {
+  if (std::isnan(value)) return PadLeft("Nan", width);
+  const bool negative = std::signbit(value);
+  if (std::isinf(value)) return PadLeft(negative ? "-Inf" : "+Inf", width);
+  if (decimals < 0) decimals = 0;
+  if (decimals > kMaxDecimals) decimals = kMaxDecimals;
+
+  const DecimalForm form = SeventeenDigits(std::fabs(value));
+  std::string text = FixedText(negative, form, decimals);
+  if (text.size() > kMaxTextLength) text = ExponentText(negative, form);
+  return PadLeft(std::move(text), width);
+}
+
+std::string IntToText(int64_t value) {
+  // Magnitude in unsigned arithmetic, so that INT64_MIN needs no special case.
+  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  char buffer[24];
+  char* end = buffer + sizeof buffer;
+  char* p = end;
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--p = '-';
+  return std::string(p, end);
+}
+
+namespace {
+
+int DigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+  return 99;  // never a digit of any base
+}
+
+ParsedInteger IntegerError(std::size_t index) {
+  ParsedInteger result;
+  result.error_position = static_cast<int>(index) + 1;
+  return result;
+}
+
+}  // namespace
+
+ParsedInteger ParseInteger(std::string_view text) {
+  if (text.size() > kMaxTextLength) return IntegerError(kMaxTextLength);
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  int base = 10;
+  if (i < n) {
+    const char c = text[i];
+    if (c == '$' || c == 'x' || c == 'X') {
+      base = 16;
+      ++i;
+    } else if (c == '0' && i + 1 < n && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+      base = 16;
+      i += 2;
+    } else if (c == '%') {
+      base = 2;
+      ++i;
+    } else if (c == '&') {
+      base = 8;
+      ++i;
+    }
+  }
+  if (i == n) return IntegerError(n);
+
+  // Decimal: a magnitude up to 2^31 (for "-") or 2^31 - 1. With a prefix: a bit pattern of at
+  // most 32 bits. Every step keeps the magnitude within these limits, so uint64 never overflows.
+  const uint64_t limit = base != 10 ? 0xFFFFFFFFu : (negative ? 0x80000000u : 0x7FFFFFFFu);
+  uint64_t magnitude = 0;
+  for (; i < n; ++i) {
+    const int digit = DigitValue(text[i]);
+    if (digit >= base) return IntegerError(i);
+    magnitude = magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
+    if (magnitude > limit) return IntegerError(i);
+  }
+  uint32_t bits = static_cast<uint32_t>(magnitude);
+  if (negative) bits = 0u - bits;
+  ParsedInteger result;
+  result.value = static_cast<int32_t>(bits);  // modular since C++20
+  return result;
+}
+
+namespace {
+
+ParsedReal RealError(std::size_t index) {
+  ParsedReal result;
+  result.error_position = static_cast<int>(index) + 1;
+  return result;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool EqualsIgnoringCase(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const char c =
+        text[k] >= 'A' && text[k] <= 'Z' ? static_cast<char>(text[k] - 'A' + 'a') : text[k];
+    if (c != lower[k]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ParsedReal ParseReal(std::string_view text) {
+  if (text.size() > kMaxTextLength) return RealError(kMaxTextLength);
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  if (i == n) return RealError(n);
+
+  const std::string_view rest = text.substr(i);
+  ParsedReal result;
+  if (EqualsIgnoringCase(rest, "inf")) {
+    const double inf = std::numeric_limits<double>::infinity();
+    result.value = negative ? -inf : inf;
+    return result;
+  }
+  if (EqualsIgnoringCase(rest, "nan")) {
+    result.value = std::numeric_limits<double>::quiet_NaN();
+    return result;
+  }
+
+  // Validate, and build a normalised copy for strtod: sign, digits "." digits, "e" exponent.
+  // Empty runs become "0", so "." and "5." and ".5" all read as strtod expects.
+  std::string number = negative ? "-" : "";
+  const std::size_t int_start = i;
+  while (i < n && IsDigit(text[i])) ++i;
+  number.append(i > int_start ? text.substr(int_start, i - int_start) : "0");
+  number += '.';
+  if (i < n && text[i] == '.') {
+    ++i;
+    const std::size_t frac_start = i;
+    while (i < n && IsDigit(text[i])) ++i;
+    number.append(i > frac_start ? text.substr(frac_start, i - frac_start) : "0");
+  } else {
+    number += '0';
+  }
+  if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    if (i == n) return RealError(n);
+    bool exponent_negative = false;
+    bool signed_exponent = false;
+    if (text[i] == '+' || text[i] == '-') {
+      exponent_negative = text[i] == '-';
+      signed_exponent = true;
+      ++i;
+    }
+    const std::size_t exp_start = i;
+    while (i < n && IsDigit(text[i])) ++i;
+    if (!signed_exponent && i == exp_start) return RealError(i);
+    // Leading zeros do not count; an exponent of 6 or more digits lies far beyond the range
+    // of any mantissa of at most 255 digits, so 99999 gives the same result.
+    std::string_view exp_digits = text.substr(exp_start, i - exp_start);
+    while (!exp_digits.empty() && exp_digits.front() == '0') exp_digits.remove_prefix(1);
+    if (!exp_digits.empty()) {
+      number += exponent_negative ? "e-" : "e";
+      number.append(exp_digits.size() > 5 ? std::string_view("99999") : exp_digits);
+    }
+  }
+  if (i < n) return RealError(i);
+
+  // The program never calls setlocale, so strtod reads "." as the decimal point; out of range
+  // it gives HUGE_VAL or 0 (or a subnormal), as wanted.
+  result.value = std::strtod(number.c_str(), nullptr);
+  return result;
+}

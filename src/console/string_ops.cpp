@@ -1,0 +1,26 @@
+// Byte-string helpers: UpperCaseAscii, ReplaceFirst.
+#include "console/string_ops.h"
+
+#include <string>
+#include <string_view>
+
+std::string UpperCaseAscii(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return result;
+}
+
+std::string ReplaceFirst(std::string_view text, std::string_view pattern,
+                         std::string_view replacement) {
+  // An empty pattern is treated as absent: the text comes back unchanged.
+  const std::size_t at = pattern.empty() ? std::string_view::npos : text.find(pattern);
+  if (at == std::string_view::npos) return std::string(text);
+  std::string result;
+  result.reserve(text.size() - pattern.size() + replacement.size());
+  result.append(text.substr(0, at));
+  result.append(replacement);
+  result.append(text.substr(at + pattern.size()));
+  return result;
+}

@@ -1,0 +1,24 @@
+#include "report/equilibrium_table.h"
+
+#include <cassert>
+#include <cstdint>
+
+#include "console/number_text.h"
+#include "console/screen.h"
+#include "genetics/genetic_arrays.h"
+#include "report/report_heading.h"
+
+void ShowEquilibriumTable(char linkage, const TGenotypes& genotypes,
+                          const TLongFrequencies& frequencies, int32_t count, char sex) {
+  assert(count >= 0 && count <= MaxGenotypes);
+  Write(EquilibriumHeading(linkage, sex));
+  WriteLineEnd();
+  WriteLineEnd();
+  for (int i = 1; i <= count; ++i) {
+    Write("  Genotype ");
+    Write(genotypes[i]);
+    Write("  ");
+    Write(FormatFixed(frequencies[i], 5, 0));
+    WriteLineEnd();
+  }
+}

@@ -1,0 +1,82 @@
+#include "report/punnett_square.h"
+
+#include <cassert>
+#include <cstdint>
+#include <string>
+
+#include "console/number_text.h"
+#include "console/screen.h"
+#include "genetics/genetic_arrays.h"
+#include "report/report_heading.h"
+
+namespace {
+
+// Each column is 12 characters wide; the rule also spans the row-label column and both edges.
+void WriteRule(int32_t column_count) {
+  Write("  ");
+  Write(std::string(static_cast<std::size_t>(12 * column_count + 5), '-'));
+  WriteLineEnd();
+}
+
+// The genotype that row gamete r and column gamete c form. In the male square the mother's
+// gamete (the column) comes first, as in a/-; otherwise the gamete of the lower position comes
+// first, so that both cells of a heterozygote carry its name in the pair list.
+std::string CellGenotype(const TGametes& column_gametes, const TGametes& row_gametes, int row,
+                         int column, char sex) {
+  if (sex == 'M' || column <= row) {
+    return column_gametes[column] + "/" + row_gametes[row];
+  }
+  return row_gametes[row] + "/" + column_gametes[column];
+}
+
+// Gamete position k is allele k. A son's frequency is his mother's gamete alone, since the
+// row gamete carries no allele of the trait.
+double CellFrequency(const TShortFrequencies& allele_freq, int row, int column, char sex) {
+  if (sex == 'M') {
+    return allele_freq[column];
+  }
+  return allele_freq[row] * allele_freq[column];
+}
+
+}  // namespace
+
+void DrawPunnettSquare(char linkage, const TShortFrequencies& allele_freq,
+                       const TGametes& column_gametes, const TGametes& row_gametes,
+                       int32_t column_count, int32_t row_count, char sex) {
+  assert(column_count >= 0 && column_count <= MaxGametes);
+  assert(row_count >= 0 && row_count <= MaxGametes);
+  Write(EquilibriumHeading(linkage, sex));
+  WriteLineEnd();
+  WriteLineEnd();
+
+  WriteRule(column_count);
+  Write("  |   |");
+  for (int c = 1; c <= column_count; ++c) {
+    Write("     ");
+    Write(column_gametes[c]);
+    Write("     |");
+  }
+  WriteLineEnd();
+  WriteRule(column_count);
+
+  for (int r = 1; r <= row_count; ++r) {
+    Write("  | ");
+    Write(row_gametes[r]);
+    Write(" |");
+    for (int c = 1; c <= column_count; ++c) {
+      Write("    ");
+      Write(CellGenotype(column_gametes, row_gametes, r, c, sex));
+      Write("    |");
+    }
+    WriteLineEnd();
+
+    Write("  |   |");
+    for (int c = 1; c <= column_count; ++c) {
+      Write(' ');
+      Write(FormatFixed(CellFrequency(allele_freq, r, c, sex), 5, 8));
+      Write("  |");
+    }
+    WriteLineEnd();
+    WriteRule(column_count);
+  }
+}

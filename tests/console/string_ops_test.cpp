@@ -1,0 +1,50 @@
+// UpperCaseAscii, ReplaceFirst.
+#include "console/string_ops.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(UpperCaseAscii, OnlyLowerCaseAsciiLettersChange) {
+  EXPECT_EQ(UpperCaseAscii(""), "");
+  EXPECT_EQ(UpperCaseAscii("y"), "Y");
+  EXPECT_EQ(UpperCaseAscii("Yes, no 09 az AZ `{@["), "YES, NO 09 AZ AZ `{@[");
+  // Bytes above 127 and control bytes stay, and an embedded zero byte is kept.
+  const std::string bytes("\xe9\xfc\t\0a", 5);
+  EXPECT_EQ(UpperCaseAscii(bytes), std::string("\xe9\xfc\t\0A", 5));
+}
+
+struct ReplaceCase {
+  const char* text;
+  const char* pattern;
+  const char* replacement;
+  const char* expected;
+};
+
+class ReplaceFirstTest : public testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(ReplaceFirstTest, ReplacesTheFirstOccurrenceOnly) {
+  const ReplaceCase& c = GetParam();
+  EXPECT_EQ(ReplaceFirst(c.text, c.pattern, c.replacement), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplaceFirstTest,
+    testing::Values(
+        // The titles of the genotype entry screen.
+        ReplaceCase{"Genotype counts in the studied population:", "Genotype", "Male genotype",
+                    "Male genotype counts in the studied population:"},
+        ReplaceCase{"Male genotype counts in the studied population:", "counts", "percentages",
+                    "Male genotype percentages in the studied population:"},
+        ReplaceCase{"a-b-a", "a", "x", "x-b-a"}, ReplaceCase{"a-b-a", "-a", "", "a-b"},
+        ReplaceCase{"aaa", "aa", "b", "ba"}, ReplaceCase{"abc", "abc", "", ""},
+        ReplaceCase{"abc", "c", "cc", "abcc"},
+        // Case-sensitive; a missing or longer pattern leaves the text.
+        ReplaceCase{"Counts", "counts", "x", "Counts"}, ReplaceCase{"ab", "abc", "x", "ab"},
+        ReplaceCase{"", "a", "x", ""},
+        // An empty pattern counts as absent.
+        ReplaceCase{"abc", "", "x", "abc"}));
+
+}  // namespace

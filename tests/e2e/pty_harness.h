@@ -1,0 +1,165 @@
+// End-to-end test harness: runs a program on a new pseudo-terminal, renders what it writes with
+// libvterm so that a test can type keys and read the screen, and runs a program on plain pipes
+// for the transcript mode.
+#ifndef HW_TESTS_E2E_PTY_HARNESS_H_
+#define HW_TESTS_E2E_PTY_HARNESS_H_
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace e2e {
+
+// Long enough for a program built with sanitizers on a busy machine (ctest -j); a wait only
+// lasts this long when the expected screen never comes.
+inline constexpr std::chrono::milliseconds kDefaultDeadline{8000};
+
+// One change to the child's environment: a value, or std::nullopt to remove the variable.
+// Before the changes, TERM is xterm-256color and NO_COLOR, ESCDELAY, COLUMNS, LINES are
+// removed, so that the developer's own environment cannot change a test's outcome.
+struct EnvSetting {
+  std::string name;
+  std::optional<std::string> value;
+};
+
+// How the program ended.
+struct ExitStatus {
+  bool exited = false;  // by exit(): `code` holds the status
+  int code = -1;
+  int signal = 0;  // otherwise the signal that ended it
+
+  static ExitStatus Code(int code) { return {true, code, 0}; }
+  static ExitStatus Signal(int signal) { return {false, -1, signal}; }
+  bool operator==(const ExitStatus&) const = default;
+  std::string ToString() const;
+};
+void PrintTo(const ExitStatus& status, std::ostream* out);
+
+// A 1-based screen position.
+struct Position {
+  int column = 0;
+  int row = 0;
+  bool operator==(const Position&) const = default;
+};
+void PrintTo(const Position& position, std::ostream* out);
+
+struct PtyOptions {
+  int columns = 80;
+  int rows = 25;
+  std::vector<EnvSetting> env;
+};
+
+// One program on its own pseudo-terminal: the child is a session leader with the pty as its
+// controlling terminal and as stdin, stdout and stderr. The harness keeps a descriptor of the
+// terminal side open, so that the settings the program leaves behind stay readable after it
+// ended. Failures to start are reported with ADD_FAILURE and leave started() false.
+class PtySession {
+ public:
+  explicit PtySession(const std::string& program, PtyOptions options = {});
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+
+  // Writes the bytes in one write(), so that a key sequence arrives whole. The first call
+  // waits until the program has left canonical mode: bytes typed before that would be echoed
+  // by the terminal itself, and discarded when the program flushes its input.
+  // A lone ESC only counts as a key once no byte follows it within the escape delay, so after
+  // bytes ending in ESC the next Type() must come after a wait for the ESC's effect that
+  // succeeded; typing earlier is reported as a test failure.
+  void Type(std::string_view bytes);
+
+  // The screen as rendered so far (call a Wait... first to take in the newest output).
+  // Rows and columns are numbered from 1; Row() trims trailing blanks.
+  std::string Row(int row) const;
+  std::string Cell(int column, int row) const;  // "" for a blank cell
+  // The foreground colour index of a cell: 0..255, -1 for the terminal's default colour and
+  // -2 for a direct RGB colour.
+  int ForegroundColour(int column, int row) const;
+  Position Cursor() const;
+  // The whole screen with row numbers and the cursor, for failure messages.
+  std::string Dump() const;
+
+  // Takes in the program's output until `done` holds or the deadline passes. A failure
+  // carries `what` and the screen dump; it comes early when the program ended.
+  testing::AssertionResult WaitUntil(const std::function<bool()>& done,
+                                     std::string_view what = "the condition",
+                                     std::chrono::milliseconds deadline = kDefaultDeadline);
+  testing::AssertionResult WaitForRow(int row, std::string_view text,
+                                      std::chrono::milliseconds deadline = kDefaultDeadline);
+  testing::AssertionResult WaitForCursor(Position position,
+                                         std::chrono::milliseconds deadline = kDefaultDeadline);
+  // Some row contains `text`.
+  testing::AssertionResult WaitForText(std::string_view text,
+                                       std::chrono::milliseconds deadline = kDefaultDeadline);
+
+  // The terminal settings just before the program started, and now (also after the program
+  // ended; std::nullopt after HangUp()).
+  const termios& SettingsBeforeStart() const { return settings_before_start_; }
+  std::optional<termios> CurrentSettings() const;
+
+  // Closes the keyboard side of the terminal, as when a terminal window is closed: the
+  // program gets SIGHUP, and its reads end (0 or EIO). A pty in non-canonical mode has no
+  // end-of-file byte; an end of input on a pipe is tested with RunWithPipes.
+  void HangUp();
+
+  // Takes in output until the program ends; std::nullopt when it is still running at the
+  // deadline.
+  std::optional<ExitStatus> WaitForExit(std::chrono::milliseconds deadline = kDefaultDeadline);
+  pid_t pid() const { return pid_; }
+
+ private:
+  static void OnTerminalReply(const char* bytes, size_t length, void* user);
+  // Reads what is available within `timeout_ms` and renders it; false when nothing came.
+  bool Pump(int timeout_ms);
+  void DrainOutput();
+  void Reap(bool block);
+  testing::AssertionResult WaitForTerminalMode();
+
+  int columns_;
+  int rows_;
+  pid_t pid_ = -1;
+  int master_fd_ = -1;
+  int terminal_fd_ = -1;  // the harness's own descriptor of the pty's terminal side
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  termios settings_before_start_{};
+  std::optional<ExitStatus> exit_status_;
+  std::string replies_;  // answers of the emulated terminal to the program's queries
+  bool terminal_mode_seen_ = false;
+  bool lone_escape_unconfirmed_ = false;
+};
+
+// Compares the flags and control characters that the program may change.
+testing::AssertionResult SameTerminalSettings(const termios& expected, const termios& actual);
+
+// The outcome of a run on pipes; `status` is std::nullopt when the program was killed at the
+// deadline.
+struct PipeRun {
+  std::string out;
+  std::string err;
+  std::optional<ExitStatus> status;
+};
+
+// Runs the program with `input` on its stdin (then end of input) and captures stdout and
+// stderr. The child has no controlling terminal.
+PipeRun RunWithPipes(const std::string& program, std::string_view input,
+                     const std::vector<EnvSetting>& env = {},
+                     std::chrono::milliseconds deadline = kDefaultDeadline);
+
+}  // namespace e2e
+
+#endif  // HW_TESTS_E2E_PTY_HARNESS_H_

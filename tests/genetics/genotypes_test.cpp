@@ -1,0 +1,132 @@
+#include "genetics/genotypes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "genetics/genetic_arrays.h"
+
+namespace {
+
+TAlleles MakeAlleles(const std::vector<std::string>& symbols) {
+  TAlleles alleles;
+  int position = 0;
+  for (const std::string& symbol : symbols) alleles[++position] = symbol;
+  return alleles;
+}
+
+// The first `count` positions of a list, for comparison with an expected list.
+std::vector<std::string> Listed(const TGenotypes& genotypes, int32_t count) {
+  std::vector<std::string> listed;
+  for (int i = 1; i <= count; ++i) listed.push_back(genotypes[i]);
+  return listed;
+}
+
+struct ListCase {
+  const char* name;
+  std::vector<std::string> alleles;
+  char linkage;
+  std::vector<std::string> pairs;
+  std::vector<std::string> observed;
+};
+
+const std::vector<std::string> kFivePairs = {"A/A", "A/B", "A/C", "A/D", "A/E", "B/B", "B/C", "B/D",
+                                             "B/E", "C/C", "C/D", "C/E", "D/D", "D/E", "E/E"};
+
+const ListCase kListCases[] = {
+    {"OneAlleleAutosomal", {"A"}, 'N', {"A/A"}, {"A/A"}},
+    {"OneAlleleXLinked", {"A"}, 'X', {"A/A"}, {"A/-"}},
+    {"ThreeAllelesAutosomal",
+     {"A", "B", "C"},
+     'N',
+     {"A/A", "A/B", "A/C", "B/B", "B/C", "C/C"},
+     {"A/A", "A/B", "A/C", "B/B", "B/C", "C/C"}},
+    {"ThreeAllelesXLinked",
+     {"A", "B", "C"},
+     'X',
+     {"A/A", "A/B", "A/C", "B/B", "B/C", "C/C"},
+     {"A/-", "B/-", "C/-"}},
+    {"FiveAllelesAutosomal", {"A", "B", "C", "D", "E"}, 'N', kFivePairs, kFivePairs},
+    {"FiveAllelesXLinked",
+     {"A", "B", "C", "D", "E"},
+     'X',
+     kFivePairs,
+     {"A/-", "B/-", "C/-", "D/-", "E/-"}},
+    // The order follows the positions of the alleles, not their characters.
+    {"EnteredBThenA", {"B", "A"}, 'N', {"B/B", "B/A", "A/A"}, {"B/B", "B/A", "A/A"}},
+    {"EnteredBThenAXLinked", {"B", "A"}, 'X', {"B/B", "B/A", "A/A"}, {"B/-", "A/-"}},
+    {"CaseMakesDifferentAlleles", {"A", "a"}, 'N', {"A/A", "A/a", "a/a"}, {"A/A", "A/a", "a/a"}},
+    // Only an upper-case X makes a trait sex-linked.
+    {"LowerCaseXIsAutosomal", {"A", "B"}, 'x', {"A/A", "A/B", "B/B"}, {"A/A", "A/B", "B/B"}},
+};
+
+class BuildGenotypeListsTest : public testing::TestWithParam<ListCase> {};
+
+TEST_P(BuildGenotypeListsTest, FillsBothListsInPairOrder) {
+  const ListCase& c = GetParam();
+  TGenotypes observed;
+  TGenotypes pairs;
+  int32_t observed_count = -1;
+  int32_t pair_count = -1;
+  BuildGenotypeLists(MakeAlleles(c.alleles), static_cast<int32_t>(c.alleles.size()), c.linkage,
+                     observed, pairs, observed_count, pair_count);
+  ASSERT_EQ(pair_count, static_cast<int32_t>(c.pairs.size()));
+  ASSERT_EQ(observed_count, static_cast<int32_t>(c.observed.size()));
+  EXPECT_EQ(Listed(pairs, pair_count), c.pairs);
+  EXPECT_EQ(Listed(observed, observed_count), c.observed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, BuildGenotypeListsTest, testing::ValuesIn(kListCases),
+                         [](const testing::TestParamInfo<ListCase>& case_info) {
+                           return std::string(case_info.param.name);
+                         });
+
+// A second analysis with fewer alleles counts from 0 again and leaves the older strings beyond
+// its counts in place.
+TEST(BuildGenotypeListsTest, SmallerAnalysisLeavesStalePositionsUntouched) {
+  TGenotypes observed;
+  TGenotypes pairs;
+  int32_t observed_count = 0;
+  int32_t pair_count = 0;
+  BuildGenotypeLists(MakeAlleles({"A", "B", "C", "D", "E"}), 5, 'N', observed, pairs,
+                     observed_count, pair_count);
+  const TGenotypes first_pairs = pairs;
+
+  BuildGenotypeLists(MakeAlleles({"x", "y"}), 2, 'X', observed, pairs, observed_count, pair_count);
+
+  EXPECT_EQ(pair_count, 3);
+  EXPECT_EQ(observed_count, 2);
+  EXPECT_EQ(Listed(pairs, 3), (std::vector<std::string>{"x/x", "x/y", "y/y"}));
+  EXPECT_EQ(Listed(observed, 2), (std::vector<std::string>{"x/-", "y/-"}));
+  for (int i = 4; i <= MaxGenotypes; ++i) EXPECT_EQ(pairs[i], first_pairs[i]) << i;
+  for (int i = 3; i <= MaxGenotypes; ++i) EXPECT_EQ(observed[i], first_pairs[i]) << i;
+}
+
+struct SplitCase {
+  const char* genotype;
+  const char* left;
+  const char* right;
+};
+
+class SplitGenotypeTest : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitGenotypeTest, SplitsAroundTheFirstSlash) {
+  const SplitCase& c = GetParam();
+  const GenotypeHalves halves = SplitGenotype(c.genotype);
+  EXPECT_EQ(halves.left, c.left);
+  EXPECT_EQ(halves.right, c.right);
+}
+
+INSTANTIATE_TEST_SUITE_P(Halves, SplitGenotypeTest,
+                         testing::Values(SplitCase{"B/C", "B", "C"},  // heterozygote
+                                         SplitCase{"C/-", "C", "-"},  // male genotype
+                                         SplitCase{"/A", "", "A"}, SplitCase{"A/", "A", ""},
+                                         // A later slash belongs to the right half.
+                                         SplitCase{"//A", "", "/A"},
+                                         SplitCase{"AB/CD/E", "AB", "CD/E"},
+                                         // Without a slash the whole name is the right half.
+                                         SplitCase{"AB", "", "AB"}, SplitCase{"", "", ""}));
+
+}  // namespace

@@ -33,7 +33,7 @@ void DeriveGametes(const TGenotypes& genotypes, int32_t count, TGametes& gametes
       // A son takes his father's Y chromosome, which carries no allele of an X-linked trait:
       // the male list is that one gamete "-", whatever alleles the males carry.
       gamete_count = 1;
-      gametes[1] = "-";
+      gametes[1].assign(1, '-');
     }
   }
 }

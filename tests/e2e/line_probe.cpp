@@ -1,15 +1,41 @@
-// A test-only program that drives the console alone: every line read comes back as
-// "[line]" on the next row, and a few lines are commands, so that line editing, cursor moves
-// and key codes can be checked on a pseudo-terminal apart from the dialogue.
+// A test-only program that drives the console alone: every line read comes back as "[line]"
+// on the next row, then the line's commands run, so that line editing, cursor moves and key
+// codes can be checked on a pseudo-terminal apart from the dialogue.
 //   move C R   MoveCursor(C, R), then writes "*"
 //   clear      ClearToLineEnd()
-//   key        reads one key and writes its code, and its second code when the first is 0
+//   key        reads one key and writes its code (and its second code when the first is 0)
 //   quit       ends with status 0
+// Commands joined by ";" run one after the other ("move 0 45;clear"), with no line end between
+// them.
+#include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/terminal.h"
+
+namespace {
+
+void RunCommand(const std::string& command) {
+  int column = 0;
+  int row = 0;
+  char rest = 0;
+  if (std::sscanf(command.c_str(), "move %d %d%c", &column, &row, &rest) == 2) {
+    MoveCursor(column, row);
+    Write("*");
+  } else if (command == "clear") {
+    ClearToLineEnd();
+  } else if (command == "key") {
+    int code = ReadKeyCode();
+    std::string text = std::to_string(code);
+    if (code == 0) text += " " + std::to_string(ReadKeyCode());
+    Write(text);
+    WriteLineEnd();
+  }
+}
+
+}  // namespace
 
 int main() {
   OpenTerminal();
@@ -17,22 +43,8 @@ int main() {
     std::string line = ReadLine();
     Write("[" + line + "]");
     WriteLineEnd();
-    int column = 0;
-    int row = 0;
-    char rest = 0;
-    if (line == "quit") {
-      return 0;
-    } else if (std::sscanf(line.c_str(), "move %d %d%c", &column, &row, &rest) == 2) {
-      MoveCursor(column, row);
-      Write("*");
-    } else if (line == "clear") {
-      ClearToLineEnd();
-    } else if (line == "key") {
-      int code = ReadKeyCode();
-      std::string text = std::to_string(code);
-      if (code == 0) text += " " + std::to_string(ReadKeyCode());
-      Write(text);
-      WriteLineEnd();
-    }
+    if (line == "quit") return 0;
+    std::istringstream commands(line);
+    for (std::string command; std::getline(commands, command, ';');) RunCommand(command);
   }
 }

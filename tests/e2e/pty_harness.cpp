@@ -287,6 +287,24 @@ testing::AssertionResult PtySession::WaitForText(std::string_view text,
   return WaitUntil(shown, "a row containing \"" + std::string(text) + "\"", deadline);
 }
 
+testing::AssertionResult PtySession::WaitForScreen(const std::vector<std::string>& rows,
+                                                   Position cursor,
+                                                   std::chrono::milliseconds deadline) {
+  auto shown = [&] {
+    for (int row = 1; row <= rows_; ++row) {
+      size_t index = static_cast<size_t>(row - 1);
+      if (Row(row) != (index < rows.size() ? rows[index] : "")) return false;
+    }
+    return Cursor() == cursor;
+  };
+  std::ostringstream what;
+  what << "the screen\n";
+  for (size_t i = 0; i < rows.size(); ++i) what << (i < 9 ? " " : "") << i + 1 << "|" << rows[i] << "\n";
+  what << "with the cursor at ";
+  PrintTo(cursor, &what);
+  return WaitUntil(shown, what.str(), deadline);
+}
+
 testing::AssertionResult PtySession::WaitForTerminalMode() {
   return WaitUntil(
       [this] {
@@ -371,9 +389,7 @@ std::string PtySession::Dump() const {
   int last = rows_;
   while (last > 1 && Row(last).empty() && cursor.row != last) --last;
   for (int row = 1; row <= last; ++row) {
-    char number[8];
-    snprintf(number, sizeof number, "%2d", row);
-    out << number << "|" << Row(row) << "\n";
+    out << (row < 10 ? " " : "") << row << "|" << Row(row) << "\n";
   }
   if (last < rows_) out << "   (rows " << last + 1 << " to " << rows_ << " are blank)\n";
   return out.str();

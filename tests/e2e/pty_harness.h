@@ -105,6 +105,10 @@ class PtySession {
   // Some row contains `text`.
   testing::AssertionResult WaitForText(std::string_view text,
                                        std::chrono::milliseconds deadline = kDefaultDeadline);
+  // The screen reads `rows` from row 1 on, every further row is blank, and the cursor is at
+  // `cursor`.
+  testing::AssertionResult WaitForScreen(const std::vector<std::string>& rows, Position cursor,
+                                         std::chrono::milliseconds deadline = kDefaultDeadline);
 
   // The terminal settings just before the program started, and now (also after the program
   // ended; std::nullopt after HangUp()).

@@ -1,2 +1,474 @@
-#include <gtest/gtest.h>
-TEST(Placeholder, Builds) {}
+// The report screen and the Punnett screen of whole analyses on a pseudo-terminal, read back
+// row by row as the user sees them.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "e2e/pty_harness.h"
+
+namespace e2e {
+namespace {
+
+constexpr char kProgram[] = HW_PROGRAM_PATH;
+constexpr char kPunnettPrompt[] = "Hit ENTER to draw the Punnett Square";
+constexpr char kFinalPrompt[] = "Hit ESC to exit, any other key to restart... ";
+
+// libvterm's palette indices for the colours the program sets: ESC[93m and ESC[37m.
+constexpr int kBrightYellow = 11;
+constexpr int kLightGrey = 7;
+
+// The answers of one analysis. Empty species, trait and details take the defaults.
+struct Analysis {
+  std::string species{};
+  std::string trait{};
+  std::string details{};
+  bool x_linked = false;
+  std::vector<std::string> alleles{};
+  std::string population{};           // empty: percentages
+  std::vector<std::string> counts{};  // every counted genotype but the last, which is deduced
+};
+
+// The genotypes whose counts are asked, in the order they are asked: the pairs of an
+// autosomal trait, or the males ("A/-") of an X-linked one.
+std::vector<std::string> CountedGenotypes(const Analysis& analysis) {
+  std::vector<std::string> names;
+  const std::vector<std::string>& alleles = analysis.alleles;
+  for (std::size_t i = 0; i < alleles.size(); ++i) {
+    if (analysis.x_linked) {
+      names.push_back(alleles[i] + "/-");
+      continue;
+    }
+    for (std::size_t j = i; j < alleles.size(); ++j) names.push_back(alleles[i] + "/" + alleles[j]);
+  }
+  return names;
+}
+
+// True once `prompt` is the whole of the cursor's row and the cursor stands right behind it,
+// so that an answer typed now lands on that prompt.
+testing::AssertionResult WaitForPrompt(PtySession& session, const std::string& prompt) {
+  const std::string shown = prompt.substr(0, prompt.find_last_not_of(' ') + 1);
+  return session.WaitUntil(
+      [&] {
+        Position cursor = session.Cursor();
+        return cursor.column == static_cast<int>(prompt.size()) + 1 &&
+               session.Row(cursor.row) == shown;
+      },
+      "the prompt \"" + prompt + "\"");
+}
+
+void Answer(PtySession& session, const std::string& prompt, const std::string& answer) {
+  ASSERT_TRUE(WaitForPrompt(session, prompt));
+  session.Type(answer + "\r");
+}
+
+// Types `analysis` up to the report screen and waits until its prompt is shown.
+void EnterAnalysis(PtySession& session, const Analysis& analysis) {
+  ASSERT_TRUE(session.started());
+  ASSERT_NO_FATAL_FAILURE(Answer(session, "Species name           ? ", analysis.species));
+  ASSERT_NO_FATAL_FAILURE(Answer(session, "Trait name             ? ", analysis.trait));
+  ASSERT_NO_FATAL_FAILURE(Answer(session, "Study details          ? ", analysis.details));
+  ASSERT_NO_FATAL_FAILURE(
+      Answer(session, "Number of alleles      ? ", std::to_string(analysis.alleles.size())));
+  ASSERT_NO_FATAL_FAILURE(
+      Answer(session, "Sex-linked trait (y/n) ? ", analysis.x_linked ? "y" : ""));
+  for (std::size_t i = 0; i < analysis.alleles.size(); ++i) {
+    ASSERT_NO_FATAL_FAILURE(Answer(session, "  Allele " + std::to_string(i + 1) + " ? ",
+                                   analysis.alleles[i]));
+  }
+  ASSERT_NO_FATAL_FAILURE(
+      Answer(session, "Population size (ENTER = 100%) ? ", analysis.population));
+  const std::vector<std::string> genotypes = CountedGenotypes(analysis);
+  ASSERT_EQ(analysis.counts.size() + 1, genotypes.size()) << "a count for all but the last";
+  for (std::size_t i = 0; i < analysis.counts.size(); ++i) {
+    ASSERT_NO_FATAL_FAILURE(Answer(session, "  " + genotypes[i] + " ? ", analysis.counts[i]));
+  }
+  ASSERT_NO_FATAL_FAILURE(Answer(session, "Are these numbers correct (y/n) ? ", "y"));
+  ASSERT_TRUE(
+      WaitForPrompt(session, std::string(kPunnettPrompt) + (analysis.x_linked ? "s" : "")));
+}
+
+// Goes on from the report screen and waits for the final prompt of the Punnett screen.
+void DrawSquares(PtySession& session) {
+  session.Type("\r");
+  ASSERT_TRUE(WaitForPrompt(session, kFinalPrompt));
+}
+
+// 80 columns, as the default window, and `rows` rows.
+PtyOptions WindowOf(int rows) {
+  PtyOptions options;
+  options.rows = rows;
+  return options;
+}
+
+// What a window of `rows` rows shows after `lines` were written from its top: the last `rows`
+// of them once they have scrolled it, and blank rows below them.
+std::vector<std::string> VisibleRows(std::vector<std::string> lines, int rows) {
+  const std::size_t height = static_cast<std::size_t>(rows);
+  if (lines.size() > height) lines.erase(lines.begin(), lines.end() - rows);
+  lines.resize(height);
+  return lines;
+}
+
+// Every row of the window reads as `lines` leave it; a failure names the rows that differ.
+testing::AssertionResult ShowsScreen(const PtySession& session,
+                                     const std::vector<std::string>& lines) {
+  const std::vector<std::string> expected = VisibleRows(lines, session.rows());
+  std::string differences;
+  for (int row = 1; row <= session.rows(); ++row) {
+    const std::string& wanted = expected[static_cast<std::size_t>(row - 1)];
+    if (session.Row(row) != wanted) {
+      differences += "row " + std::to_string(row) + " reads \"" + session.Row(row) +
+                     "\", expected \"" + wanted + "\"\n";
+    }
+  }
+  if (differences.empty()) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << differences << session.Dump();
+}
+
+const Analysis kTypical = {.alleles = {"A", "a"}, .population = "100", .counts = {"36", "48"}};
+
+const std::vector<std::string> kTypicalReport = {
+    "Sample species, sample trait.",
+    "=============================",
+    "",
+    "Studied population size = 100.",
+    "",
+    "Allele frequencies: A: 0.60000, a: 0.40000.",
+    "",
+    "Equilibrium freqencies:",
+    "",
+    "  Genotype A/A  0.36000",
+    "  Genotype A/a  0.48000",
+    "  Genotype a/a  0.16000",
+    "",
+    "",
+    "Hit ENTER to draw the Punnett Square",
+};
+
+const std::vector<std::string> kTypicalSquare = {
+    "Sample species, sample trait.",
+    "=============================",
+    "",
+    "Equilibrium freqencies:",
+    "",
+    "  -----------------------------",
+    "  |   |     A     |     a     |",
+    "  -----------------------------",
+    "  | A |    A/A    |    A/a    |",
+    "  |   |  0.36000  |  0.24000  |",
+    "  -----------------------------",
+    "  | a |    A/a    |    a/a    |",
+    "  |   |  0.24000  |  0.16000  |",
+    "  -----------------------------",
+    "",
+    "",
+    "Hit ESC to exit, any other key to restart...",
+};
+
+void ExpectYellowBanner(const PtySession& session, int heading_length) {
+  for (int row = 1; row <= 2; ++row) {
+    for (int column = 1; column <= heading_length; ++column) {
+      EXPECT_EQ(session.ForegroundColour(column, row), kBrightYellow)
+          << "column " << column << ", row " << row << "\n"
+          << session.Dump();
+    }
+  }
+}
+
+TEST(ReportScreensTest, TypicalAnalysisFromReportToExit) {
+  PtySession session(kProgram);
+  ASSERT_NO_FATAL_FAILURE(EnterAnalysis(session, kTypical));
+
+  EXPECT_TRUE(ShowsScreen(session, kTypicalReport));
+  EXPECT_EQ(session.Cursor(), (Position{37, 15}));
+  ExpectYellowBanner(session, 29);
+  EXPECT_EQ(session.ForegroundColour(1, 4), kLightGrey);    // the population line
+  EXPECT_EQ(session.ForegroundColour(3, 10), kLightGrey);   // a table line
+  EXPECT_EQ(session.ForegroundColour(1, 15), kLightGrey);   // the prompt
+
+  ASSERT_NO_FATAL_FAILURE(DrawSquares(session));
+  EXPECT_TRUE(ShowsScreen(session, kTypicalSquare));
+  EXPECT_EQ(session.Cursor(), (Position{46, 17}));
+  ExpectYellowBanner(session, 29);
+  EXPECT_EQ(session.ForegroundColour(3, 9), kLightGrey);    // a grid line
+
+  // ESC ends the program and leaves the last screen as it was, the cursor behind the prompt.
+  session.Type("\x1b");
+  std::optional<ExitStatus> status = session.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << session.Dump();
+  EXPECT_EQ(*status, ExitStatus::Code(0));
+  EXPECT_TRUE(ShowsScreen(session, kTypicalSquare));
+  EXPECT_EQ(session.Cursor(), (Position{46, 17}));
+}
+
+// Rows 1 to 7 depend on the heading and on the population; the table follows on the next
+// free row.
+struct ReportHeadCase {
+  std::string name;
+  Analysis analysis;
+  std::vector<std::string> report;
+};
+
+class ReportHeadTest : public testing::TestWithParam<ReportHeadCase> {};
+
+TEST_P(ReportHeadTest, ShowsEveryRow) {
+  PtySession session(kProgram);
+  ASSERT_NO_FATAL_FAILURE(EnterAnalysis(session, GetParam().analysis));
+  const std::vector<std::string>& report = GetParam().report;
+  EXPECT_TRUE(ShowsScreen(session, report));
+  EXPECT_EQ(session.Cursor(), (Position{37, static_cast<int>(report.size())}));
+  ExpectYellowBanner(session, static_cast<int>(report[0].size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReportScreensTest, ReportHeadTest,
+    testing::Values(
+        ReportHeadCase{"PopulationOf200WithDetails",
+                       {.species = "Drosophila",
+                        .trait = "eye colour",
+                        .details = "field survey",
+                        .alleles = {"A", "a"},
+                        .population = "200",
+                        .counts = {"72", "96"}},
+                       {
+                           "Drosophila, eye colour (field survey).",
+                           "======================================",
+                           "",
+                           "Studied population size = 200.",
+                           "",
+                           "Allele frequencies: A: 0.60000, a: 0.40000.",
+                           "",
+                           "Equilibrium freqencies:",
+                           "",
+                           "  Genotype A/A  0.36000",
+                           "  Genotype A/a  0.48000",
+                           "  Genotype a/a  0.16000",
+                           "",
+                           "",
+                           "Hit ENTER to draw the Punnett Square",
+                       }},
+        // No population line and no empty line after it: the frequencies move up to row 4.
+        ReportHeadCase{"Percentages",
+                       {.alleles = {"A", "a"}, .population = "", .counts = {"36", "48"}},
+                       {
+                           "Sample species, sample trait.",
+                           "=============================",
+                           "",
+                           "Allele frequencies: A: 0.60000, a: 0.40000.",
+                           "",
+                           "Equilibrium freqencies:",
+                           "",
+                           "  Genotype A/A  0.36000",
+                           "  Genotype A/a  0.48000",
+                           "  Genotype a/a  0.16000",
+                           "",
+                           "",
+                           "Hit ENTER to draw the Punnett Square",
+                       }},
+        ReportHeadCase{"OneAllele",
+                       {.alleles = {"A"}, .population = "150", .counts = {}},
+                       {
+                           "Sample species, sample trait.",
+                           "=============================",
+                           "",
+                           "Studied population size = 150.",
+                           "",
+                           "Allele frequencies: A: 1.00000.",
+                           "",
+                           "Equilibrium freqencies:",
+                           "",
+                           "  Genotype A/A  1.00000",
+                           "",
+                           "",
+                           "Hit ENTER to draw the Punnett Square",
+                       }}),
+    [](const testing::TestParamInfo<ReportHeadCase>& param_info) { return param_info.param.name; });
+
+const Analysis kXLinked = {.x_linked = true,
+                           .alleles = {"A", "B", "C"},
+                           .population = "100",
+                           .counts = {"20", "30"}};
+
+const std::vector<std::string> kXLinkedReport = {
+    "Sample species, sample trait.",
+    "=============================",
+    "",
+    "Studied population size = 100.",
+    "",
+    "Allele frequencies: A: 0.20000, B: 0.30000, C: 0.50000.",
+    "",
+    "Equilibrium frequencies (females):",
+    "",
+    "  Genotype A/A  0.04000",
+    "  Genotype A/B  0.12000",
+    "  Genotype A/C  0.20000",
+    "  Genotype B/B  0.09000",
+    "  Genotype B/C  0.30000",
+    "  Genotype C/C  0.25000",
+    "",
+    "Equilibrium frequencies (males):",
+    "",
+    "  Genotype A/-  0.20000",
+    "  Genotype B/-  0.30000",
+    "  Genotype C/-  0.50000",
+    "",
+    "",
+    "Hit ENTER to draw the Punnett Squares",
+};
+
+// 29 lines: on 25 rows the top four scroll away and the final prompt sits on the last row.
+const std::vector<std::string> kXLinkedSquares = {
+    "Sample species, sample trait.",
+    "=============================",
+    "",
+    "Equilibrium frequencies (females):",
+    "",
+    "  -----------------------------------------",
+    "  |   |     A     |     B     |     C     |",
+    "  -----------------------------------------",
+    "  | A |    A/A    |    A/B    |    A/C    |",
+    "  |   |  0.04000  |  0.06000  |  0.10000  |",
+    "  -----------------------------------------",
+    "  | B |    A/B    |    B/B    |    B/C    |",
+    "  |   |  0.06000  |  0.09000  |  0.15000  |",
+    "  -----------------------------------------",
+    "  | C |    A/C    |    B/C    |    C/C    |",
+    "  |   |  0.10000  |  0.15000  |  0.25000  |",
+    "  -----------------------------------------",
+    "",
+    "Equilibrium frequencies (males):",
+    "",
+    "  -----------------------------------------",
+    "  |   |     A     |     B     |     C     |",
+    "  -----------------------------------------",
+    "  | - |    A/-    |    B/-    |    C/-    |",
+    "  |   |  0.20000  |  0.30000  |  0.50000  |",
+    "  -----------------------------------------",
+    "",
+    "",
+    "Hit ESC to exit, any other key to restart...",
+};
+
+class XLinkedScreensTest : public testing::TestWithParam<int> {};
+
+TEST_P(XLinkedScreensTest, TwoTablesThenTwoSquares) {
+  const int rows = GetParam();
+  PtySession session(kProgram, WindowOf(rows));
+  ASSERT_NO_FATAL_FAILURE(EnterAnalysis(session, kXLinked));
+  EXPECT_TRUE(ShowsScreen(session, kXLinkedReport));
+  EXPECT_EQ(session.Cursor(), (Position{38, 24}));
+
+  ASSERT_NO_FATAL_FAILURE(DrawSquares(session));
+  EXPECT_TRUE(ShowsScreen(session, kXLinkedSquares));
+  const int prompt_row = std::min(rows, static_cast<int>(kXLinkedSquares.size()));
+  EXPECT_EQ(session.Cursor(), (Position{46, prompt_row}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReportScreensTest, XLinkedScreensTest, testing::Values(25, 50),
+                         [](const testing::TestParamInfo<int>& param_info) {
+                           return "Rows" + std::to_string(param_info.param);
+                         });
+
+// Five alleles give the widest lines: the frequency line has 79 characters and every grid line
+// 67, so none of them may wrap on 80 columns.
+TEST(ReportScreensTest, FiveAllelesFitTheWindow) {
+  PtySession session(kProgram, WindowOf(50));
+  // Counts at equilibrium for 0.1, 0.2, 0.3, 0.15 and 0.25 in a population of 400.
+  const Analysis analysis = {
+      .alleles = {"A", "B", "C", "D", "E"},
+      .population = "400",
+      .counts = {"4", "16", "24", "12", "20", "16", "48", "24", "40", "36", "36", "60", "9", "30"}};
+  ASSERT_NO_FATAL_FAILURE(EnterAnalysis(session, analysis));
+  const std::vector<std::string> report = {
+      "Sample species, sample trait.",
+      "=============================",
+      "",
+      "Studied population size = 400.",
+      "",
+      "Allele frequencies: A: 0.10000, B: 0.20000, C: 0.30000, D: 0.15000, E: 0.25000.",
+      "",
+      "Equilibrium freqencies:",
+      "",
+      "  Genotype A/A  0.01000",
+      "  Genotype A/B  0.04000",
+      "  Genotype A/C  0.06000",
+      "  Genotype A/D  0.03000",
+      "  Genotype A/E  0.05000",
+      "  Genotype B/B  0.04000",
+      "  Genotype B/C  0.12000",
+      "  Genotype B/D  0.06000",
+      "  Genotype B/E  0.10000",
+      "  Genotype C/C  0.09000",
+      "  Genotype C/D  0.09000",
+      "  Genotype C/E  0.15000",
+      "  Genotype D/D  0.02250",
+      "  Genotype D/E  0.07500",
+      "  Genotype E/E  0.06250",
+      "",
+      "",
+      "Hit ENTER to draw the Punnett Square",
+  };
+  EXPECT_TRUE(ShowsScreen(session, report));
+  EXPECT_EQ(session.Cursor(), (Position{37, 27}));
+
+  ASSERT_NO_FATAL_FAILURE(DrawSquares(session));
+  const std::string rule = "  " + std::string(65, '-');
+  const std::vector<std::string> squares = {
+      "Sample species, sample trait.",
+      "=============================",
+      "",
+      "Equilibrium freqencies:",
+      "",
+      rule,
+      "  |   |     A     |     B     |     C     |     D     |     E     |",
+      rule,
+      "  | A |    A/A    |    A/B    |    A/C    |    A/D    |    A/E    |",
+      "  |   |  0.01000  |  0.02000  |  0.03000  |  0.01500  |  0.02500  |",
+      rule,
+      "  | B |    A/B    |    B/B    |    B/C    |    B/D    |    B/E    |",
+      "  |   |  0.02000  |  0.04000  |  0.06000  |  0.03000  |  0.05000  |",
+      rule,
+      "  | C |    A/C    |    B/C    |    C/C    |    C/D    |    C/E    |",
+      "  |   |  0.03000  |  0.06000  |  0.09000  |  0.04500  |  0.07500  |",
+      rule,
+      "  | D |    A/D    |    B/D    |    C/D    |    D/D    |    D/E    |",
+      "  |   |  0.01500  |  0.03000  |  0.04500  |  0.02250  |  0.03750  |",
+      rule,
+      "  | E |    A/E    |    B/E    |    C/E    |    D/E    |    E/E    |",
+      "  |   |  0.02500  |  0.05000  |  0.07500  |  0.03750  |  0.06250  |",
+      rule,
+      "",
+      "",
+      "Hit ESC to exit, any other key to restart...",
+  };
+  EXPECT_TRUE(ShowsScreen(session, squares));
+  EXPECT_EQ(session.Cursor(), (Position{46, 26}));
+  for (int row = 6; row <= 23; ++row) {
+    EXPECT_EQ(session.Row(row).size(), 67u) << "row " << row << "\n" << session.Dump();
+  }
+}
+
+// The prompt reads a line and throws it away: what is typed shows and can be edited, ESC
+// only clears it, and nothing but ENTER leads to the square.
+TEST(ReportScreensTest, PunnettPromptTakesOnlyEnter) {
+  PtySession session(kProgram);
+  ASSERT_NO_FATAL_FAILURE(EnterAnalysis(session, kTypical));
+
+  session.Type("no");
+  ASSERT_TRUE(session.WaitForRow(15, "Hit ENTER to draw the Punnett Squareno"));
+  ASSERT_TRUE(session.WaitForCursor({39, 15}));
+
+  session.Type("\x1b");
+  ASSERT_TRUE(session.WaitForCursor({37, 15}));
+  EXPECT_EQ(session.Row(15), kPunnettPrompt);
+
+  session.Type("q");
+  ASSERT_TRUE(session.WaitForRow(15, "Hit ENTER to draw the Punnett Squareq"));
+  EXPECT_EQ(session.Row(1), "Sample species, sample trait.");
+
+  ASSERT_NO_FATAL_FAILURE(DrawSquares(session));
+  EXPECT_TRUE(ShowsScreen(session, kTypicalSquare));
+}
+
+}  // namespace
+}  // namespace e2e

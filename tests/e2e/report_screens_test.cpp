@@ -1,5 +1,6 @@
 // The report screen and the Punnett screen of whole analyses on a pseudo-terminal, read back
 // row by row as the user sees them.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,8 +73,8 @@ void EnterAnalysis(PtySession& session, const Analysis& analysis) {
   ASSERT_NO_FATAL_FAILURE(
       Answer(session, "Sex-linked trait (y/n) ? ", analysis.x_linked ? "y" : ""));
   for (std::size_t i = 0; i < analysis.alleles.size(); ++i) {
-    ASSERT_NO_FATAL_FAILURE(Answer(session, "  Allele " + std::to_string(i + 1) + " ? ",
-                                   analysis.alleles[i]));
+    ASSERT_NO_FATAL_FAILURE(
+        Answer(session, "  Allele " + std::to_string(i + 1) + " ? ", analysis.alleles[i]));
   }
   ASSERT_NO_FATAL_FAILURE(
       Answer(session, "Population size (ENTER = 100%) ? ", analysis.population));
@@ -83,8 +84,7 @@ void EnterAnalysis(PtySession& session, const Analysis& analysis) {
     ASSERT_NO_FATAL_FAILURE(Answer(session, "  " + genotypes[i] + " ? ", analysis.counts[i]));
   }
   ASSERT_NO_FATAL_FAILURE(Answer(session, "Are these numbers correct (y/n) ? ", "y"));
-  ASSERT_TRUE(
-      WaitForPrompt(session, std::string(kPunnettPrompt) + (analysis.x_linked ? "s" : "")));
+  ASSERT_TRUE(WaitForPrompt(session, std::string(kPunnettPrompt) + (analysis.x_linked ? "s" : "")));
 }
 
 // Goes on from the report screen and waits for the final prompt of the Punnett screen.
@@ -165,14 +165,18 @@ const std::vector<std::string> kTypicalSquare = {
     "Hit ESC to exit, any other key to restart...",
 };
 
-void ExpectYellowBanner(const PtySession& session, int heading_length) {
-  for (int row = 1; row <= 2; ++row) {
-    for (int column = 1; column <= heading_length; ++column) {
+// The banner fills rows 1 to `banner_rows` (more than two when a long heading wraps): every
+// character there is yellow, and the first row below the empty line is light grey.
+void ExpectBannerColours(const PtySession& session, int banner_rows) {
+  for (int row = 1; row <= banner_rows; ++row) {
+    for (int column = 1; column <= static_cast<int>(session.Row(row).size()); ++column) {
+      if (session.Cell(column, row).empty()) continue;
       EXPECT_EQ(session.ForegroundColour(column, row), kBrightYellow)
           << "column " << column << ", row " << row << "\n"
           << session.Dump();
     }
   }
+  EXPECT_EQ(session.ForegroundColour(1, banner_rows + 2), kLightGrey) << session.Dump();
 }
 
 TEST(ReportScreensTest, TypicalAnalysisFromReportToExit) {
@@ -181,16 +185,15 @@ TEST(ReportScreensTest, TypicalAnalysisFromReportToExit) {
 
   EXPECT_TRUE(ShowsScreen(session, kTypicalReport));
   EXPECT_EQ(session.Cursor(), (Position{37, 15}));
-  ExpectYellowBanner(session, 29);
-  EXPECT_EQ(session.ForegroundColour(1, 4), kLightGrey);    // the population line
-  EXPECT_EQ(session.ForegroundColour(3, 10), kLightGrey);   // a table line
-  EXPECT_EQ(session.ForegroundColour(1, 15), kLightGrey);   // the prompt
+  ExpectBannerColours(session, 2);
+  EXPECT_EQ(session.ForegroundColour(3, 10), kLightGrey);  // a table line
+  EXPECT_EQ(session.ForegroundColour(1, 15), kLightGrey);  // the prompt
 
   ASSERT_NO_FATAL_FAILURE(DrawSquares(session));
   EXPECT_TRUE(ShowsScreen(session, kTypicalSquare));
   EXPECT_EQ(session.Cursor(), (Position{46, 17}));
-  ExpectYellowBanner(session, 29);
-  EXPECT_EQ(session.ForegroundColour(3, 9), kLightGrey);    // a grid line
+  ExpectBannerColours(session, 2);
+  EXPECT_EQ(session.ForegroundColour(3, 9), kLightGrey);  // a grid line
 
   // ESC ends the program and leaves the last screen as it was, the cursor behind the prompt.
   session.Type("\x1b");
@@ -201,8 +204,8 @@ TEST(ReportScreensTest, TypicalAnalysisFromReportToExit) {
   EXPECT_EQ(session.Cursor(), (Position{46, 17}));
 }
 
-// Rows 1 to 7 depend on the heading and on the population; the table follows on the next
-// free row.
+// The rows above the table depend on the heading and on the population; the table follows on
+// the next free row.
 struct ReportHeadCase {
   std::string name;
   Analysis analysis;
@@ -217,7 +220,8 @@ TEST_P(ReportHeadTest, ShowsEveryRow) {
   const std::vector<std::string>& report = GetParam().report;
   EXPECT_TRUE(ShowsScreen(session, report));
   EXPECT_EQ(session.Cursor(), (Position{37, static_cast<int>(report.size())}));
-  ExpectYellowBanner(session, static_cast<int>(report[0].size()));
+  const auto banner_end = std::find(report.begin(), report.end(), "");
+  ExpectBannerColours(session, static_cast<int>(banner_end - report.begin()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -265,6 +269,60 @@ INSTANTIATE_TEST_SUITE_P(
                            "",
                            "Hit ENTER to draw the Punnett Square",
                        }},
+        // A heading as wide as the window leaves no row of its own for the wrap.
+        ReportHeadCase{"HeadingOf80Characters",
+                       {.species = "Drosophila melanogaster",
+                        .trait = "eye colour",
+                        .details = "field survey of the Rhone valley, 1998-99",
+                        .alleles = {"A", "a"},
+                        .population = "100",
+                        .counts = {"36", "48"}},
+                       {
+                           "Drosophila melanogaster, eye colour (field survey of the Rhone "
+                           "valley, 1998-99).",
+                           std::string(80, '='),
+                           "",
+                           "Studied population size = 100.",
+                           "",
+                           "Allele frequencies: A: 0.60000, a: 0.40000.",
+                           "",
+                           "Equilibrium freqencies:",
+                           "",
+                           "  Genotype A/A  0.36000",
+                           "  Genotype A/a  0.48000",
+                           "  Genotype a/a  0.16000",
+                           "",
+                           "",
+                           "Hit ENTER to draw the Punnett Square",
+                       }},
+        // An 87-character heading and its underline take two rows each.
+        ReportHeadCase{"HeadingWraps",
+                       {.species = "Drosophila melanogaster",
+                        .trait = "eye colour",
+                        .details = "field survey of the Rhone valley, summer of 1998",
+                        .alleles = {"A", "a"},
+                        .population = "100",
+                        .counts = {"36", "48"}},
+                       {
+                           "Drosophila melanogaster, eye colour (field survey of the Rhone "
+                           "valley, summer of",
+                           " 1998).",
+                           std::string(80, '='),
+                           std::string(7, '='),
+                           "",
+                           "Studied population size = 100.",
+                           "",
+                           "Allele frequencies: A: 0.60000, a: 0.40000.",
+                           "",
+                           "Equilibrium freqencies:",
+                           "",
+                           "  Genotype A/A  0.36000",
+                           "  Genotype A/a  0.48000",
+                           "  Genotype a/a  0.16000",
+                           "",
+                           "",
+                           "Hit ENTER to draw the Punnett Square",
+                       }},
         ReportHeadCase{"OneAllele",
                        {.alleles = {"A"}, .population = "150", .counts = {}},
                        {
@@ -284,10 +342,8 @@ INSTANTIATE_TEST_SUITE_P(
                        }}),
     [](const testing::TestParamInfo<ReportHeadCase>& param_info) { return param_info.param.name; });
 
-const Analysis kXLinked = {.x_linked = true,
-                           .alleles = {"A", "B", "C"},
-                           .population = "100",
-                           .counts = {"20", "30"}};
+const Analysis kXLinked = {
+    .x_linked = true, .alleles = {"A", "B", "C"}, .population = "100", .counts = {"20", "30"}};
 
 const std::vector<std::string> kXLinkedReport = {
     "Sample species, sample trait.",
@@ -443,13 +499,58 @@ TEST(ReportScreensTest, FiveAllelesFitTheWindow) {
   };
   EXPECT_TRUE(ShowsScreen(session, squares));
   EXPECT_EQ(session.Cursor(), (Position{46, 26}));
-  for (int row = 6; row <= 23; ++row) {
-    EXPECT_EQ(session.Row(row).size(), 67u) << "row " << row << "\n" << session.Dump();
-  }
 }
 
-// The prompt reads a line and throws it away: what is typed shows and can be edited, ESC
-// only clears it, and nothing but ENTER leads to the square.
+// An allele that nobody carries has frequency 0, and so has every genotype that holds it; the
+// zeros still carry five decimals in the tables and in the cells.
+TEST(ReportScreensTest, AlleleNobodyCarries) {
+  PtySession session(kProgram);
+  const Analysis analysis = {.alleles = {"A", "a"}, .population = "100", .counts = {"0", "0"}};
+  ASSERT_NO_FATAL_FAILURE(EnterAnalysis(session, analysis));
+  const std::vector<std::string> report = {
+      "Sample species, sample trait.",
+      "=============================",
+      "",
+      "Studied population size = 100.",
+      "",
+      "Allele frequencies: A: 0.00000, a: 1.00000.",
+      "",
+      "Equilibrium freqencies:",
+      "",
+      "  Genotype A/A  0.00000",
+      "  Genotype A/a  0.00000",
+      "  Genotype a/a  1.00000",
+      "",
+      "",
+      "Hit ENTER to draw the Punnett Square",
+  };
+  EXPECT_TRUE(ShowsScreen(session, report));
+
+  ASSERT_NO_FATAL_FAILURE(DrawSquares(session));
+  const std::vector<std::string> squares = {
+      "Sample species, sample trait.",
+      "=============================",
+      "",
+      "Equilibrium freqencies:",
+      "",
+      "  -----------------------------",
+      "  |   |     A     |     a     |",
+      "  -----------------------------",
+      "  | A |    A/A    |    A/a    |",
+      "  |   |  0.00000  |  0.00000  |",
+      "  -----------------------------",
+      "  | a |    A/a    |    a/a    |",
+      "  |   |  0.00000  |  1.00000  |",
+      "  -----------------------------",
+      "",
+      "",
+      "Hit ESC to exit, any other key to restart...",
+  };
+  EXPECT_TRUE(ShowsScreen(session, squares));
+}
+
+// The prompt reads a line and throws it away: what is typed is echoed, ESC only clears it,
+// and nothing but ENTER leads to the square.
 TEST(ReportScreensTest, PunnettPromptTakesOnlyEnter) {
   PtySession session(kProgram);
   ASSERT_NO_FATAL_FAILURE(EnterAnalysis(session, kTypical));

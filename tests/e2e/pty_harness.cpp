@@ -56,8 +56,9 @@ std::vector<std::string> BuildEnvironment(const std::vector<EnvSetting>& changes
   }
   // The last change of a name wins.
   for (size_t i = 0; i < settings.size(); ++i) {
-    bool overridden_later = std::any_of(settings.begin() + i + 1, settings.end(),
-                                        [&](const EnvSetting& s) { return s.name == settings[i].name; });
+    bool overridden_later =
+        std::any_of(settings.begin() + i + 1, settings.end(),
+                    [&](const EnvSetting& s) { return s.name == settings[i].name; });
     if (!overridden_later && settings[i].value) {
       result.push_back(settings[i].name + "=" + *settings[i].value);
     }
@@ -299,7 +300,9 @@ testing::AssertionResult PtySession::WaitForScreen(const std::vector<std::string
   };
   std::ostringstream what;
   what << "the screen\n";
-  for (size_t i = 0; i < rows.size(); ++i) what << (i < 9 ? " " : "") << i + 1 << "|" << rows[i] << "\n";
+  for (size_t i = 0; i < rows.size(); ++i) {
+    what << (i < 9 ? " " : "") << i + 1 << "|" << rows[i] << "\n";
+  }
   what << "with the cursor at ";
   PrintTo(cursor, &what);
   return WaitUntil(shown, what.str(), deadline);
@@ -432,8 +435,8 @@ testing::AssertionResult SameTerminalSettings(const termios& expected, const ter
   std::ostringstream differences;
   auto compare = [&](const char* name, tcflag_t a, tcflag_t b) {
     if (a != b) {
-      differences << " " << name << " " << std::hex << "0x" << a << " became 0x" << b
-                  << std::dec << ";";
+      differences << " " << name << " " << std::hex << "0x" << a << " became 0x" << b << std::dec
+                  << ";";
     }
   };
   compare("c_iflag", expected.c_iflag, actual.c_iflag);

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,6 +64,8 @@ struct PtyOptions {
 // controlling terminal and as stdin, stdout and stderr. The harness keeps a descriptor of the
 // terminal side open, so that the settings the program leaves behind stay readable after it
 // ended. Failures to start are reported with ADD_FAILURE and leave started() false.
+// Being a session leader without a shell, the program has no job control: the kernel discards
+// a SIGTSTP sent to it, so a test of stopping runs the program under a shell on the pty.
 class PtySession {
  public:
   explicit PtySession(const std::string& program, PtyOptions options = {});

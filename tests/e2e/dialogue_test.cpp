@@ -2,10 +2,10 @@
 // are typed at the prompts, and the rendered rows are compared with what the dialogue must show.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "e2e/pty_harness.h"
@@ -61,11 +61,11 @@ constexpr int kLightGrey = 7;
 
 // The answers of one analysis up to the genotype screen, all of them accepted at once.
 struct Answers {
-  std::string species;
-  std::string trait;
-  std::string details;
+  std::string species{};
+  std::string trait{};
+  std::string details{};
   std::string allele_count = "2";
-  std::string linkage;
+  std::string linkage{};
   std::vector<std::string> alleles = {"A", "a"};
   std::string population = "100";
 };
@@ -97,10 +97,12 @@ std::string Visible(std::string_view text) {
 
 class DialogueTest : public testing::Test {
  protected:
+  // A new program run; the cases of a table each start one, so that a case that fails
+  // leaves the next ones to be checked.
   void Start(int rows = 25) {
     session_.reset();
     session_ = std::make_unique<PtySession>(HW_PROGRAM_PATH, e2e::PtyOptions{80, rows, {}});
-    ASSERT_TRUE(session_->started());
+    stuck_ = !session_->started();
   }
 
   PtySession& screen() { return *session_; }
@@ -109,17 +111,21 @@ class DialogueTest : public testing::Test {
   testing::AssertionResult WaitForPrompt(int row, std::string_view prompt) {
     const std::string shown = TrimRight(prompt);
     const Position behind{static_cast<int>(prompt.size()) + 1, row};
-    return screen().WaitUntil(
-        [&] { return screen().Row(row) == shown && screen().Cursor() == behind; },
-        "\"" + std::string(prompt) + "\" alone on row " + std::to_string(row) +
-            " with the cursor behind it");
+    testing::AssertionResult waited =
+        Wait([&] { return screen().Row(row) == shown && screen().Cursor() == behind; },
+             "\"" + std::string(prompt) + "\" alone on row " + std::to_string(row) +
+                 " with the cursor behind it");
+    if (!waited) stuck_ = true;
+    return waited;
   }
 
-  // The row on which `prompt` waits for an answer, wherever it stands; 0 when it never came.
+  // The row on which `prompt` waits for an answer, wherever it stands; 0 (and a failure)
+  // when it never came.
   int WaitForPromptOnAnyRow(std::string_view prompt) {
+    if (stuck_) return 0;
     const std::string shown = TrimRight(prompt);
     int found = 0;
-    testing::AssertionResult waited = screen().WaitUntil(
+    testing::AssertionResult waited = Wait(
         [&] {
           const Position cursor = screen().Cursor();
           found = cursor.column == static_cast<int>(prompt.size()) + 1 &&
@@ -129,7 +135,10 @@ class DialogueTest : public testing::Test {
           return found != 0;
         },
         "\"" + std::string(prompt) + "\" waiting for an answer");
-    EXPECT_TRUE(waited);
+    if (!waited) {
+      ADD_FAILURE() << waited.message();
+      stuck_ = true;
+    }
     return found;
   }
 
@@ -145,8 +154,12 @@ class DialogueTest : public testing::Test {
 
   // Waits for `prompt` on `row`, then types `answer` and ENTER.
   void Answer(int row, std::string_view prompt, std::string_view answer) {
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(WaitForPrompt(row, prompt));
+    if (stuck_) return;
+    testing::AssertionResult ready = WaitForPrompt(row, prompt);
+    if (!ready) {
+      ADD_FAILURE() << ready.message();
+      return;
+    }
     screen().Type(std::string(answer) + "\r");
   }
 
@@ -178,22 +191,23 @@ class DialogueTest : public testing::Test {
     }
   }
 
-  // A whole analysis of alleles A and a up to the report screen.
+  // A whole analysis up to the report screen.
   void RunToReport(const Answers& answers, const std::vector<Entry>& entries) {
-    if (HasFatalFailure()) return;
     Start();
     ReachGenotypeScreen(answers);
     EnterGenotypes(entries);
     Answer(kFirstGenotypeRow + static_cast<int>(entries.size()) + 2, kConfirmPrompt, "");
-    ASSERT_NE(WaitForPromptOnAnyRow(PunnettPrompt(answers.linkage)), 0);
+    WaitForReport(answers.linkage);
   }
+
+  void WaitForReport(std::string_view linkage) { WaitForPromptOnAnyRow(PunnettPrompt(linkage)); }
 
   // From the report screen's prompt to the final prompt of the Punnett screen.
   void DrawPunnettSquares(std::string_view linkage) {
-    if (HasFatalFailure()) return;
-    ASSERT_NE(WaitForPromptOnAnyRow(PunnettPrompt(linkage)), 0);
+    WaitForReport(linkage);
+    if (stuck_) return;
     screen().Type("\r");
-    ASSERT_NE(WaitForPromptOnAnyRow(kFinalPrompt), 0);
+    WaitForPromptOnAnyRow(kFinalPrompt);
   }
 
   static std::string AllelePrompt(int number) {
@@ -223,15 +237,25 @@ class DialogueTest : public testing::Test {
     std::string what = "rows from " + std::to_string(first_row) + " to read:\n";
     for (const std::string& line : lines) what += "  |" + Visible(line) + "\n";
     if (blank_below) what += "  and blank rows below them";
-    return screen().WaitUntil(matches, what);
+    return Wait(matches, what);
+  }
+
+  // Once a prompt never came, every later wait of the run would only last its deadline.
+  testing::AssertionResult Wait(const std::function<bool()>& done, std::string_view what) {
+    if (stuck_) {
+      return testing::AssertionFailure() << "not checked: an earlier prompt of this run never came";
+    }
+    return screen().WaitUntil(done, what);
   }
 
   std::unique_ptr<PtySession> session_;
+  bool stuck_ = true;  // no program started, or one that stopped answering
 };
 
 TEST_F(DialogueTest, StudyDescriptionBelowTheYellowBannerAndTheIntroduction) {
   Start();
-  ASSERT_TRUE(ShowsScreen(1, kIntroduction));
+  EXPECT_TRUE(WaitForPrompt(kSpeciesRow, kSpeciesPrompt));
+  EXPECT_TRUE(ShowsRows(1, kIntroduction));
   for (Position title_cell : {Position{1, 1}, Position{23, 1}, Position{1, 2}, Position{23, 2}}) {
     EXPECT_EQ(screen().ForegroundColour(title_cell.column, title_cell.row), kBrightYellow)
         << "at column " << title_cell.column << ", row " << title_cell.row;
@@ -245,7 +269,7 @@ TEST_F(DialogueTest, StudyDescriptionBelowTheYellowBannerAndTheIntroduction) {
   Answer(14, kAllelesPrompt, "2");
   Answer(15, kLinkagePrompt, "yes");
   Answer(16, kLinkagePrompt, "y");
-  ASSERT_TRUE(WaitForPrompt(20, AllelePrompt(1)));
+  EXPECT_TRUE(WaitForPrompt(20, AllelePrompt(1)));
 
   std::vector<std::string> expected = kIntroduction;
   expected.insert(expected.end(), {
@@ -281,7 +305,7 @@ TEST_F(DialogueTest, AlleleCountIsAskedAgainUntilItIsOneToFive) {
     Answer(13 + static_cast<int>(i), kAllelesPrompt, refused[i]);
   }
   const int accepted_row = 13 + static_cast<int>(refused.size());
-  ASSERT_TRUE(WaitForPrompt(accepted_row, kAllelesPrompt));
+  EXPECT_TRUE(WaitForPrompt(accepted_row, kAllelesPrompt));
   std::vector<std::string> expected;
   for (const std::string& answer : refused) {
     expected.push_back(TrimRight(kAllelesPrompt + Visible(answer)));
@@ -321,9 +345,11 @@ TEST_F(DialogueTest, LinkageIsAskedAgainUntilOneLetterOrEnter) {
     Answer(14 + static_cast<int>(i), kLinkagePrompt, refused[i]);
   }
   const int accepted_row = 14 + static_cast<int>(refused.size());
-  ASSERT_TRUE(WaitForPrompt(accepted_row, kLinkagePrompt));
+  EXPECT_TRUE(WaitForPrompt(accepted_row, kLinkagePrompt));
   std::vector<std::string> expected;
-  for (const std::string& answer : refused) expected.push_back(kLinkagePrompt + answer);
+  for (const std::string& answer : refused) {
+    expected.push_back(TrimRight(kLinkagePrompt + answer));
+  }
   expected.push_back(TrimRight(kLinkagePrompt));
   EXPECT_TRUE(ShowsScreen(14, expected));
 }
@@ -335,10 +361,8 @@ TEST_F(DialogueTest, LinkageAnswerDecidesTheGenotypesAsked) {
     std::string first_prompt;
   };
   const Case cases[] = {
-      {"", kPercentagesTitle, "  A/A ?"},
-      {"n", kPercentagesTitle, "  A/A ?"},
-      {"N", kPercentagesTitle, "  A/A ?"},
-      {"y", kMalePercentagesTitle, "  A/- ?"},
+      {"", kPercentagesTitle, "  A/A ?"},      {"n", kPercentagesTitle, "  A/A ?"},
+      {"N", kPercentagesTitle, "  A/A ?"},     {"y", kMalePercentagesTitle, "  A/- ?"},
       {"Y", kMalePercentagesTitle, "  A/- ?"},
   };
   for (const Case& c : cases) {
@@ -378,7 +402,7 @@ TEST_F(DialogueTest, AlleleSymbolsRefusedWithAndWithoutMessage) {
   Answer(19, AllelePrompt(2), "");
   Answer(20, AllelePrompt(2), "AB");
   Answer(22, AllelePrompt(2), "A");
-  ASSERT_TRUE(WaitForPrompt(23, AllelePrompt(2)));
+  EXPECT_TRUE(WaitForPrompt(23, AllelePrompt(2)));
   screen().Type("a");
   EXPECT_TRUE(ShowsScreen(16, {
                                   "Alleles:",
@@ -405,7 +429,7 @@ TEST_F(DialogueTest, SlashAndHyphenAreRefusedAsAlleleSymbols) {
   Answer(20, AllelePrompt(1), "-");
   Answer(22, AllelePrompt(1), "+");
   Answer(23, AllelePrompt(2), "-");
-  ASSERT_TRUE(WaitForPrompt(25, AllelePrompt(2)));
+  EXPECT_TRUE(WaitForPrompt(25, AllelePrompt(2)));
   screen().Type("1");
   EXPECT_TRUE(ShowsScreen(18, {
                                   "  Allele 1 ? /",
@@ -430,10 +454,8 @@ TEST_F(DialogueTest, OnlyEnterAloneSelectsPercentages) {
     std::string title;
   };
   const Case cases[] = {
-      {{""}, kPercentagesTitle},
-      {{"100"}, kCountsTitle},
-      {{"2147483647"}, kCountsTitle},
-      {{"99", ""}, kPercentagesTitle},
+      {{""}, kPercentagesTitle},      {{"100"}, kCountsTitle},
+      {{"2147483647"}, kCountsTitle}, {{"99", ""}, kPercentagesTitle},
       {{"   ", "250"}, kCountsTitle},
   };
   for (const Case& c : cases) {
@@ -446,6 +468,8 @@ TEST_F(DialogueTest, OnlyEnterAloneSelectsPercentages) {
       Answer(kPopulationRow + static_cast<int>(i), kPopulationPrompt, c.answers[i]);
       expected.push_back(TrimRight(kPopulationPrompt + c.answers[i]));
     }
+    // The title stands on row 6 also when the first answer was taken on row 4.
+    if (expected.size() == 1) expected.push_back("");
     expected.insert(expected.end(), {c.title, "", "  A/A ?"});
     EXPECT_TRUE(ShowsScreen(kPopulationRow, expected));
   }
@@ -455,8 +479,8 @@ TEST_F(DialogueTest, OnlyEnterAloneSelectsPercentages) {
 // to 45, or to the window's last row when the window is smaller, and writes from row 6.
 TEST_F(DialogueTest, RefusedPopulationSizesAreBlankedByTheGenotypeScreen) {
   const std::vector<std::string> refused = {
-      "99",   "0",     "-250",        "abc",         "12.5", "   ",  "2147483648", "250 ",
-      "$63",  "+99",   "100.0",       "1,000",       "-2147483648", "1e3", "99 ",
+      "99",  "0",   "-250",  "abc",   "12.5",        "   ", "2147483648", "250 ",
+      "$63", "+99", "100.0", "1,000", "-2147483648", "1e3", "99 ",
   };
   for (int rows : {25, 20}) {
     SCOPED_TRACE("window of " + std::to_string(rows) + " rows");
@@ -468,7 +492,7 @@ TEST_F(DialogueTest, RefusedPopulationSizesAreBlankedByTheGenotypeScreen) {
       Answer(kPopulationRow + static_cast<int>(i), kPopulationPrompt, refused[i]);
     }
     const int accepted_row = kPopulationRow + static_cast<int>(refused.size());
-    ASSERT_TRUE(WaitForPrompt(accepted_row, kPopulationPrompt));
+    EXPECT_TRUE(WaitForPrompt(accepted_row, kPopulationPrompt));
     screen().Type("  250");
     std::vector<std::string> before_blanking = {kProgramTitle, kProgramUnderline, ""};
     for (const std::string& answer : refused) {
@@ -491,12 +515,12 @@ TEST_F(DialogueTest, RefusedPopulationSizesAreBlankedByTheGenotypeScreen) {
                                }));
     Answer(8, GenotypePrompt("A/A"), "90");
     Answer(9, GenotypePrompt("A/a"), "60");
-    ASSERT_TRUE(WaitForPrompt(12, kConfirmPrompt));
+    EXPECT_TRUE(WaitForPrompt(12, kConfirmPrompt));
     EXPECT_TRUE(ShowsScreen(6, {kCountsTitle, "", "  A/A ? 90", "  A/a ? 60", "  a/a = 100", "",
                                 TrimRight(kConfirmPrompt)}));
     Answer(12, kConfirmPrompt, "");
-    EXPECT_TRUE(ShowsRows(4, {"Studied population size = 250.", "",
-                              "Allele frequencies: A: 0.48000, a: 0.52000."}));
+    EXPECT_TRUE(ShowsRows(
+        4, {"Studied population size = 250.", "", "Allele frequencies: A: 0.48000, a: 0.52000."}));
   }
 }
 
@@ -505,7 +529,7 @@ TEST_F(DialogueTest, CountScreenRoundsAndDeducesTheLastGenotype) {
   ReachGenotypeScreen({});
   Answer(8, GenotypePrompt("A/A"), "36.4");
   Answer(10, GenotypePrompt("A/a"), "48");
-  ASSERT_TRUE(WaitForPrompt(13, kConfirmPrompt));
+  EXPECT_TRUE(WaitForPrompt(13, kConfirmPrompt));
   screen().Type("y");
   EXPECT_TRUE(ShowsScreen(1, {
                                  kProgramTitle,
@@ -523,7 +547,7 @@ TEST_F(DialogueTest, CountScreenRoundsAndDeducesTheLastGenotype) {
                                  "Are these numbers correct (y/n) ? y",
                              }));
   screen().Type("\r");
-  EXPECT_NE(WaitForPromptOnAnyRow(kPunnettPrompt), 0);
+  WaitForReport("");
   EXPECT_TRUE(ShowsRows(6, {"Allele frequencies: A: 0.60000, a: 0.40000."}));
 }
 
@@ -532,7 +556,7 @@ TEST_F(DialogueTest, SumAboveThePopulationShowsTheErrorAndAsksEverythingAgain) {
   ReachGenotypeScreen({});
   Answer(8, GenotypePrompt("A/A"), "60");
   Answer(9, GenotypePrompt("A/a"), "50");
-  ASSERT_TRUE(WaitForPrompt(13, kReinputPrompt));
+  EXPECT_TRUE(WaitForPrompt(13, kReinputPrompt));
   EXPECT_TRUE(ShowsScreen(6, {
                                  kCountsTitle,
                                  "",
@@ -545,14 +569,14 @@ TEST_F(DialogueTest, SumAboveThePopulationShowsTheErrorAndAsksEverythingAgain) {
                              }));
   // What is typed before ENTER is not taken as an answer.
   screen().Type("36\r");
-  ASSERT_TRUE(WaitForPrompt(8, GenotypePrompt("A/A")));
-  EXPECT_TRUE(ShowsScreen(1, {kProgramTitle, kProgramUnderline, "",
-                              "Population size (ENTER = 100%) ? 100", "", kCountsTitle, "",
-                              "  A/A ?"}));
+  EXPECT_TRUE(WaitForPrompt(8, GenotypePrompt("A/A")));
+  EXPECT_TRUE(
+      ShowsScreen(1, {kProgramTitle, kProgramUnderline, "", "Population size (ENTER = 100%) ? 100",
+                      "", kCountsTitle, "", "  A/A ?"}));
   Answer(8, GenotypePrompt("A/A"), "36");
   Answer(9, GenotypePrompt("A/a"), "48");
   Answer(12, kConfirmPrompt, "");
-  EXPECT_NE(WaitForPromptOnAnyRow(kPunnettPrompt), 0);
+  WaitForReport("");
   EXPECT_TRUE(ShowsRows(6, {"Allele frequencies: A: 0.60000, a: 0.40000."}));
 }
 
@@ -560,11 +584,11 @@ TEST_F(DialogueTest, XLinkedPercentagesAskTheMaleGenotypes) {
   Start();
   ReachGenotypeScreen({.linkage = "y", .population = ""});
   Answer(8, GenotypePrompt("A/-"), "33.3");
-  ASSERT_TRUE(WaitForPrompt(11, kConfirmPrompt));
+  EXPECT_TRUE(WaitForPrompt(11, kConfirmPrompt));
   EXPECT_TRUE(ShowsScreen(6, {kMalePercentagesTitle, "", "  A/- ? 33.3", "  a/- = 66.70", "",
                               TrimRight(kConfirmPrompt)}));
   screen().Type("\r");
-  ASSERT_NE(WaitForPromptOnAnyRow(PunnettPrompt("y")), 0);
+  WaitForReport("y");
   EXPECT_TRUE(ShowsRows(4, {"Allele frequencies: A: 0.33300, a: 0.66700.", ""}));
   DrawPunnettSquares("y");
 }
@@ -599,11 +623,29 @@ TEST_F(DialogueTest, CountEntriesAreRoundedHalfToEven) {
     Answer(second_row, GenotypePrompt("A/a"), c.second);
     expected.insert(expected.end(),
                     {"  A/a ? " + c.second, "  a/a = " + c.last, "", TrimRight(kConfirmPrompt)});
-    ASSERT_TRUE(WaitForPrompt(second_row + 3, kConfirmPrompt));
+    EXPECT_TRUE(WaitForPrompt(second_row + 3, kConfirmPrompt));
     EXPECT_TRUE(ShowsScreen(8, expected));
     screen().Type("\r");
-    ASSERT_NE(WaitForPromptOnAnyRow(kPunnettPrompt), 0);
+    WaitForReport("");
     EXPECT_TRUE(ShowsRows(6, {"Allele frequencies: " + c.frequencies}));
+  }
+}
+
+// A negative zero is taken as plain 0: the male genotype is the allele's frequency, so a
+// sign kept there would be shown.
+TEST_F(DialogueTest, NegativeZeroEntryIsZero) {
+  for (std::string population : {"100", ""}) {
+    SCOPED_TRACE("population answer \"" + population + "\"");
+    Start();
+    ReachGenotypeScreen({.linkage = "y", .population = population});
+    Answer(8, GenotypePrompt("A/-"), "-0");
+    EXPECT_TRUE(WaitForPrompt(11, kConfirmPrompt));
+    EXPECT_TRUE(ShowsRows(8, {"  A/- ? -0", "  a/- = 100"}));
+    screen().Type("\r");
+    WaitForReport("y");
+    EXPECT_TRUE(
+        ShowsRows(population.empty() ? 4 : 6, {"Allele frequencies: A: 0.00000, a: 1.00000."}));
+    EXPECT_TRUE(screen().WaitForText("  Genotype A/-  0.00000"));
   }
 }
 
@@ -623,14 +665,8 @@ TEST_F(DialogueTest, PercentagesDeduceTheLastValue) {
       {"", {"A", "a"}, {{"A/A", "0.7"}, {"A/a", "83.4"}}, "  a/a = 15.90"},
       {"", {"A", "a"}, {{"A/A", "0.1"}, {"A/a", "0.2"}}, "  a/a = 99.70"},
       {"", {"A", "a"}, {{"A/A", "50"}, {"A/a", "50"}}, "  a/a = 0"},
-      {"y",
-       {"A", "B", "C", "D"},
-       {{"A/-", "0.7"}, {"B/-", "83.4"}, {"C/-", "15.9"}},
-       "  D/- = 0"},
-      {"y",
-       {"A", "B", "C", "D"},
-       {{"A/-", "33.3"}, {"B/-", "33.3"}, {"C/-", "33.4"}},
-       "  D/- = 0"},
+      {"y", {"A", "B", "C", "D"}, {{"A/-", "0.7"}, {"B/-", "83.4"}, {"C/-", "15.9"}}, "  D/- = 0"},
+      {"y", {"A", "B", "C", "D"}, {{"A/-", "0.1"}, {"B/-", "64.1"}, {"C/-", "35.8"}}, "  D/- = 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.last);
@@ -641,7 +677,7 @@ TEST_F(DialogueTest, PercentagesDeduceTheLastValue) {
                          .population = ""});
     EnterGenotypes(c.entries);
     const int last_row = kFirstGenotypeRow + static_cast<int>(c.entries.size());
-    ASSERT_TRUE(WaitForPrompt(last_row + 2, kConfirmPrompt));
+    EXPECT_TRUE(WaitForPrompt(last_row + 2, kConfirmPrompt));
     EXPECT_TRUE(ShowsScreen(last_row, {c.last, "", TrimRight(kConfirmPrompt)}));
   }
 }
@@ -651,7 +687,7 @@ TEST_F(DialogueTest, PercentageSumAboveHundredShowsTheRoundedSum) {
   ReachGenotypeScreen({.population = ""});
   Answer(8, GenotypePrompt("A/A"), "50.2");
   Answer(9, GenotypePrompt("A/a"), "50.2");
-  ASSERT_TRUE(WaitForPrompt(13, kReinputPrompt));
+  EXPECT_TRUE(WaitForPrompt(13, kReinputPrompt));
   EXPECT_TRUE(ShowsScreen(6, {kPercentagesTitle, "", "  A/A ? 50.2", "  A/a ? 50.2", "",
                               "Invalid data: Sum of genotype percentages (100) > 100!", "",
                               TrimRight(kReinputPrompt)}));
@@ -659,7 +695,7 @@ TEST_F(DialogueTest, PercentageSumAboveHundredShowsTheRoundedSum) {
 
 // Entries that the counting cannot work with are asked again, silently, on the next row.
 TEST_F(DialogueTest, UnusableGenotypeEntriesAreAskedAgain) {
-  const std::vector<std::string> refused = {"",    "abc",  "-1",   "-0.4", "inf", "-inf",
+  const std::vector<std::string> refused = {"",    "abc",   "-1",   "-0.4", "inf", "-inf",
                                             "nan", "1e300", "1e16", "5 ",   "1,5"};
   Start();
   ReachGenotypeScreen({});
@@ -670,7 +706,7 @@ TEST_F(DialogueTest, UnusableGenotypeEntriesAreAskedAgain) {
   // 2^53 is the largest entry taken; it fails only the sum check.
   Answer(accepted_row, GenotypePrompt("A/A"), "9007199254740992");
   Answer(accepted_row + 1, GenotypePrompt("A/a"), "0");
-  ASSERT_TRUE(WaitForPrompt(accepted_row + 5, kReinputPrompt));
+  EXPECT_TRUE(WaitForPrompt(accepted_row + 5, kReinputPrompt));
   std::vector<std::string> expected;
   for (const std::string& answer : refused) expected.push_back(TrimRight("  A/A ? " + answer));
   expected.insert(expected.end(), {"  A/A ? 9007199254740992", "  A/a ? 0", "",
@@ -694,15 +730,12 @@ TEST_F(DialogueTest, OneAlleleAsksNoValue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.only_genotype);
     Start();
-    ReachGenotypeScreen({.allele_count = "1",
-                         .linkage = c.linkage,
-                         .alleles = {"A"},
-                         .population = c.population});
-    ASSERT_TRUE(WaitForPrompt(10, kConfirmPrompt));
-    EXPECT_TRUE(
-        ShowsScreen(6, {c.title, "", c.only_genotype, "", TrimRight(kConfirmPrompt)}));
+    ReachGenotypeScreen(
+        {.allele_count = "1", .linkage = c.linkage, .alleles = {"A"}, .population = c.population});
+    EXPECT_TRUE(WaitForPrompt(10, kConfirmPrompt));
+    EXPECT_TRUE(ShowsScreen(6, {c.title, "", c.only_genotype, "", TrimRight(kConfirmPrompt)}));
     screen().Type("\r");
-    ASSERT_NE(WaitForPromptOnAnyRow(PunnettPrompt(c.linkage)), 0);
+    WaitForReport(c.linkage);
     EXPECT_TRUE(ShowsRows(c.population.empty() ? 4 : 6, {"Allele frequencies: A: 1.00000."}));
   }
 }
@@ -714,46 +747,51 @@ TEST_F(DialogueTest, ConfirmationTakesOneLetterOrEnter) {
   Answer(12, kConfirmPrompt, "yes");
   Answer(13, kConfirmPrompt, " y");
   Answer(14, kConfirmPrompt, " ");
-  ASSERT_TRUE(WaitForPrompt(15, kConfirmPrompt));
+  EXPECT_TRUE(WaitForPrompt(15, kConfirmPrompt));
   EXPECT_TRUE(ShowsScreen(10, {"  a/a = 16", "", "Are these numbers correct (y/n) ? yes",
-                               "Are these numbers correct (y/n) ? y", TrimRight(kConfirmPrompt),
+                               "Are these numbers correct (y/n) ?  y", TrimRight(kConfirmPrompt),
                                TrimRight(kConfirmPrompt)}));
 
   // "n" asks every value again on a blanked screen.
   Answer(15, kConfirmPrompt, "n");
-  ASSERT_TRUE(WaitForPrompt(8, GenotypePrompt("A/A")));
-  EXPECT_TRUE(ShowsScreen(4, {"Population size (ENTER = 100%) ? 100", "", kCountsTitle, "",
-                              "  A/A ?"}));
+  EXPECT_TRUE(WaitForPrompt(8, GenotypePrompt("A/A")));
+  EXPECT_TRUE(
+      ShowsScreen(4, {"Population size (ENTER = 100%) ? 100", "", kCountsTitle, "", "  A/A ?"}));
   EnterGenotypes({{"A/A", "50"}, {"A/a", "20"}});
-  ASSERT_TRUE(WaitForPrompt(12, kConfirmPrompt));
+  EXPECT_TRUE(WaitForPrompt(12, kConfirmPrompt));
   EXPECT_TRUE(ShowsRows(10, {"  a/a = 30"}));
   screen().Type("\r");
-  ASSERT_NE(WaitForPromptOnAnyRow(kPunnettPrompt), 0);
+  WaitForReport("");
   EXPECT_TRUE(ShowsRows(6, {"Allele frequencies: A: 0.60000, a: 0.40000."}));
 }
 
 TEST_F(DialogueTest, ReportShowsThePopulationOnlyInCountMode) {
   RunToReport({}, {{"A/A", "36"}, {"A/a", "48"}});
-  EXPECT_TRUE(ShowsRows(1, {
-                               "Sample species, sample trait.",
-                               "=============================",
-                               "",
-                               "Studied population size = 100.",
-                               "",
-                               "Allele frequencies: A: 0.60000, a: 0.40000.",
-                               "",
-                               "Equilibrium freqencies:",
-                           }));
-  const int prompt_row = WaitForPromptOnAnyRow(kPunnettPrompt);
-  EXPECT_TRUE(screen().Row(prompt_row - 1).empty() && screen().Row(prompt_row - 2).empty());
+  EXPECT_TRUE(ShowsScreen(1, {
+                                 "Sample species, sample trait.",
+                                 "=============================",
+                                 "",
+                                 "Studied population size = 100.",
+                                 "",
+                                 "Allele frequencies: A: 0.60000, a: 0.40000.",
+                                 "",
+                                 "Equilibrium freqencies:",
+                                 "",
+                                 "  Genotype A/A  0.36000",
+                                 "  Genotype A/a  0.48000",
+                                 "  Genotype a/a  0.16000",
+                                 "",
+                                 "",
+                                 kPunnettPrompt,
+                             }));
   DrawPunnettSquares("");
   EXPECT_TRUE(ShowsRows(1, {"Sample species, sample trait.", "============================="}));
   screen().Type("\x1b");
   EXPECT_EQ(screen().WaitForExit(), e2e::ExitStatus::Code(0));
 
   RunToReport({.population = ""}, {{"A/A", "36"}, {"A/a", "48"}});
-  EXPECT_TRUE(ShowsRows(3, {"", "Allele frequencies: A: 0.60000, a: 0.40000.", "",
-                            "Equilibrium freqencies:"}));
+  EXPECT_TRUE(ShowsRows(
+      3, {"", "Allele frequencies: A: 0.60000, a: 0.40000.", "", "Equilibrium freqencies:"}));
 }
 
 // The second analysis starts from nothing: the defaults apply again and only its own alleles
@@ -765,27 +803,25 @@ TEST_F(DialogueTest, RestartWithFewerAllelesShowsOnlyTheNewOnes) {
                        .details = "lab",
                        .allele_count = "3",
                        .alleles = {"X", "Y", "Z"}});
-  EnterGenotypes(
-      {{"X/X", "10"}, {"X/Y", "20"}, {"X/Z", "10"}, {"Y/Y", "20"}, {"Y/Z", "20"}});
+  EnterGenotypes({{"X/X", "10"}, {"X/Y", "20"}, {"X/Z", "10"}, {"Y/Y", "20"}, {"Y/Z", "20"}});
   Answer(15, kConfirmPrompt, "");
-  ASSERT_NE(WaitForPromptOnAnyRow(kPunnettPrompt), 0);
+  WaitForReport("");
   EXPECT_TRUE(ShowsRows(1, {"Fly, wing (lab)."}));
   DrawPunnettSquares("");
   screen().Type("x");
 
-  ASSERT_TRUE(WaitForPrompt(kSpeciesRow, kSpeciesPrompt));
+  EXPECT_TRUE(WaitForPrompt(kSpeciesRow, kSpeciesPrompt));
   std::vector<std::string> introduction = kIntroduction;
   introduction.push_back(TrimRight(kSpeciesPrompt));
   EXPECT_TRUE(ShowsScreen(1, introduction));
   ReachGenotypeScreen({.population = ""});
   EnterGenotypes({{"A/A", "36"}, {"A/a", "48"}});
-  ASSERT_TRUE(WaitForPrompt(12, kConfirmPrompt));
-  EXPECT_TRUE(ShowsScreen(1, {kProgramTitle, kProgramUnderline, "",
-                              TrimRight(kPopulationPrompt), "", kPercentagesTitle, "",
-                              "  A/A ? 36", "  A/a ? 48", "  a/a = 16", "",
-                              TrimRight(kConfirmPrompt)}));
+  EXPECT_TRUE(WaitForPrompt(12, kConfirmPrompt));
+  EXPECT_TRUE(ShowsScreen(
+      1, {kProgramTitle, kProgramUnderline, "", TrimRight(kPopulationPrompt), "", kPercentagesTitle,
+          "", "  A/A ? 36", "  A/a ? 48", "  a/a = 16", "", TrimRight(kConfirmPrompt)}));
   screen().Type("\r");
-  ASSERT_NE(WaitForPromptOnAnyRow(kPunnettPrompt), 0);
+  WaitForReport("");
   EXPECT_TRUE(ShowsRows(1, {"Sample species, sample trait.", "=============================", "",
                             "Allele frequencies: A: 0.60000, a: 0.40000.", "",
                             "Equilibrium freqencies:", "", "  Genotype A/A  0.36000",

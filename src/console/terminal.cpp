@@ -249,7 +249,9 @@ void FailConsole(std::string_view what) {
   line += what;
   line += '\n';
   WriteAllRaw(kError, line.data(), line.size());
-  std::exit(1);
+  // Everything an exit handler would do is done; _exit also holds when the failure happened
+  // in the final flush at exit, where exit() may not be called again.
+  _exit(1);
 }
 
 void CaptureOutputForTest(std::string* sink) { capture = sink; }

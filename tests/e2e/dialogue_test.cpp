@@ -8,44 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "e2e/dialogue_harness.h"
 #include "e2e/pty_harness.h"
 
+namespace e2e {
 namespace {
-
-using e2e::Position;
-using e2e::PtySession;
-
-constexpr char kProgramTitle[] = "The Hardy-Weinberg Law.";
-constexpr char kProgramUnderline[] = "=======================";
-const std::vector<std::string> kIntroduction = {
-    kProgramTitle,
-    kProgramUnderline,
-    "",
-    "Calculating the Hardy-Weinberg equilibrium frequencies for a given trait,",
-    "based on the count of the different genotypes observed in a given population.",
-    "For autosomal traits, the program asks for the number of each genotype, for",
-    "X-linked traits, it asks for the male genotypes, the female ones being deduced",
-    "from these numbers.",
-    "",
-};
-
-constexpr char kSpeciesPrompt[] = "Species name           ? ";
-constexpr char kTraitPrompt[] = "Trait name             ? ";
-constexpr char kDetailsPrompt[] = "Study details          ? ";
-constexpr char kAllelesPrompt[] = "Number of alleles      ? ";
-constexpr char kLinkagePrompt[] = "Sex-linked trait (y/n) ? ";
-constexpr char kPopulationPrompt[] = "Population size (ENTER = 100%) ? ";
-constexpr char kConfirmPrompt[] = "Are these numbers correct (y/n) ? ";
-constexpr char kReinputPrompt[] = "Hit ENTER for data re-input... ";
-constexpr char kPunnettPrompt[] = "Hit ENTER to draw the Punnett Square";
-constexpr char kFinalPrompt[] = "Hit ESC to exit, any other key to restart... ";
-constexpr char kTooLong[] = "  Please, use 1-character allele symbols!";
-constexpr char kReserved[] = "  Please, do not use / or - as allele symbols!";
-
-constexpr char kCountsTitle[] = "Genotype counts in the studied population:";
-constexpr char kPercentagesTitle[] = "Genotype percentages in the studied population:";
-constexpr char kMaleCountsTitle[] = "Male genotype counts in the studied population:";
-constexpr char kMalePercentagesTitle[] = "Male genotype percentages in the studied population:";
 
 // Where the dialogue stands when no answer has been refused: the study description starts
 // below the introduction, the alleles below "Alleles:" and its empty line.
@@ -55,32 +22,11 @@ constexpr int kPopulationRow = 4;
 constexpr int kGenotypeTitleRow = 6;
 constexpr int kFirstGenotypeRow = 8;
 
-// xterm palette indices of the two colours the program writes in.
-constexpr int kBrightYellow = 11;
-constexpr int kLightGrey = 7;
-
-// The answers of one analysis up to the genotype screen, all of them accepted at once.
-struct Answers {
-  std::string species{};
-  std::string trait{};
-  std::string details{};
-  std::string allele_count = "2";
-  std::string linkage{};
-  std::vector<std::string> alleles = {"A", "a"};
-  std::string population = "100";
-};
-
 // One genotype prompt and the answer typed at it.
 struct Entry {
   std::string genotype;
   std::string value;
 };
-
-std::string TrimRight(std::string_view text) {
-  std::string trimmed(text);
-  trimmed.erase(trimmed.find_last_not_of(' ') + 1);
-  return trimmed;
-}
 
 std::string Visible(std::string_view text) {
   std::string shown;
@@ -95,13 +41,15 @@ std::string Visible(std::string_view text) {
   return shown;
 }
 
+// Answers are typed at prompts on the rows the dialogue gives them. Once a prompt never came,
+// the later waits of the run fail at once instead of each lasting its deadline.
 class DialogueTest : public testing::Test {
  protected:
   // A new program run; the cases of a table each start one, so that a case that fails
   // leaves the next ones to be checked.
   void Start(int rows = 25) {
     session_.reset();
-    session_ = std::make_unique<PtySession>(HW_PROGRAM_PATH, e2e::PtyOptions{80, rows, {}});
+    session_ = std::make_unique<PtySession>(kProgram, PtyOptions{80, rows, {}});
     stuck_ = !session_->started();
   }
 
@@ -109,37 +57,7 @@ class DialogueTest : public testing::Test {
 
   // `prompt` stands alone on `row` and the cursor waits right behind it, blanks included.
   testing::AssertionResult WaitForPrompt(int row, std::string_view prompt) {
-    const std::string shown = TrimRight(prompt);
-    const Position behind{static_cast<int>(prompt.size()) + 1, row};
-    testing::AssertionResult waited =
-        Wait([&] { return screen().Row(row) == shown && screen().Cursor() == behind; },
-             "\"" + std::string(prompt) + "\" alone on row " + std::to_string(row) +
-                 " with the cursor behind it");
-    if (!waited) stuck_ = true;
-    return waited;
-  }
-
-  // The row on which `prompt` waits for an answer, wherever it stands; 0 (and a failure)
-  // when it never came.
-  int WaitForPromptOnAnyRow(std::string_view prompt) {
-    if (stuck_) return 0;
-    const std::string shown = TrimRight(prompt);
-    int found = 0;
-    testing::AssertionResult waited = Wait(
-        [&] {
-          const Position cursor = screen().Cursor();
-          found = cursor.column == static_cast<int>(prompt.size()) + 1 &&
-                          screen().Row(cursor.row) == shown
-                      ? cursor.row
-                      : 0;
-          return found != 0;
-        },
-        "\"" + std::string(prompt) + "\" waiting for an answer");
-    if (!waited) {
-      ADD_FAILURE() << waited.message();
-      stuck_ = true;
-    }
-    return found;
+    return Prompted([&] { return e2e::WaitForPrompt(screen(), row, prompt); });
   }
 
   // Rows from `first_row` on read `lines`.
@@ -154,21 +72,15 @@ class DialogueTest : public testing::Test {
 
   // Waits for `prompt` on `row`, then types `answer` and ENTER.
   void Answer(int row, std::string_view prompt, std::string_view answer) {
-    if (stuck_) return;
-    testing::AssertionResult ready = WaitForPrompt(row, prompt);
-    if (!ready) {
-      ADD_FAILURE() << ready.message();
-      return;
-    }
-    screen().Type(std::string(answer) + "\r");
+    ExpectPrompt([&] { return e2e::Answer(screen(), row, prompt, answer); });
   }
 
-  void DescribeStudy(const Answers& answers) {
-    Answer(kSpeciesRow, kSpeciesPrompt, answers.species);
-    Answer(kSpeciesRow + 1, kTraitPrompt, answers.trait);
-    Answer(kSpeciesRow + 2, kDetailsPrompt, answers.details);
-    Answer(kSpeciesRow + 3, kAllelesPrompt, answers.allele_count);
-    Answer(kSpeciesRow + 4, kLinkagePrompt, answers.linkage);
+  void DescribeStudy(const Analysis& analysis) {
+    Answer(kSpeciesRow, kSpeciesPrompt, analysis.species);
+    Answer(kSpeciesRow + 1, kTraitPrompt, analysis.trait);
+    Answer(kSpeciesRow + 2, kDetailsPrompt, analysis.details);
+    Answer(kSpeciesRow + 3, kAllelesPrompt, analysis.AlleleCountAnswer());
+    Answer(kSpeciesRow + 4, kLinkagePrompt, analysis.linkage);
   }
 
   void EnterAlleles(const std::vector<std::string>& symbols, int first_row = kFirstAlleleRow) {
@@ -178,10 +90,10 @@ class DialogueTest : public testing::Test {
   }
 
   // From the introduction to the first genotype prompt.
-  void ReachGenotypeScreen(const Answers& answers) {
-    DescribeStudy(answers);
-    EnterAlleles(answers.alleles);
-    Answer(kPopulationRow, kPopulationPrompt, answers.population);
+  void ReachGenotypeScreen(const Analysis& analysis) {
+    DescribeStudy(analysis);
+    EnterAlleles(analysis.alleles);
+    Answer(kPopulationRow, kPopulationPrompt, analysis.population);
   }
 
   void EnterGenotypes(const std::vector<Entry>& entries, int first_row = kFirstGenotypeRow) {
@@ -192,33 +104,22 @@ class DialogueTest : public testing::Test {
   }
 
   // A whole analysis up to the report screen.
-  void RunToReport(const Answers& answers, const std::vector<Entry>& entries) {
+  void RunToReport(const Analysis& analysis, const std::vector<Entry>& entries) {
     Start();
-    ReachGenotypeScreen(answers);
+    ReachGenotypeScreen(analysis);
     EnterGenotypes(entries);
     Answer(kFirstGenotypeRow + static_cast<int>(entries.size()) + 2, kConfirmPrompt, "");
-    WaitForReport(answers.linkage);
+    WaitForReport(analysis.linkage);
   }
 
-  void WaitForReport(std::string_view linkage) { WaitForPromptOnAnyRow(PunnettPrompt(linkage)); }
+  void WaitForReport(std::string_view linkage) {
+    ExpectPrompt([&] { return e2e::WaitForPrompt(screen(), PunnettPrompt(IsXLinked(linkage))); });
+  }
 
   // From the report screen's prompt to the final prompt of the Punnett screen.
   void DrawPunnettSquares(std::string_view linkage) {
     WaitForReport(linkage);
-    if (stuck_) return;
-    screen().Type("\r");
-    WaitForPromptOnAnyRow(kFinalPrompt);
-  }
-
-  static std::string AllelePrompt(int number) {
-    return "  Allele " + std::to_string(number) + " ? ";
-  }
-  static std::string GenotypePrompt(std::string_view genotype) {
-    return "  " + std::string(genotype) + " ? ";
-  }
-  static std::string PunnettPrompt(std::string_view linkage) {
-    const bool x_linked = linkage == "y" || linkage == "Y";
-    return std::string(kPunnettPrompt) + (x_linked ? "s" : "");
+    ExpectPrompt([&] { return DrawSquares(screen()); });
   }
 
  private:
@@ -237,15 +138,32 @@ class DialogueTest : public testing::Test {
     std::string what = "rows from " + std::to_string(first_row) + " to read:\n";
     for (const std::string& line : lines) what += "  |" + Visible(line) + "\n";
     if (blank_below) what += "  and blank rows below them";
-    return Wait(matches, what);
+    return Wait([&] { return screen().WaitUntil(matches, what); });
   }
 
-  // Once a prompt never came, every later wait of the run would only last its deadline.
-  testing::AssertionResult Wait(const std::function<bool()>& done, std::string_view what) {
+  using WaitStep = std::function<testing::AssertionResult()>;
+
+  // Waits only while the run still answers.
+  testing::AssertionResult Wait(const WaitStep& wait) {
     if (stuck_) {
       return testing::AssertionFailure() << "not checked: an earlier prompt of this run never came";
     }
-    return screen().WaitUntil(done, what);
+    return wait();
+  }
+
+  // A wait for a prompt: one that fails leaves the run stuck.
+  testing::AssertionResult Prompted(const WaitStep& wait) {
+    testing::AssertionResult waited = Wait(wait);
+    if (!waited) stuck_ = true;
+    return waited;
+  }
+
+  // A wait for a prompt that the test itself does not check: a failure is reported here, the
+  // first one of a run only.
+  void ExpectPrompt(const WaitStep& wait) {
+    if (stuck_) return;
+    testing::AssertionResult waited = Prompted(wait);
+    if (!waited) ADD_FAILURE() << waited.message();
   }
 
   std::unique_ptr<PtySession> session_;
@@ -671,10 +589,7 @@ TEST_F(DialogueTest, PercentagesDeduceTheLastValue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.last);
     Start();
-    ReachGenotypeScreen({.allele_count = std::to_string(c.alleles.size()),
-                         .linkage = c.linkage,
-                         .alleles = c.alleles,
-                         .population = ""});
+    ReachGenotypeScreen({.linkage = c.linkage, .alleles = c.alleles, .population = ""});
     EnterGenotypes(c.entries);
     const int last_row = kFirstGenotypeRow + static_cast<int>(c.entries.size());
     EXPECT_TRUE(WaitForPrompt(last_row + 2, kConfirmPrompt));
@@ -730,8 +645,7 @@ TEST_F(DialogueTest, OneAlleleAsksNoValue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.only_genotype);
     Start();
-    ReachGenotypeScreen(
-        {.allele_count = "1", .linkage = c.linkage, .alleles = {"A"}, .population = c.population});
+    ReachGenotypeScreen({.linkage = c.linkage, .alleles = {"A"}, .population = c.population});
     EXPECT_TRUE(WaitForPrompt(10, kConfirmPrompt));
     EXPECT_TRUE(ShowsScreen(6, {c.title, "", c.only_genotype, "", TrimRight(kConfirmPrompt)}));
     screen().Type("\r");
@@ -767,27 +681,17 @@ TEST_F(DialogueTest, ConfirmationTakesOneLetterOrEnter) {
 
 TEST_F(DialogueTest, ReportShowsThePopulationOnlyInCountMode) {
   RunToReport({}, {{"A/A", "36"}, {"A/a", "48"}});
-  EXPECT_TRUE(ShowsScreen(1, {
+  EXPECT_TRUE(ShowsScreen(1, TypicalReport({
                                  "Sample species, sample trait.",
                                  "=============================",
                                  "",
                                  "Studied population size = 100.",
                                  "",
-                                 "Allele frequencies: A: 0.60000, a: 0.40000.",
-                                 "",
-                                 "Equilibrium freqencies:",
-                                 "",
-                                 "  Genotype A/A  0.36000",
-                                 "  Genotype A/a  0.48000",
-                                 "  Genotype a/a  0.16000",
-                                 "",
-                                 "",
-                                 kPunnettPrompt,
-                             }));
+                             })));
   DrawPunnettSquares("");
   EXPECT_TRUE(ShowsRows(1, {"Sample species, sample trait.", "============================="}));
   screen().Type("\x1b");
-  EXPECT_EQ(screen().WaitForExit(), e2e::ExitStatus::Code(0));
+  EXPECT_EQ(screen().WaitForExit(), ExitStatus::Code(0));
 
   RunToReport({.population = ""}, {{"A/A", "36"}, {"A/a", "48"}});
   EXPECT_TRUE(ShowsRows(
@@ -798,11 +702,8 @@ TEST_F(DialogueTest, ReportShowsThePopulationOnlyInCountMode) {
 // are named.
 TEST_F(DialogueTest, RestartWithFewerAllelesShowsOnlyTheNewOnes) {
   Start();
-  ReachGenotypeScreen({.species = "Fly",
-                       .trait = "wing",
-                       .details = "lab",
-                       .allele_count = "3",
-                       .alleles = {"X", "Y", "Z"}});
+  ReachGenotypeScreen(
+      {.species = "Fly", .trait = "wing", .details = "lab", .alleles = {"X", "Y", "Z"}});
   EnterGenotypes({{"X/X", "10"}, {"X/Y", "20"}, {"X/Z", "10"}, {"Y/Y", "20"}, {"Y/Z", "20"}});
   Answer(15, kConfirmPrompt, "");
   WaitForReport("");
@@ -829,3 +730,4 @@ TEST_F(DialogueTest, RestartWithFewerAllelesShowsOnlyTheNewOnes) {
 }
 
 }  // namespace
+}  // namespace e2e

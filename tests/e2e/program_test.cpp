@@ -4,72 +4,36 @@
 #include <termios.h>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "e2e/dialogue_harness.h"
 #include "e2e/pty_harness.h"
 
 namespace e2e {
 namespace {
 
-constexpr char kProgram[] = HW_PROGRAM_PATH;
-constexpr char kSpeciesPrompt[] = "Species name           ? ";
-constexpr char kFinalPrompt[] = "Hit ESC to exit, any other key to restart... ";
-
-// libvterm's indices for the colours the program sets: ESC[93m and ESC[37m.
-constexpr int kBrightYellow = 11;
-constexpr int kLightGrey = 7;
-
-const std::vector<std::string> kIntroduction = {
-    "The Hardy-Weinberg Law.",
-    "=======================",
-    "",
-    "Calculating the Hardy-Weinberg equilibrium frequencies for a given trait,",
-    "based on the count of the different genotypes observed in a given population.",
-    "For autosomal traits, the program asks for the number of each genotype, for",
-    "X-linked traits, it asks for the male genotypes, the female ones being deduced",
-    "from these numbers.",
-    "",
-    "Species name           ?",
-};
+// The introduction as the first question waits below it.
+const std::vector<std::string> kFirstScreen = [] {
+  std::vector<std::string> rows = kIntroduction;
+  rows.push_back(TrimRight(kSpeciesPrompt));
+  return rows;
+}();
 
 class ProgramTest : public testing::Test {
  protected:
   void Start(PtyOptions options = {}) {
     session_ = std::make_unique<PtySession>(kProgram, options);
     ASSERT_TRUE(session_->started());
-    ASSERT_TRUE(WaitForPrompt(kSpeciesPrompt));
-  }
-
-  // Answers `answer` once `prompt` is the last thing written, with the cursor behind it.
-  void Answer(const std::string& prompt, const std::string& answer) {
-    ASSERT_TRUE(WaitForPrompt(prompt));
-    session_->Type(answer + "\r");
-  }
-
-  testing::AssertionResult WaitForPrompt(const std::string& prompt) {
-    std::string shown = prompt.substr(0, prompt.find_last_not_of(' ') + 1);
-    return session_->WaitUntil(
-        [&] {
-          Position cursor = session_->Cursor();
-          return cursor.column == static_cast<int>(prompt.size()) + 1 &&
-                 session_->Row(cursor.row) == shown;
-        },
-        "the prompt \"" + prompt + "\"");
+    ASSERT_TRUE(WaitForPrompt(*session_, kSpeciesPrompt));
   }
 
   // The shortest whole analysis: defaults, one allele, percentages, up to the final prompt.
-  void RunShortAnalysis(const std::string& symbol = "A") {
-    Answer(kSpeciesPrompt, "");
-    Answer("Trait name             ? ", "");
-    Answer("Study details          ? ", "");
-    Answer("Number of alleles      ? ", "1");
-    Answer("Sex-linked trait (y/n) ? ", "");
-    Answer("  Allele 1 ? ", symbol);
-    Answer("Population size (ENTER = 100%) ? ", "");
-    Answer("Are these numbers correct (y/n) ? ", "");
-    Answer("Hit ENTER to draw the Punnett Square", "");
-    ASSERT_TRUE(WaitForPrompt(kFinalPrompt));
+  void RunShortAnalysis() {
+    ASSERT_TRUE(EnterAnalysis(session(), {.alleles = {"A"}, .population = "", .confirmation = ""}));
+    ASSERT_TRUE(DrawSquares(session()));
   }
 
   PtySession& session() { return *session_; }
@@ -80,8 +44,8 @@ class ProgramTest : public testing::Test {
 
 TEST_F(ProgramTest, IntroductionScreenUnderAYellowBanner) {
   Start();
-  for (int row = 1; row <= static_cast<int>(kIntroduction.size()); ++row) {
-    EXPECT_EQ(session().Row(row), kIntroduction[row - 1]) << "row " << row;
+  for (int row = 1; row <= static_cast<int>(kFirstScreen.size()); ++row) {
+    EXPECT_EQ(session().Row(row), kFirstScreen[row - 1]) << "row " << row;
   }
   EXPECT_EQ(session().Cursor(), (Position{26, 10}));
   for (int column : {1, 23}) {
@@ -132,9 +96,9 @@ TEST_F(ProgramTest, OtherKeysRestartOnAClearedScreen) {
     SCOPED_TRACE(restart.name);
     RunShortAnalysis();
     session().Type(restart.bytes);
-    ASSERT_TRUE(WaitForPrompt(kSpeciesPrompt));
-    for (int row = 1; row <= static_cast<int>(kIntroduction.size()); ++row) {
-      EXPECT_EQ(session().Row(row), kIntroduction[row - 1]) << "row " << row;
+    ASSERT_TRUE(WaitForPrompt(session(), kSpeciesPrompt));
+    for (int row = 1; row <= static_cast<int>(kFirstScreen.size()); ++row) {
+      EXPECT_EQ(session().Row(row), kFirstScreen[row - 1]) << "row " << row;
     }
     for (int row = 11; row <= session().rows(); ++row) EXPECT_EQ(session().Row(row), "");
     EXPECT_EQ(session().Cursor(), (Position{26, 10}));
@@ -176,7 +140,7 @@ TEST(ProgramJobControlTest, StopAndContinueHandTheTerminalBackAndForth) {
   ASSERT_TRUE(shell.started());
   ASSERT_TRUE(shell.WaitUntil([&] { return !shell.Row(1).empty(); }, "the shell's prompt"));
   shell.Type(std::string(kProgram) + "\r");
-  ASSERT_TRUE(shell.WaitForText("Species name           ?"));
+  ASSERT_TRUE(shell.WaitForText(TrimRight(kSpeciesPrompt)));
   auto canonical = [&shell] {
     std::optional<termios> now = shell.CurrentSettings();
     return now.has_value() && (now->c_lflag & ICANON) != 0;
@@ -200,7 +164,7 @@ TEST(ProgramJobControlTest, StopAndContinueHandTheTerminalBackAndForth) {
   shell.Type("fg\r");
   ASSERT_TRUE(shell.WaitUntil([&] { return !canonical(); }, "the program's mode again"));
   shell.Type("Mus\r");
-  EXPECT_TRUE(shell.WaitForText("Trait name             ?"));
+  EXPECT_TRUE(shell.WaitForText(TrimRight(kTraitPrompt)));
   kill(program_pid, SIGKILL);
 }
 
@@ -210,7 +174,7 @@ TEST(ProgramInputTest, EndOfInputEndsWithStatusOneAndAReport) {
     PipeRun run = RunWithPipes(kProgram, input);
     ASSERT_TRUE(run.status.has_value());
     EXPECT_EQ(*run.status, ExitStatus::Code(1));
-    EXPECT_EQ(run.err, "hardy-weinberg: end of input\n");
+    EXPECT_EQ(run.err, kEndOfInput);
   }
 }
 

@@ -3,95 +3,14 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "e2e/dialogue_harness.h"
 #include "e2e/pty_harness.h"
 
 namespace e2e {
 namespace {
-
-constexpr char kProgram[] = HW_PROGRAM_PATH;
-constexpr char kPunnettPrompt[] = "Hit ENTER to draw the Punnett Square";
-constexpr char kFinalPrompt[] = "Hit ESC to exit, any other key to restart... ";
-
-// libvterm's palette indices for the colours the program sets: ESC[93m and ESC[37m.
-constexpr int kBrightYellow = 11;
-constexpr int kLightGrey = 7;
-
-// The answers of one analysis. Empty species, trait and details take the defaults.
-struct Analysis {
-  std::string species{};
-  std::string trait{};
-  std::string details{};
-  bool x_linked = false;
-  std::vector<std::string> alleles{};
-  std::string population{};           // empty: percentages
-  std::vector<std::string> counts{};  // every counted genotype but the last, which is deduced
-};
-
-// The genotypes whose counts are asked, in the order they are asked: the pairs of an
-// autosomal trait, or the males ("A/-") of an X-linked one.
-std::vector<std::string> CountedGenotypes(const Analysis& analysis) {
-  std::vector<std::string> names;
-  const std::vector<std::string>& alleles = analysis.alleles;
-  for (std::size_t i = 0; i < alleles.size(); ++i) {
-    if (analysis.x_linked) {
-      names.push_back(alleles[i] + "/-");
-      continue;
-    }
-    for (std::size_t j = i; j < alleles.size(); ++j) names.push_back(alleles[i] + "/" + alleles[j]);
-  }
-  return names;
-}
-
-// True once `prompt` is the whole of the cursor's row and the cursor stands right behind it,
-// so that an answer typed now lands on that prompt.
-testing::AssertionResult WaitForPrompt(PtySession& session, const std::string& prompt) {
-  const std::string shown = prompt.substr(0, prompt.find_last_not_of(' ') + 1);
-  return session.WaitUntil(
-      [&] {
-        Position cursor = session.Cursor();
-        return cursor.column == static_cast<int>(prompt.size()) + 1 &&
-               session.Row(cursor.row) == shown;
-      },
-      "the prompt \"" + prompt + "\"");
-}
-
-void Answer(PtySession& session, const std::string& prompt, const std::string& answer) {
-  ASSERT_TRUE(WaitForPrompt(session, prompt));
-  session.Type(answer + "\r");
-}
-
-// Types `analysis` up to the report screen and waits until its prompt is shown.
-void EnterAnalysis(PtySession& session, const Analysis& analysis) {
-  ASSERT_TRUE(session.started());
-  ASSERT_NO_FATAL_FAILURE(Answer(session, "Species name           ? ", analysis.species));
-  ASSERT_NO_FATAL_FAILURE(Answer(session, "Trait name             ? ", analysis.trait));
-  ASSERT_NO_FATAL_FAILURE(Answer(session, "Study details          ? ", analysis.details));
-  ASSERT_NO_FATAL_FAILURE(
-      Answer(session, "Number of alleles      ? ", std::to_string(analysis.alleles.size())));
-  ASSERT_NO_FATAL_FAILURE(
-      Answer(session, "Sex-linked trait (y/n) ? ", analysis.x_linked ? "y" : ""));
-  for (std::size_t i = 0; i < analysis.alleles.size(); ++i) {
-    ASSERT_NO_FATAL_FAILURE(
-        Answer(session, "  Allele " + std::to_string(i + 1) + " ? ", analysis.alleles[i]));
-  }
-  ASSERT_NO_FATAL_FAILURE(
-      Answer(session, "Population size (ENTER = 100%) ? ", analysis.population));
-  const std::vector<std::string> genotypes = CountedGenotypes(analysis);
-  ASSERT_EQ(analysis.counts.size() + 1, genotypes.size()) << "a count for all but the last";
-  for (std::size_t i = 0; i < analysis.counts.size(); ++i) {
-    ASSERT_NO_FATAL_FAILURE(Answer(session, "  " + genotypes[i] + " ? ", analysis.counts[i]));
-  }
-  ASSERT_NO_FATAL_FAILURE(Answer(session, "Are these numbers correct (y/n) ? ", "y"));
-  ASSERT_TRUE(WaitForPrompt(session, std::string(kPunnettPrompt) + (analysis.x_linked ? "s" : "")));
-}
-
-// Goes on from the report screen and waits for the final prompt of the Punnett screen.
-void DrawSquares(PtySession& session) {
-  session.Type("\r");
-  ASSERT_TRUE(WaitForPrompt(session, kFinalPrompt));
-}
 
 // 80 columns, as the default window, and `rows` rows.
 PtyOptions WindowOf(int rows) {
@@ -100,70 +19,50 @@ PtyOptions WindowOf(int rows) {
   return options;
 }
 
-// What a window of `rows` rows shows after `lines` were written from its top: the last `rows`
-// of them once they have scrolled it, and blank rows below them.
-std::vector<std::string> VisibleRows(std::vector<std::string> lines, int rows) {
-  const std::size_t height = static_cast<std::size_t>(rows);
-  if (lines.size() > height) lines.erase(lines.begin(), lines.end() - rows);
-  lines.resize(height);
-  return lines;
-}
-
-// Every row of the window reads as `lines` leave it; a failure names the rows that differ.
-testing::AssertionResult ShowsScreen(const PtySession& session,
-                                     const std::vector<std::string>& lines) {
-  const std::vector<std::string> expected = VisibleRows(lines, session.rows());
-  std::string differences;
-  for (int row = 1; row <= session.rows(); ++row) {
-    const std::string& wanted = expected[static_cast<std::size_t>(row - 1)];
-    if (session.Row(row) != wanted) {
-      differences += "row " + std::to_string(row) + " reads \"" + session.Row(row) +
-                     "\", expected \"" + wanted + "\"\n";
-    }
-  }
-  if (differences.empty()) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << differences << session.Dump();
-}
-
 const Analysis kTypical = {.alleles = {"A", "a"}, .population = "100", .counts = {"36", "48"}};
 
-const std::vector<std::string> kTypicalReport = {
+// `analysis` with a study description of its own.
+Analysis Described(Analysis analysis, std::string species, std::string trait, std::string details) {
+  analysis.species = std::move(species);
+  analysis.trait = std::move(trait);
+  analysis.details = std::move(details);
+  return analysis;
+}
+
+const std::vector<std::string> kTypicalReport = TypicalReport({
     "Sample species, sample trait.",
     "=============================",
     "",
     "Studied population size = 100.",
     "",
-    "Allele frequencies: A: 0.60000, a: 0.40000.",
-    "",
-    "Equilibrium freqencies:",
-    "",
-    "  Genotype A/A  0.36000",
-    "  Genotype A/a  0.48000",
-    "  Genotype a/a  0.16000",
-    "",
-    "",
-    "Hit ENTER to draw the Punnett Square",
-};
+});
 
-const std::vector<std::string> kTypicalSquare = {
-    "Sample species, sample trait.",
-    "=============================",
-    "",
-    "Equilibrium freqencies:",
-    "",
-    "  -----------------------------",
-    "  |   |     A     |     a     |",
-    "  -----------------------------",
-    "  | A |    A/A    |    A/a    |",
-    "  |   |  0.36000  |  0.24000  |",
-    "  -----------------------------",
-    "  | a |    A/a    |    a/a    |",
-    "  |   |  0.24000  |  0.16000  |",
-    "  -----------------------------",
-    "",
-    "",
-    "Hit ESC to exit, any other key to restart...",
-};
+// The Punnett screen of alleles A and a under the default heading, with the frequencies of A/A,
+// of A/a (in two cells) and of a/a.
+std::vector<std::string> TwoAlleleSquare(const std::string& first, const std::string& mixed,
+                                         const std::string& second) {
+  return {
+      "Sample species, sample trait.",
+      "=============================",
+      "",
+      "Equilibrium freqencies:",
+      "",
+      "  -----------------------------",
+      "  |   |     A     |     a     |",
+      "  -----------------------------",
+      "  | A |    A/A    |    A/a    |",
+      "  |   |  " + first + "  |  " + mixed + "  |",
+      "  -----------------------------",
+      "  | a |    A/a    |    a/a    |",
+      "  |   |  " + mixed + "  |  " + second + "  |",
+      "  -----------------------------",
+      "",
+      "",
+      "Hit ESC to exit, any other key to restart...",
+  };
+}
+
+const std::vector<std::string> kTypicalSquare = TwoAlleleSquare("0.36000", "0.24000", "0.16000");
 
 // The banner fills rows 1 to `banner_rows` (more than two when a long heading wraps): every
 // character there is yellow, and the first row below the empty line is light grey.
@@ -181,7 +80,7 @@ void ExpectBannerColours(const PtySession& session, int banner_rows) {
 
 TEST(ReportScreensTest, TypicalAnalysisFromReportToExit) {
   PtySession session(kProgram);
-  ASSERT_NO_FATAL_FAILURE(EnterAnalysis(session, kTypical));
+  ASSERT_TRUE(EnterAnalysis(session, kTypical));
 
   EXPECT_TRUE(ShowsScreen(session, kTypicalReport));
   EXPECT_EQ(session.Cursor(), (Position{37, 15}));
@@ -189,7 +88,7 @@ TEST(ReportScreensTest, TypicalAnalysisFromReportToExit) {
   EXPECT_EQ(session.ForegroundColour(3, 10), kLightGrey);  // a table line
   EXPECT_EQ(session.ForegroundColour(1, 15), kLightGrey);  // the prompt
 
-  ASSERT_NO_FATAL_FAILURE(DrawSquares(session));
+  ASSERT_TRUE(DrawSquares(session));
   EXPECT_TRUE(ShowsScreen(session, kTypicalSquare));
   EXPECT_EQ(session.Cursor(), (Position{46, 17}));
   ExpectBannerColours(session, 2);
@@ -216,7 +115,7 @@ class ReportHeadTest : public testing::TestWithParam<ReportHeadCase> {};
 
 TEST_P(ReportHeadTest, ShowsEveryRow) {
   PtySession session(kProgram);
-  ASSERT_NO_FATAL_FAILURE(EnterAnalysis(session, GetParam().analysis));
+  ASSERT_TRUE(EnterAnalysis(session, GetParam().analysis));
   const std::vector<std::string>& report = GetParam().report;
   EXPECT_TRUE(ShowsScreen(session, report));
   EXPECT_EQ(session.Cursor(), (Position{37, static_cast<int>(report.size())}));
@@ -234,76 +133,38 @@ INSTANTIATE_TEST_SUITE_P(
                         .alleles = {"A", "a"},
                         .population = "200",
                         .counts = {"72", "96"}},
-                       {
+                       TypicalReport({
                            "Drosophila, eye colour (field survey).",
                            "======================================",
                            "",
                            "Studied population size = 200.",
                            "",
-                           "Allele frequencies: A: 0.60000, a: 0.40000.",
-                           "",
-                           "Equilibrium freqencies:",
-                           "",
-                           "  Genotype A/A  0.36000",
-                           "  Genotype A/a  0.48000",
-                           "  Genotype a/a  0.16000",
-                           "",
-                           "",
-                           "Hit ENTER to draw the Punnett Square",
-                       }},
+                       })},
         // No population line and no empty line after it: the frequencies move up to row 4.
         ReportHeadCase{"Percentages",
                        {.alleles = {"A", "a"}, .population = "", .counts = {"36", "48"}},
-                       {
+                       TypicalReport({
                            "Sample species, sample trait.",
                            "=============================",
                            "",
-                           "Allele frequencies: A: 0.60000, a: 0.40000.",
-                           "",
-                           "Equilibrium freqencies:",
-                           "",
-                           "  Genotype A/A  0.36000",
-                           "  Genotype A/a  0.48000",
-                           "  Genotype a/a  0.16000",
-                           "",
-                           "",
-                           "Hit ENTER to draw the Punnett Square",
-                       }},
+                       })},
         // A heading as wide as the window leaves no row of its own for the wrap.
         ReportHeadCase{"HeadingOf80Characters",
-                       {.species = "Drosophila melanogaster",
-                        .trait = "eye colour",
-                        .details = "field survey of the Rhone valley, 1998-99",
-                        .alleles = {"A", "a"},
-                        .population = "100",
-                        .counts = {"36", "48"}},
-                       {
+                       Described(kTypical, "Drosophila melanogaster", "eye colour",
+                                 "field survey of the Rhone valley, 1998-99"),
+                       TypicalReport({
                            "Drosophila melanogaster, eye colour (field survey of the Rhone "
                            "valley, 1998-99).",
                            std::string(80, '='),
                            "",
                            "Studied population size = 100.",
                            "",
-                           "Allele frequencies: A: 0.60000, a: 0.40000.",
-                           "",
-                           "Equilibrium freqencies:",
-                           "",
-                           "  Genotype A/A  0.36000",
-                           "  Genotype A/a  0.48000",
-                           "  Genotype a/a  0.16000",
-                           "",
-                           "",
-                           "Hit ENTER to draw the Punnett Square",
-                       }},
+                       })},
         // An 87-character heading and its underline take two rows each.
         ReportHeadCase{"HeadingWraps",
-                       {.species = "Drosophila melanogaster",
-                        .trait = "eye colour",
-                        .details = "field survey of the Rhone valley, summer of 1998",
-                        .alleles = {"A", "a"},
-                        .population = "100",
-                        .counts = {"36", "48"}},
-                       {
+                       Described(kTypical, "Drosophila melanogaster", "eye colour",
+                                 "field survey of the Rhone valley, summer of 1998"),
+                       TypicalReport({
                            "Drosophila melanogaster, eye colour (field survey of the Rhone "
                            "valley, summer of",
                            " 1998).",
@@ -312,17 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "",
                            "Studied population size = 100.",
                            "",
-                           "Allele frequencies: A: 0.60000, a: 0.40000.",
-                           "",
-                           "Equilibrium freqencies:",
-                           "",
-                           "  Genotype A/A  0.36000",
-                           "  Genotype A/a  0.48000",
-                           "  Genotype a/a  0.16000",
-                           "",
-                           "",
-                           "Hit ENTER to draw the Punnett Square",
-                       }},
+                       })},
         ReportHeadCase{"OneAllele",
                        {.alleles = {"A"}, .population = "150", .counts = {}},
                        {
@@ -343,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ReportHeadCase>& param_info) { return param_info.param.name; });
 
 const Analysis kXLinked = {
-    .x_linked = true, .alleles = {"A", "B", "C"}, .population = "100", .counts = {"20", "30"}};
+    .linkage = "y", .alleles = {"A", "B", "C"}, .population = "100", .counts = {"20", "30"}};
 
 const std::vector<std::string> kXLinkedReport = {
     "Sample species, sample trait.",
@@ -410,11 +261,11 @@ class XLinkedScreensTest : public testing::TestWithParam<int> {};
 TEST_P(XLinkedScreensTest, TwoTablesThenTwoSquares) {
   const int rows = GetParam();
   PtySession session(kProgram, WindowOf(rows));
-  ASSERT_NO_FATAL_FAILURE(EnterAnalysis(session, kXLinked));
+  ASSERT_TRUE(EnterAnalysis(session, kXLinked));
   EXPECT_TRUE(ShowsScreen(session, kXLinkedReport));
   EXPECT_EQ(session.Cursor(), (Position{38, 24}));
 
-  ASSERT_NO_FATAL_FAILURE(DrawSquares(session));
+  ASSERT_TRUE(DrawSquares(session));
   EXPECT_TRUE(ShowsScreen(session, kXLinkedSquares));
   const int prompt_row = std::min(rows, static_cast<int>(kXLinkedSquares.size()));
   EXPECT_EQ(session.Cursor(), (Position{46, prompt_row}));
@@ -434,7 +285,7 @@ TEST(ReportScreensTest, FiveAllelesFitTheWindow) {
       .alleles = {"A", "B", "C", "D", "E"},
       .population = "400",
       .counts = {"4", "16", "24", "12", "20", "16", "48", "24", "40", "36", "36", "60", "9", "30"}};
-  ASSERT_NO_FATAL_FAILURE(EnterAnalysis(session, analysis));
+  ASSERT_TRUE(EnterAnalysis(session, analysis));
   const std::vector<std::string> report = {
       "Sample species, sample trait.",
       "=============================",
@@ -467,7 +318,7 @@ TEST(ReportScreensTest, FiveAllelesFitTheWindow) {
   EXPECT_TRUE(ShowsScreen(session, report));
   EXPECT_EQ(session.Cursor(), (Position{37, 27}));
 
-  ASSERT_NO_FATAL_FAILURE(DrawSquares(session));
+  ASSERT_TRUE(DrawSquares(session));
   const std::string rule = "  " + std::string(65, '-');
   const std::vector<std::string> squares = {
       "Sample species, sample trait.",
@@ -506,7 +357,7 @@ TEST(ReportScreensTest, FiveAllelesFitTheWindow) {
 TEST(ReportScreensTest, AlleleNobodyCarries) {
   PtySession session(kProgram);
   const Analysis analysis = {.alleles = {"A", "a"}, .population = "100", .counts = {"0", "0"}};
-  ASSERT_NO_FATAL_FAILURE(EnterAnalysis(session, analysis));
+  ASSERT_TRUE(EnterAnalysis(session, analysis));
   const std::vector<std::string> report = {
       "Sample species, sample trait.",
       "=============================",
@@ -526,26 +377,8 @@ TEST(ReportScreensTest, AlleleNobodyCarries) {
   };
   EXPECT_TRUE(ShowsScreen(session, report));
 
-  ASSERT_NO_FATAL_FAILURE(DrawSquares(session));
-  const std::vector<std::string> squares = {
-      "Sample species, sample trait.",
-      "=============================",
-      "",
-      "Equilibrium freqencies:",
-      "",
-      "  -----------------------------",
-      "  |   |     A     |     a     |",
-      "  -----------------------------",
-      "  | A |    A/A    |    A/a    |",
-      "  |   |  0.00000  |  0.00000  |",
-      "  -----------------------------",
-      "  | a |    A/a    |    a/a    |",
-      "  |   |  0.00000  |  1.00000  |",
-      "  -----------------------------",
-      "",
-      "",
-      "Hit ESC to exit, any other key to restart...",
-  };
+  ASSERT_TRUE(DrawSquares(session));
+  const std::vector<std::string> squares = TwoAlleleSquare("0.00000", "0.00000", "1.00000");
   EXPECT_TRUE(ShowsScreen(session, squares));
 }
 
@@ -553,7 +386,7 @@ TEST(ReportScreensTest, AlleleNobodyCarries) {
 // and nothing but ENTER leads to the square.
 TEST(ReportScreensTest, PunnettPromptTakesOnlyEnter) {
   PtySession session(kProgram);
-  ASSERT_NO_FATAL_FAILURE(EnterAnalysis(session, kTypical));
+  ASSERT_TRUE(EnterAnalysis(session, kTypical));
 
   session.Type("no");
   ASSERT_TRUE(session.WaitForRow(15, "Hit ENTER to draw the Punnett Squareno"));
@@ -567,7 +400,7 @@ TEST(ReportScreensTest, PunnettPromptTakesOnlyEnter) {
   ASSERT_TRUE(session.WaitForRow(15, "Hit ENTER to draw the Punnett Squareq"));
   EXPECT_EQ(session.Row(1), "Sample species, sample trait.");
 
-  ASSERT_NO_FATAL_FAILURE(DrawSquares(session));
+  ASSERT_TRUE(DrawSquares(session));
   EXPECT_TRUE(ShowsScreen(session, kTypicalSquare));
 }
 

@@ -4,14 +4,11 @@
 #include <string_view>
 #include <vector>
 
+#include "e2e/dialogue_harness.h"
 #include "e2e/pty_harness.h"
 
 namespace e2e {
 namespace {
-
-constexpr char kProgram[] = HW_PROGRAM_PATH;
-constexpr char kFinalPrompt[] = "Hit ESC to exit, any other key to restart... ";
-constexpr char kEndOfInput[] = "hardy-weinberg: end of input\n";
 
 // The typical analysis up to the report prompt, with a species and a trait of its own.
 constexpr char kTypicalAnswers[] = "Drosophila\neye colour\n\n2\nn\nA\na\n100\n36\n48\ny\n";
@@ -162,11 +159,11 @@ TEST_P(EarlyEndTest, EndsWithStatusOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     TranscriptTest, EarlyEndTest,
-    testing::Values(
-        EarlyEndCase{"NoInput", "", "Species name           ? "},
-        EarlyEndCase{"AfterTheSpecies", "Drosophila\n", "Trait name             ? "},
-        EarlyEndCase{"AtTheReport", kTypicalAnswers, "Hit ENTER to draw the Punnett Square"},
-        EarlyEndCase{"AtTheFinalPrompt", std::string(kTypicalAnswers) + "\n", kFinalPrompt}),
+    testing::Values(EarlyEndCase{"NoInput", "", kSpeciesPrompt},
+                    EarlyEndCase{"AfterTheSpecies", "Drosophila\n", kTraitPrompt},
+                    EarlyEndCase{"AtTheReport", kTypicalAnswers, kPunnettPrompt},
+                    EarlyEndCase{"AtTheFinalPrompt", std::string(kTypicalAnswers) + "\n",
+                                 kFinalPrompt}),
     [](const testing::TestParamInfo<EarlyEndCase>& param_info) { return param_info.param.name; });
 
 }  // namespace

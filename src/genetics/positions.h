@@ -10,6 +10,7 @@
 template <typename T, int N>
 class Positions {
  public:
+  using value_type = T;
   static constexpr int kLast = N;
 
   T& operator[](int position) {

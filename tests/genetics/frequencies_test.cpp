@@ -8,19 +8,13 @@
 
 #include "genetics/genetic_arrays.h"
 #include "genetics/genotypes.h"
+#include "genetics/position_lists.h"
 
 namespace {
 
 constexpr double kTolerance = 1e-12;
 // Written into every position before a computation, to see which positions it leaves alone.
 constexpr double kStale = 99.0;
-
-TAlleles MakeAlleles(const std::vector<std::string>& symbols) {
-  TAlleles alleles;
-  int position = 0;
-  for (const std::string& symbol : symbols) alleles[++position] = symbol;
-  return alleles;
-}
 
 template <int N>
 void ExpectValues(const Positions<double, N>& actual, const std::vector<double>& expected,
@@ -53,7 +47,7 @@ struct Analysis {
 Analysis Compute(const std::vector<std::string>& symbols, char linkage,
                  const std::vector<double>& counts, int32_t population_size) {
   Analysis a;
-  a.alleles = MakeAlleles(symbols);
+  a.alleles = MakeList<TAlleles>(symbols);
   a.allele_count = static_cast<int32_t>(symbols.size());
   a.linkage = linkage;
   BuildGenotypeLists(a.alleles, a.allele_count, a.linkage, a.observed_genotypes, a.pair_genotypes,

@@ -8,28 +8,9 @@
 
 #include "genetics/genetic_arrays.h"
 #include "genetics/genotypes.h"
+#include "genetics/position_lists.h"
 
 namespace {
-
-TAlleles MakeAlleles(const std::vector<std::string>& symbols) {
-  TAlleles alleles;
-  int position = 0;
-  for (const std::string& symbol : symbols) alleles[++position] = symbol;
-  return alleles;
-}
-
-TGenotypes MakeGenotypes(const std::vector<std::string>& names) {
-  TGenotypes genotypes;
-  int position = 0;
-  for (const std::string& name : names) genotypes[++position] = name;
-  return genotypes;
-}
-
-std::vector<std::string> Listed(const TGametes& gametes, int32_t count) {
-  std::vector<std::string> listed;
-  for (int i = 1; i <= count; ++i) listed.push_back(gametes[i]);
-  return listed;
-}
 
 struct Lists {
   TGenotypes observed;
@@ -40,7 +21,7 @@ struct Lists {
 
 Lists BuildLists(const std::vector<std::string>& symbols, char linkage) {
   Lists lists;
-  BuildGenotypeLists(MakeAlleles(symbols), static_cast<int32_t>(symbols.size()), linkage,
+  BuildGenotypeLists(MakeList<TAlleles>(symbols), static_cast<int32_t>(symbols.size()), linkage,
                      lists.observed, lists.pairs, lists.observed_count, lists.pair_count);
   return lists;
 }
@@ -113,8 +94,8 @@ TEST_P(DeriveGametesHandMadeTest, FollowsTheLastGameteTaken) {
   const HandMadeCase& c = GetParam();
   TGametes gametes;
   int32_t gamete_count = -1;
-  DeriveGametes(MakeGenotypes(c.genotypes), static_cast<int32_t>(c.genotypes.size()), gametes,
-                gamete_count);
+  DeriveGametes(MakeList<TGenotypes>(c.genotypes), static_cast<int32_t>(c.genotypes.size()),
+                gametes, gamete_count);
   EXPECT_EQ(Listed(gametes, gamete_count), c.gametes);
 }
 

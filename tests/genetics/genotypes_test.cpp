@@ -7,22 +7,9 @@
 #include <vector>
 
 #include "genetics/genetic_arrays.h"
+#include "genetics/position_lists.h"
 
 namespace {
-
-TAlleles MakeAlleles(const std::vector<std::string>& symbols) {
-  TAlleles alleles;
-  int position = 0;
-  for (const std::string& symbol : symbols) alleles[++position] = symbol;
-  return alleles;
-}
-
-// The first `count` positions of a list, for comparison with an expected list.
-std::vector<std::string> Listed(const TGenotypes& genotypes, int32_t count) {
-  std::vector<std::string> listed;
-  for (int i = 1; i <= count; ++i) listed.push_back(genotypes[i]);
-  return listed;
-}
 
 struct ListCase {
   const char* name;
@@ -70,8 +57,8 @@ TEST_P(BuildGenotypeListsTest, FillsBothListsInPairOrder) {
   TGenotypes pairs;
   int32_t observed_count = -1;
   int32_t pair_count = -1;
-  BuildGenotypeLists(MakeAlleles(c.alleles), static_cast<int32_t>(c.alleles.size()), c.linkage,
-                     observed, pairs, observed_count, pair_count);
+  BuildGenotypeLists(MakeList<TAlleles>(c.alleles), static_cast<int32_t>(c.alleles.size()),
+                     c.linkage, observed, pairs, observed_count, pair_count);
   ASSERT_EQ(pair_count, static_cast<int32_t>(c.pairs.size()));
   ASSERT_EQ(observed_count, static_cast<int32_t>(c.observed.size()));
   EXPECT_EQ(Listed(pairs, pair_count), c.pairs);
@@ -90,11 +77,12 @@ TEST(BuildGenotypeListsTest, SmallerAnalysisLeavesStalePositionsUntouched) {
   TGenotypes pairs;
   int32_t observed_count = 0;
   int32_t pair_count = 0;
-  BuildGenotypeLists(MakeAlleles({"A", "B", "C", "D", "E"}), 5, 'N', observed, pairs,
+  BuildGenotypeLists(MakeList<TAlleles>({"A", "B", "C", "D", "E"}), 5, 'N', observed, pairs,
                      observed_count, pair_count);
   const TGenotypes first_pairs = pairs;
 
-  BuildGenotypeLists(MakeAlleles({"x", "y"}), 2, 'X', observed, pairs, observed_count, pair_count);
+  BuildGenotypeLists(MakeList<TAlleles>({"x", "y"}), 2, 'X', observed, pairs, observed_count,
+                     pair_count);
 
   EXPECT_EQ(pair_count, 3);
   EXPECT_EQ(observed_count, 2);

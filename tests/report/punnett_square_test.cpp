@@ -9,6 +9,7 @@
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "genetics/genetic_arrays.h"
+#include "genetics/position_lists.h"
 
 namespace {
 
@@ -21,22 +22,6 @@ class PunnettSquareTest : public testing::Test {
   std::string output;
 };
 
-TShortFrequencies MakeFrequencies(const std::vector<double>& values) {
-  TShortFrequencies frequencies;
-  for (int i = 1; i <= static_cast<int>(values.size()); ++i) {
-    frequencies[i] = values[static_cast<std::size_t>(i - 1)];
-  }
-  return frequencies;
-}
-
-TGametes MakeGametes(const std::vector<std::string>& symbols) {
-  TGametes gametes;
-  for (int i = 1; i <= static_cast<int>(symbols.size()); ++i) {
-    gametes[i] = symbols[static_cast<std::size_t>(i - 1)];
-  }
-  return gametes;
-}
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream stream(text);
@@ -46,8 +31,8 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // Each heterozygote A/B fills two cells, both named A/B and each with half of 2pq.
 TEST_F(PunnettSquareTest, AutosomalTwoAlleles) {
-  const TGametes gametes = MakeGametes({"A", "B"});
-  DrawPunnettSquare('N', MakeFrequencies({0.6, 0.4}), gametes, gametes, 2, 2, 'F');
+  const TGametes gametes = MakeList<TGametes>({"A", "B"});
+  DrawPunnettSquare('N', MakeList<TShortFrequencies>({0.6, 0.4}), gametes, gametes, 2, 2, 'F');
   EXPECT_EQ(output,
             "Equilibrium freqencies:\n"
             "\n"
@@ -65,9 +50,9 @@ TEST_F(PunnettSquareTest, AutosomalTwoAlleles) {
 // The female square is computed as the autosomal one; the male square has the single row "-"
 // and the allele frequencies themselves in its cells.
 TEST_F(PunnettSquareTest, XLinkedFemaleAndMaleSquares) {
-  const TShortFrequencies allele_freq = MakeFrequencies({0.3, 0.7});
-  const TGametes gametes = MakeGametes({"A", "B"});
-  const TGametes male_gametes = MakeGametes({"-"});
+  const TShortFrequencies allele_freq = MakeList<TShortFrequencies>({0.3, 0.7});
+  const TGametes gametes = MakeList<TGametes>({"A", "B"});
+  const TGametes male_gametes = MakeList<TGametes>({"-"});
   DrawPunnettSquare('X', allele_freq, gametes, gametes, 2, 2, 'F');
   WriteLineEnd();  // the report's own line between the squares
   DrawPunnettSquare('X', allele_freq, gametes, male_gametes, 2, 1, 'M');
@@ -95,8 +80,8 @@ TEST_F(PunnettSquareTest, XLinkedFemaleAndMaleSquares) {
 }
 
 TEST_F(PunnettSquareTest, OneAllele) {
-  const TGametes gametes = MakeGametes({"A"});
-  DrawPunnettSquare('N', MakeFrequencies({1.0}), gametes, gametes, 1, 1, 'F');
+  const TGametes gametes = MakeList<TGametes>({"A"});
+  DrawPunnettSquare('N', MakeList<TShortFrequencies>({1.0}), gametes, gametes, 1, 1, 'F');
   EXPECT_EQ(output,
             "Equilibrium freqencies:\n"
             "\n"
@@ -110,8 +95,8 @@ TEST_F(PunnettSquareTest, OneAllele) {
 
 // Symbols entered as B then A: the lower position, not the character, comes first.
 TEST_F(PunnettSquareTest, NamesCellsByAllelePosition) {
-  const TGametes gametes = MakeGametes({"B", "A"});
-  DrawPunnettSquare('N', MakeFrequencies({0.125, 0.875}), gametes, gametes, 2, 2, 'F');
+  const TGametes gametes = MakeList<TGametes>({"B", "A"});
+  DrawPunnettSquare('N', MakeList<TShortFrequencies>({0.125, 0.875}), gametes, gametes, 2, 2, 'F');
   EXPECT_EQ(output,
             "Equilibrium freqencies:\n"
             "\n"
@@ -127,8 +112,9 @@ TEST_F(PunnettSquareTest, NamesCellsByAllelePosition) {
 }
 
 TEST_F(PunnettSquareTest, FiveAllelesFillSixtySevenColumns) {
-  const TGametes gametes = MakeGametes({"A", "B", "C", "D", "E"});
-  DrawPunnettSquare('X', MakeFrequencies({0.1, 0.2, 0.3, 0.15, 0.25}), gametes, gametes, 5, 5, 'F');
+  const TGametes gametes = MakeList<TGametes>({"A", "B", "C", "D", "E"});
+  DrawPunnettSquare('X', MakeList<TShortFrequencies>({0.1, 0.2, 0.3, 0.15, 0.25}), gametes, gametes,
+                    5, 5, 'F');
   const std::vector<std::string> lines = Lines(output);
   ASSERT_EQ(lines.size(), 2u + 3u + 5u * 3u);
   EXPECT_EQ(lines[0], "Equilibrium frequencies (females):");

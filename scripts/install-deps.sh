@@ -6,7 +6,7 @@ set -eu
 case "${1:-build}" in
   build) wanted="g++ cmake ninja-build" ;;
   test) wanted="g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libvterm-dev" ;;
-  bench) wanted="g++ cmake ninja-build pkg-config libvterm-dev" ;;
+  bench) wanted="g++ cmake ninja-build" ;;
   *) echo "install-deps.sh: unknown set '$1' (build, test or bench)" >&2; exit 2 ;;
 esac
 

@@ -28,9 +28,11 @@ void RunCommand(const std::string& command) {
     ClearToLineEnd();
   } else if (command == "key") {
     int code = ReadKeyCode();
-    std::string text = std::to_string(code);
-    if (code == 0) text += " " + std::to_string(ReadKeyCode());
-    Write(text);
+    Write(std::to_string(code));
+    if (code == 0) {
+      Write(" ");
+      Write(std::to_string(ReadKeyCode()));
+    }
     WriteLineEnd();
   }
 }
@@ -41,7 +43,9 @@ int main() {
   OpenTerminal();
   for (;;) {
     std::string line = ReadLine();
-    Write("[" + line + "]");
+    Write("[");
+    Write(line);
+    Write("]");
     WriteLineEnd();
     if (line == "quit") return 0;
     std::istringstream commands(line);

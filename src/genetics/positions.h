@@ -11,7 +11,6 @@ template <typename T, int N>
 class Positions {
  public:
   using value_type = T;
-  static constexpr int kLast = N;
 
   T& operator[](int position) {
     assert(position >= 1 && position <= N);

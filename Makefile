@@ -4,7 +4,9 @@
 PREFIX ?= /usr/local
 RELEASE := build/release
 CHECKED := build/test
+SHIPPED := build/release-test
 BENCH := build/bench
+JOBS := $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all run test install bench clean
 
@@ -16,12 +18,18 @@ all:
 run: all
 	@./$(RELEASE)/hardy-weinberg
 
+# The checked build first; then the optimised build that ships, with its own run of every test
+# (the end-to-end tests then drive the release program).
 test:
 	@sh scripts/install-deps.sh test
 	@cmake -S . -B $(CHECKED) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHW_TESTS=ON \
 	  -DHW_SANITIZE=ON -DHW_WERROR=ON >/dev/null
 	@cmake --build $(CHECKED)
-	@ctest --test-dir $(CHECKED) --output-on-failure -j2
+	@ctest --test-dir $(CHECKED) --output-on-failure -j$(JOBS)
+	@cmake -S . -B $(SHIPPED) -G Ninja -DCMAKE_BUILD_TYPE=Release -DHW_TESTS=ON \
+	  -DHW_WERROR=ON >/dev/null
+	@cmake --build $(SHIPPED)
+	@ctest --test-dir $(SHIPPED) --output-on-failure -j$(JOBS)
 
 install: all
 	@cmake --install $(RELEASE) --prefix $(PREFIX)

@@ -4,11 +4,22 @@
 set -eu
 
 case "${1:-build}" in
-  build) wanted="g++ cmake ninja-build" ;;
-  test) wanted="g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libvterm-dev" ;;
-  bench) wanted="g++ cmake ninja-build" ;;
+  build | bench) wanted="g++ cmake ninja-build" ;;
+  test) wanted="g++ cmake ninja-build pkg-config libgtest-dev libvterm-dev" ;;
   *) echo "install-deps.sh: unknown set '$1' (build, test or bench)" >&2; exit 2 ;;
 esac
+
+# Without dpkg this is another distribution: build with the tools that are there and let the
+# build itself name a missing library.
+if ! command -v dpkg-query >/dev/null 2>&1; then
+  for tool in c++ cmake ninja; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "install-deps.sh: '$tool' is needed: install it with your system's package manager." >&2
+      exit 1
+    fi
+  done
+  exit 0
+fi
 
 missing=""
 for package in $wanted; do
@@ -23,10 +34,11 @@ if ! command -v apt-get >/dev/null 2>&1; then
   echo "There is no apt-get here: install them with your system's package manager." >&2
   exit 1
 fi
+# sudo starts the command with a clean environment, so the setting goes inside it.
 if [ "$(id -u)" -eq 0 ]; then
-  run=""
+  run="env DEBIAN_FRONTEND=noninteractive"
 elif command -v sudo >/dev/null 2>&1; then
-  run="sudo"
+  run="sudo env DEBIAN_FRONTEND=noninteractive"
 else
   echo "These packages are needed but missing:$missing" >&2
   echo "Installing them needs root: run 'apt-get install$missing' as root, then try again." >&2
@@ -37,7 +49,7 @@ echo "Installing the missing Debian packages:$missing"
 # The package lists of a fresh machine may be empty or old.
 $run apt-get update -qq || { echo "apt-get update failed" >&2; exit 1; }
 # shellcheck disable=SC2086
-DEBIAN_FRONTEND=noninteractive $run apt-get install -y -qq $missing || {
+$run apt-get install -y -qq $missing || {
   echo "Could not install:$missing" >&2
   exit 1
 }

@@ -114,6 +114,9 @@ void EnterGenotypeCounts(const TGenotypes& observed_genotypes, int32_t observed_
     }
 
     double last = population - sum;
+    // The tolerance lets a percentage sum pass a hair above 100: the last share is then 0,
+    // never a negative one (which would show as "-0.00" and feed negative frequencies).
+    if (last < 0) last = 0;
     if (percent_mode && std::fabs(last - AsWhole(last)) < kPercentTolerance) last = AsWhole(last);
     std::string shown;
     if (percent_mode && !IsWhole(last)) {

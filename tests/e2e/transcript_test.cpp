@@ -1,5 +1,12 @@
 // The program on plain pipes, as a script drives it: one answer a line, one byte at the final
 // prompt, and the dialogue written back as plain text.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -165,6 +172,125 @@ INSTANTIATE_TEST_SUITE_P(
                     EarlyEndCase{"AtTheFinalPrompt", std::string(kTypicalAnswers) + "\n",
                                  kFinalPrompt}),
     [](const testing::TestParamInfo<EarlyEndCase>& param_info) { return param_info.param.name; });
+
+// A script written on another system may end its lines with CRLF or a lone CR: the dialogue
+// reads the same.
+struct LineEndCase {
+  std::string name;
+  std::string line_end;
+};
+
+class LineEndTest : public testing::TestWithParam<LineEndCase> {};
+
+TEST_P(LineEndTest, EveryLineEndGivesTheSameTranscript) {
+  auto with_line_end = [](std::string answers, const std::string& line_end) {
+    std::string out;
+    for (char c : answers) {
+      if (c == '\n') {
+        out += line_end;
+      } else {
+        out += c;
+      }
+    }
+    return out;
+  };
+  const std::string answers = std::string(kTypicalAnswers) + "\n";
+  const PipeRun plain = RunWithPipes(kProgram, answers + "\x1b");
+  const PipeRun run = RunWithPipes(kProgram, with_line_end(answers, GetParam().line_end) + "\x1b");
+  ASSERT_TRUE(run.status.has_value()) << "still running at the deadline:\n" << run.out;
+  EXPECT_EQ(*run.status, ExitStatus::Code(0));
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(ContainsInOrder(run.out, {"  a/a = 16\n", kFinalPrompt})) << run.out;
+  EXPECT_EQ(run.out, plain.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(TranscriptTest, LineEndTest,
+                         testing::Values(LineEndCase{"LineFeed", "\n"},
+                                         LineEndCase{"CarriageReturnLineFeed", "\r\n"},
+                                         LineEndCase{"CarriageReturn", "\r"}),
+                         [](const testing::TestParamInfo<LineEndCase>& param_info) {
+                           return param_info.param.name;
+                         });
+
+// Percentages that pass the sum check a hair above 100 leave nothing for the last genotype:
+// no screen may show a negative share or a negative zero.
+TEST(TranscriptTest, PercentagesJustAboveAHundredLeaveZero) {
+  const PipeRun run = RunWithPipes(kProgram, "\n\n\n2\n\nA\na\n\n100.000000001\n0\ny\n\n\x1b");
+  ASSERT_TRUE(run.status.has_value()) << "still running at the deadline:\n" << run.out;
+  EXPECT_EQ(*run.status, ExitStatus::Code(0));
+  EXPECT_TRUE(ContainsInOrder(run.out, {"  a/a = 0\n", "a: 0.00000.", "  Genotype a/a  0.00000",
+                                        "|  0.00000  |", kFinalPrompt}))
+      << run.out;
+  EXPECT_EQ(run.out.find("-0"), std::string::npos) << run.out;
+}
+
+// An output that cannot be written ends the program with status 1 and one line on stderr,
+// never a silent death by SIGPIPE nor a hang.
+struct WriteFailureRun {
+  std::optional<ExitStatus> status;
+  std::string err;
+};
+
+// Runs the program with the whole typical dialogue on stdin, `out_fd` as its stdout and a pipe
+// on stderr.
+WriteFailureRun RunWritingTo(int out_fd) {
+  WriteFailureRun result;
+  int in[2], err[2];
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe failed";
+    return result;
+  }
+  const std::string input = std::string(kTypicalAnswers) + "\n\x1b";
+  EXPECT_EQ(write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  close(in[1]);
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    signal(SIGPIPE, SIG_DFL);  // as a shell would start it
+    dup2(in[0], 0);
+    dup2(out_fd, 1);
+    dup2(err[1], 2);
+    execl(kProgram, kProgram, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(err[1]);
+  char buffer[4096];
+  ssize_t length;
+  while ((length = read(err[0], buffer, sizeof buffer)) > 0) {
+    result.err.append(buffer, static_cast<size_t>(length));
+  }
+  close(err[0]);
+  int wait_status = 0;
+  if (waitpid(pid, &wait_status, 0) == pid) {
+    result.status = WIFEXITED(wait_status) ? ExitStatus::Code(WEXITSTATUS(wait_status))
+                                           : ExitStatus::Signal(WTERMSIG(wait_status));
+  }
+  return result;
+}
+
+TEST(TranscriptTest, AFullDeviceEndsWithStatusOne) {
+  int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  WriteFailureRun run = RunWritingTo(full);
+  close(full);
+  ASSERT_TRUE(run.status.has_value());
+  EXPECT_EQ(*run.status, ExitStatus::Code(1));
+  EXPECT_TRUE(run.err.starts_with("hardy-weinberg: cannot write to the output")) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+TEST(TranscriptTest, AClosedPipeEndsWithStatusOne) {
+  int out[2];
+  ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+  close(out[0]);  // nobody reads: the first write fails with EPIPE
+  WriteFailureRun run = RunWritingTo(out[1]);
+  close(out[1]);
+  ASSERT_TRUE(run.status.has_value());
+  EXPECT_EQ(*run.status, ExitStatus::Code(1));
+  EXPECT_TRUE(run.err.starts_with("hardy-weinberg: cannot write to the output")) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
 
 }  // namespace
 }  // namespace e2e

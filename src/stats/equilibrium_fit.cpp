@@ -1,0 +1,125 @@
+#include "stats/equilibrium_fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "genetics/genetic_arrays.h"
+#include "stats/chi_square_tail.h"
+#include "stats/exact_test.h"
+#include "stats/genotype_table.h"
+
+namespace {
+
+// Expected counts below this make the chi-square approximation doubtful.
+constexpr double kSmallExpected = 5;
+
+// The program's positions of the alleles that occur, in order.
+struct PresentAlleles {
+  int count = 0;
+  Positions<int, MaxAlleles> positions;
+};
+
+PresentAlleles Present(const TAlleleTallies& copies, int allele_count) {
+  PresentAlleles present;
+  for (int i = 1; i <= allele_count; ++i) {
+    if (copies[i] > 0) present.positions[++present.count] = i;
+  }
+  return present;
+}
+
+TAlleleTallies CopiesInPairs(const TGenotypeTallies& genotypes, int allele_count) {
+  TAlleleTallies copies;
+  for (int i = 1; i <= allele_count; ++i) {
+    for (int j = i; j <= allele_count; ++j) {
+      const int64_t count = genotypes[PairPosition(i, j, allele_count)];
+      copies[i] += count;
+      copies[j] += count;
+    }
+  }
+  return copies;
+}
+
+// The pairs of the present alleles only, renumbered 1..present.count.
+PairTable CompactPairs(const TGenotypeTallies& genotypes, int allele_count,
+                       const PresentAlleles& present) {
+  PairTable table;
+  table.alleles = present.count;
+  for (int i = 1; i <= present.count; ++i) {
+    for (int j = i; j <= present.count; ++j) {
+      const int64_t count =
+          genotypes[PairPosition(present.positions[i], present.positions[j], allele_count)];
+      table.pairs[i][j] = count;
+      table.pairs[j][i] = count;
+    }
+  }
+  return table;
+}
+
+// One class's share of Pearson's statistic and of G.
+struct Discrepancy {
+  double pearson = 0;
+  double likelihood = 0;
+
+  void Add(double observed, double expected) {
+    const double difference = observed - expected;
+    pearson += difference * difference / expected;
+    if (observed > 0) likelihood += 2 * observed * std::log(observed / expected);
+  }
+};
+
+ChiSquare MakeChiSquare(double statistic, int degrees_of_freedom) {
+  // G adds terms of both signs and may come out a rounding error below 0 for a perfect fit.
+  const double clamped = std::max(statistic, 0.0);
+  return {clamped, degrees_of_freedom, ChiSquareUpperTail(clamped, degrees_of_freedom)};
+}
+
+}  // namespace
+
+AutosomalFit FitAutosomal(const AutosomalCounts& counts) {
+  const int k = counts.allele_count;
+  AutosomalFit fit;
+  int64_t heterozygotes = 0;
+  for (int i = 1; i <= k; ++i) {
+    for (int j = i; j <= k; ++j) {
+      const int64_t count = counts.genotypes[PairPosition(i, j, k)];
+      fit.population += count;
+      if (i != j) heterozygotes += count;
+    }
+  }
+  const TAlleleTallies copies = CopiesInPairs(counts.genotypes, k);
+  const PresentAlleles present = Present(copies, k);
+  fit.alleles_present = present.count;
+  if (fit.population == 0) return fit;
+
+  const double n = static_cast<double>(fit.population);
+  TShortFrequencies p;
+  for (int i = 1; i <= k; ++i) p[i] = static_cast<double>(copies[i]) / (2 * n);
+  double homozygosity = 0;
+  for (int i = 1; i <= k; ++i) {
+    homozygosity += p[i] * p[i];
+    for (int j = i; j <= k; ++j) {
+      fit.expected[PairPosition(i, j, k)] = (i == j ? 1 : 2) * n * p[i] * p[j];
+    }
+  }
+  fit.heterozygosity.observed = static_cast<double>(heterozygotes) / n;
+  fit.heterozygosity.expected = 1 - homozygosity;
+  if (present.count < 2) return fit;
+
+  fit.testable = true;
+  fit.heterozygosity.f = 1 - fit.heterozygosity.observed / fit.heterozygosity.expected;
+  Discrepancy discrepancy;
+  for (int a = 1; a <= present.count; ++a) {
+    for (int b = a; b <= present.count; ++b) {
+      const int position = PairPosition(present.positions[a], present.positions[b], k);
+      const double expected = fit.expected[position];
+      if (expected < kSmallExpected) fit.small_expected = true;
+      discrepancy.Add(static_cast<double>(counts.genotypes[position]), expected);
+    }
+  }
+  const int degrees_of_freedom = present.count * (present.count - 1) / 2;
+  fit.chi_square = MakeChiSquare(discrepancy.pearson, degrees_of_freedom);
+  fit.likelihood_ratio = MakeChiSquare(discrepancy.likelihood, degrees_of_freedom);
+  fit.exact = ExactAutosomal(CompactPairs(counts.genotypes, k, present));
+  return fit;
+}

@@ -1,0 +1,14 @@
+// The exact test of a genotype table, conditioned on its allele copies (and, X-linked, on the
+// numbers of males and females): the 2-allele walk, every table when the enumeration's work
+// fits its budget, otherwise random tables from a fixed seed. The choice depends on the counts
+// alone, so the same input always gives the same answer, well within a second.
+#ifndef HW_STATS_EXACT_TEST_H_
+#define HW_STATS_EXACT_TEST_H_
+
+#include "stats/equilibrium_fit.h"
+#include "stats/genotype_table.h"
+
+// `observed` holds only alleles that occur, at least two of them.
+ExactTest ExactAutosomal(const PairTable& observed);
+
+#endif  // HW_STATS_EXACT_TEST_H_

@@ -1,0 +1,17 @@
+// Logarithms of factorials for counts up to the largest population of the program and beyond
+// (every argument an int64_t can hold). LogFactorialRatio keeps its accuracy where both
+// factorials are huge and close: it is the one to use for probability ratios of tables.
+#ifndef HW_STATS_LOG_FACTORIAL_H_
+#define HW_STATS_LOG_FACTORIAL_H_
+
+#include <cstdint>
+
+// ln(n!) for n >= 0, to a relative error of a few units in the last place.
+double LogFactorial(int64_t n);
+
+// ln(a!) - ln(b!) for a, b >= 0, to an absolute error of about 1e-16 * |a - b| * ln(max(a, b))
+// (at most 1e-12 where one argument is below 1024), not 1e-16 * ln(max(a, b)!) as the
+// difference of two LogFactorial values would be: 4e-6 at 2^31.
+double LogFactorialRatio(int64_t a, int64_t b);
+
+#endif  // HW_STATS_LOG_FACTORIAL_H_

@@ -1,0 +1,89 @@
+#include "stats/pair_family.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "stats/log_factorial.h"
+
+namespace {
+
+// 2^-64: terms that cannot move a double sum any more.
+constexpr double kNegligible = 5.421010862427522e-20;
+
+}  // namespace
+
+// The counts reach 2^32, so their products are formed in double (exact to 1e-16 relative)
+// rather than in int64_t, which they would overflow.
+double PairFamily::RatioUp(int64_t x) const {
+  const double h = static_cast<double>(Heterozygotes(x));
+  const double y = static_cast<double>(SecondHomozygotes(x));
+  return h * (h - 1) / (4 * (static_cast<double>(x) + 1) * (y + 1));
+}
+
+double PairFamily::RatioDown(int64_t x) const {
+  const double h = static_cast<double>(Heterozygotes(x));
+  const double y = static_cast<double>(SecondHomozygotes(x));
+  return 4 * static_cast<double>(x) * y / ((h + 1) * (h + 2));
+}
+
+double PairFamily::LogRatio(int64_t x, int64_t reference) const {
+  const int64_t h = Heterozygotes(x);
+  const int64_t h0 = Heterozygotes(reference);
+  return static_cast<double>(h - h0) * std::numbers::ln2 - LogFactorialRatio(x, reference) -
+         LogFactorialRatio(h, h0) -
+         LogFactorialRatio(SecondHomozygotes(x), SecondHomozygotes(reference));
+}
+
+int64_t PairFamily::Mode() const {
+  const int64_t lowest = Lowest();
+  const int64_t highest = Highest();
+  // Start at the expected count a^2 / (4N) with N = (a + b) / 2 individuals; the mode lies
+  // within a step or two of it.
+  const double a = static_cast<double>(first);
+  const double expected = first + second > 0 ? a * a / (2 * (a + static_cast<double>(second))) : 0;
+  int64_t x = std::clamp(static_cast<int64_t>(expected), lowest, highest);
+  while (x < highest && RatioUp(x) > 1) ++x;
+  while (x > lowest && RatioDown(x) > 1) --x;
+  return x;
+}
+
+FamilySums SumOutward(const PairFamily& family, int64_t start, double start_value, int direction,
+                      double threshold, double floor) {
+  assert(direction == 1 || direction == -1);
+  FamilySums sums;
+  const int64_t lowest = family.Lowest();
+  const int64_t highest = family.Highest();
+  if (start < lowest || start > highest) return sums;
+  double term = start_value;
+  int64_t x = start;
+  for (;;) {
+    sums.total += term;
+    if (term <= threshold) sums.at_most_threshold += term;
+    if (direction > 0 ? x == highest : x == lowest) break;
+    const double ratio = direction > 0 ? family.RatioUp(x) : family.RatioDown(x);
+    // The ratios only fall further out (log-concavity), so the rest is at most a geometric
+    // series in the present ratio.
+    if (ratio < 1) {
+      const double rest = term * ratio / (1 - ratio);
+      if (rest < std::min(sums.total * kNegligible, floor)) break;
+    }
+    term *= ratio;
+    if (term == 0) break;
+    x += direction;
+  }
+  return sums;
+}
+
+FamilySums SumFromMode(const PairFamily& family, int64_t mode, double threshold, double floor) {
+  FamilySums up = SumOutward(family, mode, 1, 1, threshold, floor);
+  if (mode > family.Lowest()) {
+    const FamilySums down =
+        SumOutward(family, mode - 1, family.RatioDown(mode), -1, threshold, floor);
+    up.total += down.total;
+    up.at_most_threshold += down.at_most_threshold;
+  }
+  return up;
+}

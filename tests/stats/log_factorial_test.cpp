@@ -1,0 +1,55 @@
+#include "stats/log_factorial.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+TEST(LogFactorialTest, AgreesWithTheGammaFunctionAcrossTheTableEdge) {
+  const int64_t arguments[] = {0,    1,    2,    10,      170,        1023,
+                               1024, 1025, 5000, 1000000, 2147483647, 4294967294LL};
+  for (const int64_t n : arguments) {
+    const long double reference = std::lgamma(static_cast<long double>(n) + 1);
+    EXPECT_NEAR(LogFactorial(n), static_cast<double>(reference),
+                4e-16 * std::fmax(1.0, static_cast<double>(reference)))
+        << n;
+  }
+}
+
+struct RatioCase {
+  int64_t a;
+  int64_t b;
+};
+
+// Pairs on both sides of the table edge and pairs of huge, close arguments, where a plain
+// difference of two log-factorials of size 4e10 would keep only five digits.
+const RatioCase kRatioCases[] = {
+    {5, 3},
+    {1023, 1024},
+    {1020, 1030},
+    {1024, 1500},
+    {3000, 2999},
+    {2147483647, 2147480000},
+    {4294967294LL, 4294900000LL},
+    {2000000000, 2000000000 + 70000},
+    {1073741824, 1073741823},
+};
+
+TEST(LogFactorialRatioTest, MatchesTheSumOfLogarithms) {
+  for (const RatioCase& c : kRatioCases) {
+    const int64_t low = std::min(c.a, c.b);
+    const int64_t high = std::max(c.a, c.b);
+    long double sum = 0;
+    for (int64_t j = low + 1; j <= high; ++j) sum += std::log(static_cast<long double>(j));
+    const long double expected = c.a > c.b ? sum : -sum;
+    EXPECT_NEAR(LogFactorialRatio(c.a, c.b), static_cast<double>(expected),
+                1e-12 + 1e-14 * std::fabs(static_cast<double>(expected)))
+        << c.a << " against " << c.b;
+  }
+  EXPECT_EQ(LogFactorialRatio(123456789, 123456789), 0);
+}
+
+}  // namespace

@@ -12,7 +12,9 @@
 #include "genetics/gametes.h"
 #include "genetics/genotypes.h"
 #include "report/equilibrium_table.h"
+#include "report/fit_screen.h"
 #include "report/punnett_square.h"
+#include "stats/equilibrium_fit.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ constexpr const char* kIntroduction[] = {
     "from these numbers.",
 };
 constexpr char kPunnettPrompt[] = "Hit ENTER to draw the Punnett Square";
+constexpr char kTestPrompt[] = "Hit ENTER to test the equilibrium";
 constexpr char kFinalPrompt[] = "Hit ESC to exit, any other key to restart... ";
 constexpr uint8_t kEscape = 27;
 
@@ -35,6 +38,11 @@ void ShowIntroduction() {
     WriteLineEnd();
   }
   WriteLineEnd();
+}
+
+void WritePunnettPrompt(const Study& study) {
+  Write(kPunnettPrompt);
+  if (study.Linkage == 'X') Write("s");
 }
 
 void ShowAlleleFrequencies(const Study& study) {
@@ -49,7 +57,7 @@ void ShowAlleleFrequencies(const Study& study) {
   WriteLineEnd();
 }
 
-void ShowReport(Study& study) {
+void ShowReport(Study& study, const ProgramOptions& options) {
   ComposeHeading(study);
   ShowTitle(study.Heading);
   if (!study.PercentMode) {
@@ -69,8 +77,40 @@ void ShowReport(Study& study) {
   }
   WriteLineEnd();
   WriteLineEnd();
-  Write(kPunnettPrompt);
-  if (study.Linkage == 'X') Write("s");
+  if (options.test_equilibrium) {
+    Write(kTestPrompt);
+  } else {
+    WritePunnettPrompt(study);
+  }
+  WaitForEnter();
+}
+
+// The entered counts as whole numbers: in count mode they are whole and at most the
+// population size.
+AutosomalCounts CountsOf(const Study& study) {
+  AutosomalCounts counts;
+  counts.allele_count = study.AlleleCount;
+  for (int i = 1; i <= study.PairCount; ++i) {
+    counts.genotypes[i] = static_cast<int64_t>(study.GenotypeCounts[i]);
+  }
+  return counts;
+}
+
+// The test screen: the fit of the counts to the equilibrium, then the Punnett prompt.
+void ShowFit(Study& study) {
+  ComposeHeading(study);
+  ShowTitle(study.Heading);
+  if (study.PercentMode) {
+    ShowFitNeedsCounts();
+  } else if (study.Linkage == 'X') {
+    ShowMaleCountsAlone();
+  } else {
+    const AutosomalCounts counts = CountsOf(study);
+    ShowAutosomalFit(study.PairGenotypes, counts, FitAutosomal(counts));
+  }
+  WriteLineEnd();
+  WriteLineEnd();
+  WritePunnettPrompt(study);
   WaitForEnter();
 }
 
@@ -91,7 +131,7 @@ void ShowPunnettSquares(Study& study) {
 
 }  // namespace
 
-void RunAnalysis(Study& study) {
+void RunAnalysis(Study& study, const ProgramOptions& options) {
   ShowIntroduction();
 
   study.SpeciesName.clear();
@@ -118,7 +158,8 @@ void RunAnalysis(Study& study) {
   ComputeEquilibrium(study.Alleles, study.AlleleFreq, study.AlleleCount, study.Linkage, 'F',
                      study.EquilibriumFemale);
 
-  ShowReport(study);
+  ShowReport(study, options);
+  if (options.test_equilibrium) ShowFit(study);
 
   DeriveGametes(study.PairGenotypes, study.PairCount, study.RowGametes, study.RowGameteCount);
   DeriveGametes(study.ObservedGenotypes, study.ObservedCount, study.MaleGametes,
@@ -131,9 +172,9 @@ void RunAnalysis(Study& study) {
   if (study.LastKey == 0) ReadKeyCode();  // the second code of an extended key
 }
 
-void RunProgram() {
+void RunProgram(const ProgramOptions& options) {
   Study study;
   do {
-    RunAnalysis(study);
+    RunAnalysis(study, options);
   } while (study.LastKey != kEscape);
 }

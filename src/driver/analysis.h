@@ -3,12 +3,14 @@
 #ifndef HW_DRIVER_ANALYSIS_H_
 #define HW_DRIVER_ANALYSIS_H_
 
+#include "driver/options.h"
 #include "driver/study.h"
 
-// One analysis; the key that ends it is left in study.LastKey.
-void RunAnalysis(Study& study);
+// One analysis; the key that ends it is left in study.LastKey. With the test option the report
+// is followed by the test screen.
+void RunAnalysis(Study& study, const ProgramOptions& options);
 
 // Runs analyses until one ends with ESC.
-void RunProgram();
+void RunProgram(const ProgramOptions& options);
 
 #endif  // HW_DRIVER_ANALYSIS_H_

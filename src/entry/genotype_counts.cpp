@@ -86,6 +86,13 @@ void EnterGenotypeCounts(const TGenotypes& observed_genotypes, int32_t observed_
   std::string title = kCountsTitle;
   if (linkage == 'X') title = ReplaceFirst(title, "Genotype", "Male genotype");
   if (percent_mode) title = ReplaceFirst(title, "counts", "percentages");
+  EnterCountsUnderTitle(title, observed_genotypes, observed_count, genotype_counts, population_size,
+                        percent_mode);
+}
+
+void EnterCountsUnderTitle(std::string_view title, const TGenotypes& genotypes,
+                           int32_t genotype_count, TLongFrequencies& genotype_counts,
+                           int32_t population_size, bool percent_mode) {
   const double population = static_cast<double>(population_size);
 
   for (;;) {
@@ -95,8 +102,8 @@ void EnterGenotypeCounts(const TGenotypes& observed_genotypes, int32_t observed_
     WriteLineEnd();
 
     double sum = 0;
-    for (int i = 1; i < observed_count; ++i) {
-      double value = AskGenotype(observed_genotypes[i]);
+    for (int i = 1; i < genotype_count; ++i) {
+      double value = AskGenotype(genotypes[i]);
       if (!percent_mode && !IsWhole(value)) {
         value = AsWhole(value);
         Write(kRoundedNotice);
@@ -125,9 +132,9 @@ void EnterGenotypeCounts(const TGenotypes& observed_genotypes, int32_t observed_
       last = AsWhole(last);
       shown = FormatFixed(last, 0, 0);
     }
-    genotype_counts[observed_count] = last;
+    genotype_counts[genotype_count] = last;
     Write("  ");
-    Write(observed_genotypes[observed_count]);
+    Write(genotypes[genotype_count]);
     Write(" = ");
     Write(shown);
     WriteLineEnd();

@@ -4,6 +4,7 @@
 #define HW_ENTRY_GENOTYPE_COUNTS_H_
 
 #include <cstdint>
+#include <string_view>
 
 #include "genetics/genetic_arrays.h"
 
@@ -12,6 +13,12 @@
 void EnterGenotypeCounts(const TGenotypes& observed_genotypes, int32_t observed_count, char linkage,
                          TLongFrequencies& genotype_counts, int32_t population_size,
                          bool percent_mode);
+
+// The same dialogue under a title of the caller's: `genotypes` 1..genotype_count are asked
+// but the last, which is deduced from `population_size`.
+void EnterCountsUnderTitle(std::string_view title, const TGenotypes& genotypes,
+                           int32_t genotype_count, TLongFrequencies& genotype_counts,
+                           int32_t population_size, bool percent_mode);
 
 // The nearest whole number, a half going to the even one (2.5 gives 2), as a 64-bit integer.
 // `value` must be finite and below 2^63 in magnitude.

@@ -22,14 +22,11 @@ testing::AssertionResult TypeOnceReady(PtySession& session, testing::AssertionRe
 // The genotypes whose counts are asked, in the order they are asked: the pairs of an
 // autosomal trait, or the males ("A/-") of an X-linked one.
 std::vector<std::string> CountedGenotypes(const Analysis& analysis) {
+  if (!analysis.x_linked()) return PairGenotypes(analysis.alleles);
   std::vector<std::string> names;
   const std::vector<std::string>& alleles = analysis.alleles;
   for (std::size_t i = 0; i < alleles.size(); ++i) {
-    if (analysis.x_linked()) {
-      names.push_back(alleles[i] + "/-");
-      continue;
-    }
-    for (std::size_t j = i; j < alleles.size(); ++j) names.push_back(alleles[i] + "/" + alleles[j]);
+    names.push_back(alleles[i] + "/-");
   }
   return names;
 }
@@ -101,11 +98,39 @@ testing::AssertionResult EnterAnalysis(PtySession& session, const Analysis& anal
     answers.emplace_back(GenotypePrompt(genotypes[i]), analysis.counts[i]);
   }
   answers.emplace_back(kConfirmPrompt, analysis.confirmation);
+  if (analysis.test && analysis.x_linked() && !analysis.population.empty()) {
+    answers.emplace_back(kFemalePopulationPrompt, analysis.female_population);
+    if (!analysis.female_population.empty()) {
+      const std::vector<std::string> pairs = PairGenotypes(analysis.alleles);
+      if (analysis.female_counts.size() + 1 != pairs.size()) {
+        return testing::AssertionFailure() << "the female sample needs a count for every one of "
+                                           << pairs.size() << " genotypes but the last";
+      }
+      for (std::size_t i = 0; i < analysis.female_counts.size(); ++i) {
+        answers.emplace_back(GenotypePrompt(pairs[i]), analysis.female_counts[i]);
+      }
+      answers.emplace_back(kConfirmPrompt, "y");
+    }
+  }
   for (const auto& [prompt, answer] : answers) {
     testing::AssertionResult answered = Answer(session, prompt, answer);
     if (!answered) return answered;
   }
+  if (analysis.test) return WaitForPrompt(session, kTestPrompt);
   return WaitForPrompt(session, PunnettPrompt(analysis.x_linked()));
+}
+
+testing::AssertionResult ShowTest(PtySession& session, bool x_linked) {
+  session.Type("\r");
+  return WaitForPrompt(session, PunnettPrompt(x_linked));
+}
+
+std::vector<std::string> PairGenotypes(const std::vector<std::string>& alleles) {
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < alleles.size(); ++i) {
+    for (std::size_t j = i; j < alleles.size(); ++j) names.push_back(alleles[i] + "/" + alleles[j]);
+  }
+  return names;
 }
 
 testing::AssertionResult DrawSquares(PtySession& session) {

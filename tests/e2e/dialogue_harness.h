@@ -26,6 +26,10 @@ inline constexpr char kConfirmPrompt[] = "Are these numbers correct (y/n) ? ";
 inline constexpr char kReinputPrompt[] = "Hit ENTER for data re-input... ";
 inline constexpr char kPunnettPrompt[] = "Hit ENTER to draw the Punnett Square";
 inline constexpr char kFinalPrompt[] = "Hit ESC to exit, any other key to restart... ";
+// With the test option: the report's prompt, and the female sample of an X-linked trait.
+inline constexpr char kTestPrompt[] = "Hit ENTER to test the equilibrium";
+inline constexpr char kFemalePopulationPrompt[] = "Female population size (ENTER = no females) ? ";
+inline constexpr char kFemaleCountsTitle[] = "Female genotype counts in the studied population:";
 
 inline constexpr char kTooLong[] = "  Please, use 1-character allele symbols!";
 inline constexpr char kReserved[] = "  Please, do not use / or - as allele symbols!";
@@ -86,6 +90,12 @@ struct Analysis {
   std::string population = "100";     // empty: percentages
   std::vector<std::string> counts{};  // every genotype asked but the last, which is deduced
   std::string confirmation = "y";
+  // With the test option (the program started with --test). An X-linked trait in count mode
+  // then asks for the female sample: its size (empty: none) and every pair genotype but the
+  // last.
+  bool test = false;
+  std::string female_population{};
+  std::vector<std::string> female_counts{};
 
   std::string AlleleCountAnswer() const;
   bool x_linked() const;
@@ -94,12 +104,19 @@ struct Analysis {
 // Whether the answer at the linkage prompt makes the trait X-linked.
 bool IsXLinked(std::string_view linkage);
 
-// Types `analysis` from the first question and waits for the report's prompt; stops at the
-// first prompt that does not come.
+// Types `analysis` from the first question and waits for the report's prompt (the test prompt
+// under the test option); stops at the first prompt that does not come.
 testing::AssertionResult EnterAnalysis(PtySession& session, const Analysis& analysis);
 
 // Goes on from the report's prompt and waits for the final prompt of the Punnett screen.
 testing::AssertionResult DrawSquares(PtySession& session);
+
+// Under the test option: goes on from the report's prompt and waits for the test screen's
+// Punnett prompt.
+testing::AssertionResult ShowTest(PtySession& session, bool x_linked);
+
+// The pair genotypes of `alleles` in the program's order: A/A, A/a, a/a.
+std::vector<std::string> PairGenotypes(const std::vector<std::string>& alleles);
 
 // The report of two alleles A and a at 0.6 and 0.4 (as 36 A/A and 48 A/a of 100 give them)
 // under `head`: the heading, its underline, an empty row and, in count mode, the population.

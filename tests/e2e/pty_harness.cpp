@@ -84,9 +84,16 @@ void ResetSignalsInChild() {
   sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
-[[noreturn]] void ExecInChild(const char* path, char** envp) {
-  char* argv[] = {const_cast<char*>(path), nullptr};
-  execve(path, argv, envp);
+// The argument vector is built before fork() too: the program's name, then `arguments`.
+std::vector<std::string> BuildArguments(const std::string& program,
+                                        const std::vector<std::string>& arguments) {
+  std::vector<std::string> result = {program};
+  result.insert(result.end(), arguments.begin(), arguments.end());
+  return result;
+}
+
+[[noreturn]] void ExecInChild(char** argv, char** envp) {
+  execve(argv[0], argv, envp);
   _exit(127);
 }
 
@@ -171,6 +178,8 @@ PtySession::PtySession(const std::string& program, PtyOptions options)
 
   std::vector<std::string> env = BuildEnvironment(options.env);
   std::vector<char*> envp = PointersOf(env);
+  std::vector<std::string> args = BuildArguments(program, options.arguments);
+  std::vector<char*> argv = PointersOf(args);
   pid_t pid = fork();
   if (pid < 0) {
     ADD_FAILURE() << "fork: " << strerror(errno);
@@ -181,7 +190,7 @@ PtySession::PtySession(const std::string& program, PtyOptions options)
     ioctl(terminal_fd_, TIOCSCTTY, 0);
     for (int fd = 0; fd <= 2; ++fd) dup2(terminal_fd_, fd);
     ResetSignalsInChild();
-    ExecInChild(program.c_str(), envp.data());
+    ExecInChild(argv.data(), envp.data());
   }
   pid_ = pid;
 }
@@ -454,7 +463,8 @@ testing::AssertionResult SameTerminalSettings(const termios& expected, const ter
 }
 
 PipeRun RunWithPipes(const std::string& program, std::string_view input,
-                     const std::vector<EnvSetting>& env, std::chrono::milliseconds deadline) {
+                     const std::vector<EnvSetting>& env, std::chrono::milliseconds deadline,
+                     const std::vector<std::string>& arguments) {
   PipeRun run;
   // A program that ends without reading all its input must not kill the test process.
   signal(SIGPIPE, SIG_IGN);
@@ -465,6 +475,8 @@ PipeRun RunWithPipes(const std::string& program, std::string_view input,
   }
   std::vector<std::string> environment = BuildEnvironment(env);
   std::vector<char*> envp = PointersOf(environment);
+  std::vector<std::string> args = BuildArguments(program, arguments);
+  std::vector<char*> argv = PointersOf(args);
   pid_t pid = fork();
   if (pid < 0) {
     ADD_FAILURE() << "fork: " << strerror(errno);
@@ -476,7 +488,7 @@ PipeRun RunWithPipes(const std::string& program, std::string_view input,
     dup2(out[1], 1);
     dup2(err[1], 2);
     ResetSignalsInChild();
-    ExecInChild(program.c_str(), envp.data());
+    ExecInChild(argv.data(), envp.data());
   }
   close(in[0]);
   close(out[1]);

@@ -58,6 +58,7 @@ struct PtyOptions {
   int columns = 80;
   int rows = 25;
   std::vector<EnvSetting> env;
+  std::vector<std::string> arguments{};  // after the program's name
 };
 
 // One program on its own pseudo-terminal: the child is a session leader with the pty as its
@@ -165,7 +166,8 @@ struct PipeRun {
 // stderr. The child has no controlling terminal.
 PipeRun RunWithPipes(const std::string& program, std::string_view input,
                      const std::vector<EnvSetting>& env = {},
-                     std::chrono::milliseconds deadline = kDefaultDeadline);
+                     std::chrono::milliseconds deadline = kDefaultDeadline,
+                     const std::vector<std::string>& arguments = {});
 
 }  // namespace e2e
 

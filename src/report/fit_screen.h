@@ -1,0 +1,34 @@
+// The body of the test screen, below the title banner: the observed and expected counts, the
+// chi-square, G and exact tests, heterozygosity and a one-line reading at the 5% level. It lays
+// out what the stats library computed and computes nothing itself; it fits 80 x 25 for every
+// allele count and never wraps in 80 columns.
+#ifndef HW_REPORT_FIT_SCREEN_H_
+#define HW_REPORT_FIT_SCREEN_H_
+
+#include <cstdint>
+
+#include "genetics/genetic_arrays.h"
+#include "stats/equilibrium_fit.h"
+
+// The level at which the reading line says "fit" or "depart from".
+inline constexpr double kSignificanceLevel = 0.05;
+
+// An autosomal trait in count mode: `genotypes` are the pair genotypes, in the order of
+// `counts.genotypes`. Ends with a line end.
+void ShowAutosomalFit(const TGenotypes& genotypes, const AutosomalCounts& counts,
+                      const AutosomalFit& fit);
+
+// An X-linked trait with both sexes: the male classes (`male_genotypes`, A/-) then the female
+// ones (`female_genotypes`, pair order), the joint tests and the test of the females alone.
+// Ends with a line end.
+void ShowXLinkedFit(const TGenotypes& male_genotypes, const TGenotypes& female_genotypes,
+                    const XLinkedCounts& counts, const XLinkedFit& fit);
+
+// Percentage mode: a test needs the counts, and how to give them. Ends with a line end.
+void ShowFitNeedsCounts();
+
+// An X-linked trait with male counts alone: what they show, why they cannot depart from the
+// equilibrium, and how to give the female counts. Ends with a line end.
+void ShowMaleCountsAlone();
+
+#endif  // HW_REPORT_FIT_SCREEN_H_

@@ -1,0 +1,56 @@
+#include "driver/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct OptionsCase {
+  std::vector<std::string_view> arguments;
+  StartAction action;
+  bool test_equilibrium;
+  std::string_view unknown_option;
+};
+
+TEST(OptionsTest, ReadsTheCommandLine) {
+  const OptionsCase cases[] = {
+      {{}, StartAction::kRun, false, ""},
+      {{"--test"}, StartAction::kRun, true, ""},
+      {{"-t"}, StartAction::kRun, true, ""},
+      {{"-t", "--test"}, StartAction::kRun, true, ""},
+      {{"--help"}, StartAction::kHelp, false, ""},
+      {{"-h"}, StartAction::kHelp, false, ""},
+      {{"--version"}, StartAction::kVersion, false, ""},
+      {{"-V"}, StartAction::kVersion, false, ""},
+      // Help wins over the version, whatever the order.
+      {{"-V", "-h"}, StartAction::kHelp, false, ""},
+      // An unknown argument refuses the whole line, even after --help.
+      {{"--help", "--tset"}, StartAction::kRefuse, false, "--tset"},
+      {{"-t", "-x", "-y"}, StartAction::kRefuse, true, "-x"},
+      {{""}, StartAction::kRefuse, false, ""},
+      {{"test"}, StartAction::kRefuse, false, "test"},
+      {{"-T"}, StartAction::kRefuse, false, "-T"},
+      {{"--test=1"}, StartAction::kRefuse, false, "--test=1"},
+  };
+  for (const OptionsCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    ProgramOptions options = ParseOptions(c.arguments);
+    EXPECT_EQ(options.action, c.action);
+    if (c.action != StartAction::kRefuse) {
+      EXPECT_EQ(options.test_equilibrium, c.test_equilibrium);
+    }
+    EXPECT_EQ(options.unknown_option, c.unknown_option);
+  }
+}
+
+TEST(OptionsTest, TextsNameTheProgram) {
+  EXPECT_EQ(RefusalText("-x"),
+            "hardy-weinberg: unknown option '-x'\nTry 'hardy-weinberg --help'.\n");
+  EXPECT_TRUE(VersionText().starts_with("hardy-weinberg ")) << VersionText();
+  EXPECT_TRUE(VersionText().ends_with("\n"));
+  EXPECT_NE(UsageText().find("--test"), std::string::npos);
+}
+
+}  // namespace

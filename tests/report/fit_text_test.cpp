@@ -1,0 +1,51 @@
+#include "report/fit_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+struct PCase {
+  double p;
+  const char* text;
+};
+
+TEST(FitTextTest, PValuesKeepFourSignificantDigits) {
+  const PCase cases[] = {
+      {1.0, "p = 1.000"},
+      {0.6379073, "p = 0.6379"},
+      {0.6556635, "p = 0.6557"},
+      {0.05, "p = 0.05000"},
+      {0.049996, "p = 0.05000"},  // rounds up to the level: still shows its digits
+      {0.017442, "p = 0.01744"},
+      {0.0099996, "p = 0.01000"},  // rounded into the next decade, four digits kept
+      {0.001, "p = 0.001000"},
+      {0.00099996, "p = 1.000e-3"},
+      {5.355e-6, "p = 5.355e-6"},
+      {1e-300, "p = 1.000e-300"},
+      {9.99e-301, "p < 1e-300"},
+      {0.0, "p < 1e-300"},
+  };
+  for (const PCase& c : cases) {
+    SCOPED_TRACE(c.p);
+    EXPECT_EQ(PValueText(c.p), c.text);
+  }
+}
+
+TEST(FitTextTest, FiguresAroundThePValues) {
+  EXPECT_EQ(SignificantText(0.0009412), "9.412e-4");
+  EXPECT_EQ(SignificantText(0.0), "0");
+  EXPECT_EQ(StatisticText(0.2214896), "0.2215");
+  EXPECT_EQ(StatisticText(24.2), "24.2000");
+  EXPECT_EQ(DegreesOfFreedomText(1), "1 degree of freedom");
+  EXPECT_EQ(DegreesOfFreedomText(10), "10 degrees of freedom");
+  // A fixation index of (nearly) zero never shows a minus sign; real negatives do.
+  EXPECT_EQ(FixationText(-1e-9), "0.00000");
+  EXPECT_EQ(FixationText(-0.0), "0.00000");
+  EXPECT_EQ(FixationText(-0.0147), "-0.01470");
+  EXPECT_EQ(FixationText(1.0), "1.00000");
+}
+
+}  // namespace

@@ -5,8 +5,14 @@
 #ifndef HW_STATS_EXACT_TEST_H_
 #define HW_STATS_EXACT_TEST_H_
 
+#include <cstdint>
+
 #include "stats/equilibrium_fit.h"
 #include "stats/genotype_table.h"
+
+// The largest enumeration, in the work units of table_enumeration.h. A unit takes about 2 ns in
+// an optimised build on a current desktop: 0.2 to 0.3 s here, about a second on a slow machine.
+inline constexpr int64_t kEnumerationBudget = 100'000'000;
 
 // `observed` holds only alleles that occur, at least two of them.
 ExactTest ExactAutosomal(const PairTable& observed);

@@ -1,0 +1,155 @@
+#include "stats/table_enumeration.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "stats/equilibrium_fit.h"
+#include "stats/genotype_table.h"
+
+namespace {
+
+PairTable MakeTable(int alleles, const std::vector<int64_t>& pair_order) {
+  PairTable table;
+  table.alleles = alleles;
+  int position = 0;
+  for (int i = 1; i <= alleles; ++i) {
+    for (int j = i; j <= alleles; ++j) {
+      table.pairs[i][j] = pair_order[static_cast<std::size_t>(position++)];
+      table.pairs[j][i] = table.pairs[i][j];
+    }
+  }
+  return table;
+}
+
+// Calls `visit` with every genotype table (pair order) of n individuals and k alleles.
+void EveryTable(int alleles, int64_t n, const std::function<void(const PairTable&)>& visit) {
+  const int cells = alleles * (alleles + 1) / 2;
+  std::vector<int64_t> counts(static_cast<std::size_t>(cells), 0);
+  std::function<void(int, int64_t)> place = [&](int cell, int64_t left) {
+    if (cell == cells - 1) {
+      counts[static_cast<std::size_t>(cell)] = left;
+      visit(MakeTable(alleles, counts));
+      return;
+    }
+    for (int64_t c = 0; c <= left; ++c) {
+      counts[static_cast<std::size_t>(cell)] = c;
+      place(cell + 1, left - c);
+    }
+  };
+  place(0, n);
+}
+
+// Levene's probability from the formula, with lgamma.
+long double LogLevene(const PairTable& table) {
+  const TAlleleTallies copies = CopiesOf(table);
+  int64_t n = 0;
+  int64_t heterozygotes = 0;
+  long double log_p = 0;
+  for (int i = 1; i <= table.alleles; ++i) {
+    log_p += std::lgamma(copies[i] + 1.0L);
+    for (int j = i; j <= table.alleles; ++j) {
+      n += table.pairs[i][j];
+      if (i != j) heterozygotes += table.pairs[i][j];
+      log_p -= std::lgamma(table.pairs[i][j] + 1.0L);
+    }
+  }
+  return log_p + std::lgamma(n + 1.0L) - std::lgamma(2 * n + 1.0L) + heterozygotes * std::log(2.0L);
+}
+
+struct PlainResult {
+  int64_t tables = 0;
+  double p = 0;
+};
+
+// Every table of the population, filtered by its allele copies: obviously right, and slow.
+PlainResult PlainExact(const PairTable& observed) {
+  const TAlleleTallies copies = CopiesOf(observed);
+  int64_t n = 0;
+  for (int i = 1; i <= observed.alleles; ++i) n += copies[i];
+  n /= 2;
+  const long double observed_log_p = LogLevene(observed);
+  PlainResult result;
+  long double p = 0;
+  EveryTable(observed.alleles, n, [&](const PairTable& table) {
+    if (!(CopiesOf(table) == copies)) return;
+    ++result.tables;
+    const long double log_p = LogLevene(table);
+    if (log_p <= observed_log_p + std::log1p(1e-9L)) p += std::exp(log_p);
+  });
+  result.p = static_cast<double>(p);
+  return result;
+}
+
+struct SmallCase {
+  int alleles;
+  std::vector<int64_t> pairs;
+};
+
+const SmallCase kSmallCases[] = {
+    {3, {1, 1, 1, 1, 1, 1}},
+    {3, {3, 0, 0, 3, 0, 2}},
+    {3, {0, 2, 2, 0, 2, 0}},
+    {3, {0, 0, 0, 4, 3, 1}},
+    {3, {2, 1, 0, 0, 4, 1}},
+    {4, {1, 0, 1, 0, 1, 1, 0, 0, 1, 1}},
+    {4, {0, 2, 0, 0, 0, 1, 1, 2, 0, 0}},
+    {4, {2, 0, 0, 0, 2, 0, 0, 2, 0, 0}},
+    {5, {1, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0, 1}},
+    {5, {0, 1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1}},
+    {5, {0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0}},
+};
+
+TEST(EnumerateAutosomalTest, MatchesEveryTableOfThePopulationFiltered) {
+  for (const SmallCase& c : kSmallCases) {
+    const PairTable observed = MakeTable(c.alleles, c.pairs);
+    const PlainResult plain = PlainExact(observed);
+    const ExactTest test = EnumerateAutosomal(observed);
+    EXPECT_EQ(test.tables, plain.tables) << c.alleles << " alleles";
+    EXPECT_NEAR(test.p_value, plain.p, 1e-12 * plain.p) << c.alleles << " alleles";
+    EXPECT_EQ(test.method, ExactMethod::kEnumerated);
+    const int64_t work = AutosomalEnumerationWork(CopiesOf(observed), c.alleles,
+                                                  std::numeric_limits<int64_t>::max());
+    EXPECT_GE(work, test.tables);
+  }
+}
+
+struct PublishedCase {
+  const char* source;
+  int alleles;
+  std::vector<int64_t> pairs;
+  int64_t tables;
+  double p;
+};
+
+const PublishedCase kPublishedCases[] = {
+    // 279 bowhead whales (Morin et al. 2012).
+    {"bowhead", 3, {83, 49, 74, 18, 34, 21}, 204350, 0.098767},
+    // 45 individuals, four alleles (Louis and Dempster 1987).
+    {"Louis-Dempster", 4, {0, 3, 5, 3, 1, 18, 7, 1, 5, 2}, 162365, 0.017442},
+};
+
+TEST(EnumerateAutosomalTest, GivesThePublishedFigures) {
+  for (const PublishedCase& c : kPublishedCases) {
+    const ExactTest test = EnumerateAutosomal(MakeTable(c.alleles, c.pairs));
+    EXPECT_EQ(test.tables, c.tables) << c.source;
+    EXPECT_NEAR(test.p_value, c.p, 5e-7) << c.source;
+  }
+}
+
+TEST(EnumerationWorkTest, StopsCountingPastTheLimit) {
+  TAlleleTallies copies;
+  for (int i = 1; i <= 5; ++i) copies[i] = 858993458;  // 5 alleles, n = 2^31 - 1... nearly
+  EXPECT_GT(AutosomalEnumerationWork(copies, 5, 1000000), 1000000);
+  TAlleleTallies bowhead = CopiesOf(MakeTable(3, {83, 49, 74, 18, 34, 21}));
+  const int64_t work = AutosomalEnumerationWork(bowhead, 3, std::numeric_limits<int64_t>::max());
+  EXPECT_GT(work, 204350);
+  EXPECT_EQ(AutosomalEnumerationWork(bowhead, 3, work), work);
+  EXPECT_GT(AutosomalEnumerationWork(bowhead, 3, work - 1), work - 1);
+}
+
+}  // namespace

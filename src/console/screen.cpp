@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/terminal.h"
+#include "console/text_display.h"
 
 namespace {
 
@@ -46,49 +47,61 @@ void WriteSequence(const char* format, int first, int second = 0) {
   WriteBytes(std::string_view(sequence, static_cast<std::size_t>(length)));
 }
 
-bool NeedsCare(unsigned char byte) { return byte < 0x20 || byte == 0x7f; }
+void WriteTab() {
+  int columns = Columns();
+  bool pending = last_was_cell && offset > 0 && offset % columns == 0;
+  if (!pending) {
+    int row_start = offset - offset % columns;
+    int next_stop = (offset % columns / kTabWidth + 1) * kTabWidth;
+    if (next_stop > columns - 1) next_stop = columns - 1;
+    offset = row_start + next_stop;
+    last_was_cell = false;
+  }
+  WriteBytes("\t");
+}
 
-void WriteCareful(unsigned char byte) {
-  if (byte == '\n') {
-    WriteLineEnd();
-    return;
+void WriteGlyph(const Glyph& glyph, std::string_view text) {
+  switch (glyph.kind) {
+    case GlyphKind::kLineEnd:
+      WriteLineEnd();
+      return;
+    case GlyphKind::kTab:
+      WriteTab();
+      return;
+    case GlyphKind::kText:
+      break;
   }
-  if (byte == '\t') {
+  // A wide character does not fit the last cell of a row: the terminal leaves that cell and
+  // puts the character on the next row.
+  if (glyph.cells == 2) {
     int columns = Columns();
-    bool pending = last_was_cell && offset > 0 && offset % columns == 0;
-    if (!pending) {
-      int row_start = offset - offset % columns;
-      int next_stop = (offset % columns / kTabWidth + 1) * kTabWidth;
-      if (next_stop > columns - 1) next_stop = columns - 1;
-      offset = row_start + next_stop;
-      last_was_cell = false;
-    }
-    WriteBytes("\t");
-    return;
+    if (columns > 1 && offset % columns == columns - 1) ++offset;
   }
-  // A control character is shown as ^ and the letter it goes with (DEL as ^?).
-  char caret[2] = {'^', static_cast<char>(byte ^ 0x40)};
-  WriteBytes(std::string_view(caret, 2));
-  offset += 2;
-  last_was_cell = true;
+  WriteBytes(glyph.Shown(text));
+  offset += glyph.cells;
+  if (glyph.cells > 0) last_was_cell = true;
 }
 
 }  // namespace
 
 void Write(std::string_view text) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    unsigned char byte = static_cast<unsigned char>(text[i]);
-    if (NeedsCare(byte)) {
-      WriteBytes(text.substr(start, i - start));
-      WriteCareful(byte);
-      start = i + 1;
-    } else if ((byte & 0xC0) != 0x80) {  // a UTF-8 continuation byte adds no cell
-      ++offset;
+  std::size_t next = 0;
+  while (next < text.size()) {
+    // Printable ASCII goes out as it is, a run at a time.
+    std::size_t end = next;
+    while (end < text.size() && IsPrintableAscii(static_cast<unsigned char>(text[end]))) ++end;
+    if (end > next) {
+      WriteBytes(text.substr(next, end - next));
+      offset += static_cast<int>(end - next);
       last_was_cell = true;
+      next = end;
+      continue;
     }
+    std::string_view rest = text.substr(next);
+    Glyph glyph = FirstGlyph(rest);
+    WriteGlyph(glyph, rest);
+    next += static_cast<std::size_t>(glyph.length);
   }
-  WriteBytes(text.substr(start));
 }
 
 void Write(char character) { Write(std::string_view(&character, 1)); }

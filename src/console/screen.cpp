@@ -2,6 +2,8 @@
 // that takes them. Colours reset the attributes first, so that no bold or blink carries over.
 #include "console/screen.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <string>
 
@@ -85,23 +87,30 @@ void WriteGlyph(const Glyph& glyph, std::string_view text) {
 }  // namespace
 
 void Write(std::string_view text) {
-  std::size_t next = 0;
-  while (next < text.size()) {
-    // Printable ASCII goes out as it is, a run at a time.
-    std::size_t end = next;
-    while (end < text.size() && IsPrintableAscii(static_cast<unsigned char>(text[end]))) ++end;
-    if (end > next) {
-      WriteBytes(text.substr(next, end - next));
-      offset += static_cast<int>(end - next);
-      last_was_cell = true;
-      next = end;
-      continue;
+  const char* next = text.data();
+  const char* const end = next + text.size();
+  while (next < end) {
+    // Printable ASCII, all of the program's own text, goes out as it is, a run at a time.
+    const char* run_end = next;
+    while (run_end < end && IsPrintableAscii(static_cast<unsigned char>(*run_end))) ++run_end;
+    if (run_end > next) {
+      WriteAscii(std::string_view(next, static_cast<std::size_t>(run_end - next)));
+      next = run_end;
+      if (next == end) return;
     }
-    std::string_view rest = text.substr(next);
-    Glyph glyph = FirstGlyph(rest);
+    const std::string_view rest(next, static_cast<std::size_t>(end - next));
+    const Glyph glyph = FirstGlyph(rest);
     WriteGlyph(glyph, rest);
-    next += static_cast<std::size_t>(glyph.length);
+    next += glyph.length;
   }
+}
+
+void WriteAscii(std::string_view text) {
+  assert(std::all_of(text.begin(), text.end(),
+                     [](char c) { return IsPrintableAscii(static_cast<unsigned char>(c)); }));
+  WriteBytes(text);
+  offset += static_cast<int>(text.size());
+  if (!text.empty()) last_was_cell = true;
 }
 
 void Write(char character) { Write(std::string_view(&character, 1)); }

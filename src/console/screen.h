@@ -11,6 +11,9 @@
 // all that is written is valid UTF-8. Tabs and line feeds keep their effect.
 void Write(std::string_view text);
 void Write(char character);
+// Writes text of the program's own that is printable ASCII by construction (labels, prompts,
+// rules, number text, never an answer): it goes into the output unscanned.
+void WriteAscii(std::string_view text);
 // Moves the cursor to column 1 of the next line, scrolling below the last row.
 void WriteLineEnd();
 

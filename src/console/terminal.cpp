@@ -24,8 +24,8 @@ constexpr int kInput = STDIN_FILENO;
 constexpr int kOutput = STDOUT_FILENO;
 constexpr int kError = STDERR_FILENO;
 
-// Output is flushed before every read and whenever this much is waiting.
-constexpr std::size_t kFlushThreshold = 16384;
+// Output waits in a buffer of this size; it is flushed before every read and when full.
+constexpr std::size_t kOutputCapacity = 16384;
 
 bool input_is_terminal = false;
 bool output_is_terminal = false;
@@ -40,7 +40,8 @@ volatile sig_atomic_t program_mode_set = 0;
 volatile sig_atomic_t program_mode_wanted = 0;
 volatile sig_atomic_t failing = 0;
 
-std::string output_buffer;
+char output_buffer[kOutputCapacity];
+std::size_t output_length = 0;
 std::string* capture = nullptr;
 
 // Input is read in blocks and handed out a byte at a time.
@@ -188,6 +189,20 @@ std::string Describe(std::string_view what, int error_number) {
   return text;
 }
 
+// Writes all of `bytes` to the output, or ends the program with the reason it could not.
+void WriteAll(const char* bytes, std::size_t length) {
+  while (length > 0) {
+    ssize_t written = write(kOutput, bytes, length);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      if (WouldBlock(errno) && WaitUntilReady(kOutput, POLLOUT, -1) > 0) continue;
+      FailConsole(Describe("cannot write to the output", errno));
+    }
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
 }  // namespace
 
 void OpenTerminal() {
@@ -229,26 +244,23 @@ void WriteBytes(std::string_view bytes) {
     capture->append(bytes);
     return;
   }
-  output_buffer.append(bytes);
-  if (output_buffer.size() >= kFlushThreshold) FlushOutput();
+  if (output_length + bytes.size() > kOutputCapacity) {
+    FlushOutput();
+    // More than the buffer holds goes out at once.
+    if (bytes.size() > kOutputCapacity) {
+      WriteAll(bytes.data(), bytes.size());
+      return;
+    }
+  }
+  std::memcpy(output_buffer + output_length, bytes.data(), bytes.size());
+  output_length += bytes.size();
 }
 
 void FlushOutput() {
-  const char* next = output_buffer.data();
-  std::size_t left = output_buffer.size();
-  while (left > 0) {
-    ssize_t written = write(kOutput, next, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      if (WouldBlock(errno) && WaitUntilReady(kOutput, POLLOUT, -1) > 0) continue;
-      int error_number = errno;
-      output_buffer.clear();
-      FailConsole(Describe("cannot write to the output", error_number));
-    }
-    next += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  output_buffer.clear();
+  // Emptied first: a failure ends the program, and its exit must not write the bytes again.
+  const std::size_t length = output_length;
+  output_length = 0;
+  WriteAll(output_buffer, length);
 }
 
 WindowSize GetWindowSize() {
@@ -289,7 +301,7 @@ int ReadByte(int timeout_ms) {
 
 void FailConsole(std::string_view what) {
   failing = 1;
-  output_buffer.clear();
+  output_length = 0;
   EndTerminal();
   if (output_is_terminal) WriteAllRaw(kOutput, "\n", 1);
   std::string line = "hardy-weinberg: ";

@@ -5,8 +5,11 @@
 // with its '.' decimal point above all) never runs under it.
 #include "console/text_display.h"
 
+#include <langinfo.h>
 #include <locale.h>
 #include <wchar.h>
+
+#include <cstring>
 
 namespace {
 
@@ -30,16 +33,21 @@ LeadByte Classify(unsigned char lead) {
   return {-1, 0, 0};
 }
 
-// A locale whose character type is UTF-8 and whose other categories are those of the program.
-// Null when the system has none; the widths then fall back to one cell.
+// A locale whose character type is UTF-8 and whose other categories are those of the program:
+// C.UTF-8 where the system has it, else the environment's own character type when that is
+// UTF-8. Null when there is none; the widths then fall back to one cell.
 locale_t Utf8CharacterType() {
   static const locale_t locale = [] {
-    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+    for (const char* name : {"C.UTF-8", "C.utf8", ""}) {
       locale_t base = duplocale(LC_GLOBAL_LOCALE);
       if (base == static_cast<locale_t>(0)) break;
       locale_t made = newlocale(LC_CTYPE_MASK, name, base);
-      if (made != static_cast<locale_t>(0)) return made;
-      freelocale(base);
+      if (made == static_cast<locale_t>(0)) {
+        freelocale(base);
+        continue;
+      }
+      if (std::strcmp(nl_langinfo_l(CODESET, made), "UTF-8") == 0) return made;
+      freelocale(made);
     }
     return static_cast<locale_t>(0);
   }();

@@ -203,16 +203,21 @@ INSTANTIATE_TEST_SUITE_P(Console, LineBytesTest,
                                          BytesCase{"CombiningMark", "e" + kAcute, "65 CC 81"}),
                          CaseName());
 
+// The widths hold whatever locale the environment names.
 TEST(LineEditing, WideAndCombiningCharactersAreErasedWhole) {
-  PtySession probe(HW_LINE_PROBE_PATH);
-  RunSteps(probe, {
-                      {"ab" + kWide + kWide, {"ab" + kWide + kWide}, {7, 1}},
-                      {"\x7f\x7f", {"ab"}, {3, 1}},
-                      {kWide + "e" + kAcute, {"ab" + kWide + "e" + kAcute}, {6, 1}},
-                      {"\x7f", {"ab" + kWide}, {5, 1}},
-                      {"\x1b", {""}, {1, 1}},
-                      {"ok\r", {"ok", "[ok]"}, {1, 3}},
-                  });
+  for (const char* locale : {"C", "C.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    PtySession probe(HW_LINE_PROBE_PATH, PtyOptions{.env = {{"LC_ALL", locale}}});
+    RunSteps(probe, {
+                        {"ab" + kWide + kWide, {"ab" + kWide + kWide}, {7, 1}},
+                        {"\x7f\x7f", {"ab"}, {3, 1}},
+                        {kWide + "e" + kAcute, {"ab" + kWide + "e" + kAcute}, {6, 1}},
+                        {"\x7f", {"ab" + kWide}, {5, 1}},
+                        {"\x1b", {""}, {1, 1}},
+                        {"ok\r", {"ok", "[ok]"}, {1, 3}},
+                    });
+    if (HasFatalFailure()) return;
+  }
 }
 
 TEST(LineEditing, WideCharactersAndStandInsAcrossTheWrap) {

@@ -339,6 +339,27 @@ TEST(ProgramInputTest, NonBlockingPipesAreWaitedFor) {
   EXPECT_TRUE(non_blocking.out == blocking.out) << "the outputs differ";
 }
 
+// Piped answers are written back in the same safe form as typed ones, and the transcript
+// carries no byte of them that could act on a terminal or break UTF-8.
+TEST(ProgramInputTest, TheTranscriptShowsUnsafeAnswersSafely) {
+  const std::string kReplacement = "\xef\xbf\xbd";
+  const std::string input =
+      "Mus\xc2\x9b"
+      "2J\nf\xed\xa0\x80r\n\n1\nn\n\xff\n\n\n\n\x1b";
+  PipeRun run = RunWithPipes(kProgram, input);
+  ASSERT_TRUE(run.status.has_value());
+  EXPECT_EQ(*run.status, ExitStatus::Code(0)) << run.err;
+  const std::string heading = "Mus<U+009B>2J, f" + kReplacement + kReplacement + kReplacement +
+                              "r.\n" + std::string(21, '=') + "\n";
+  EXPECT_NE(run.out.find("Species name           ? Mus<U+009B>2J\n"), std::string::npos);
+  EXPECT_NE(run.out.find("  Allele 1 ? " + kReplacement + "\n"), std::string::npos);
+  EXPECT_NE(run.out.find(heading), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Allele frequencies: " + kReplacement + ": 1.00000."), std::string::npos);
+  for (std::string_view unsafe : {"\x9b", "\xed\xa0", "\xff", "\x1b"}) {
+    EXPECT_EQ(run.out.find(unsafe), std::string::npos);
+  }
+}
+
 TEST(ProgramInputTest, EndOfInputEndsWithStatusOneAndAReport) {
   for (const char* input : {"", "Mus\n", "\n\n\n1\n\nA\n\n\n"}) {
     SCOPED_TRACE(testing::Message() << "input \"" << input << "\"");

@@ -4,11 +4,12 @@
 #include "console/keyboard.h"
 
 #include <cstdlib>
-#include <vector>
+#include <string_view>
 
 #include "console/key_decoder.h"
 #include "console/screen.h"
 #include "console/terminal.h"
+#include "console/text_display.h"
 
 namespace {
 
@@ -53,86 +54,111 @@ Key NextPipedKey() {
 
 Key NextKey() { return InputIsTerminal() ? NextTerminalKey() : NextPipedKey(); }
 
-// The bytes a UTF-8 character takes, from its first byte; 0 for a byte that cannot start one.
-int Utf8Length(uint8_t lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-// One typed character as it stands in the line and on the screen.
+// One character of the line as it stands in the line and on the screen: a character with the
+// marks that joined it, or a byte that is no part of a valid character.
 struct TypedCharacter {
   int bytes;
   int cells;
+  bool takes_marks;  // a combining mark typed next joins it (not so after a tab)
 };
 
+// The answer keeps every byte as it was typed; only its echo is made safe (see Write). A
+// character's bytes are held until it is whole; bytes that turn out to begin no character each
+// stand alone, so that every byte of the line belongs to exactly one character.
 class LineEditor {
  public:
   explicit LineEditor(bool live_echo) : live_echo_(live_echo) {}
 
   void Type(uint8_t byte) {
-    if (partial_left_ > 0) {
-      if ((byte & 0xC0) == 0x80) {
-        partial_ += static_cast<char>(byte);
-        if (--partial_left_ == 0) Append(partial_);
+    held_[held_length_++] = static_cast<char>(byte);
+    Utf8Character character = DecodeFirst(Held());
+    switch (character.status) {
+      case Utf8Status::kUnfinished:
         return;
-      }
-      partial_left_ = 0;  // a broken character is dropped, never stored
-    }
-    int length = Utf8Length(byte);
-    if (length == 0) return;
-    partial_.assign(1, static_cast<char>(byte));
-    if (length == 1) {
-      Append(partial_);
-    } else {
-      partial_left_ = length - 1;
+      case Utf8Status::kCharacter:
+        Append(Held());
+        held_length_ = 0;
+        return;
+      case Utf8Status::kInvalid:
+        if (held_length_ == 1) {
+          held_length_ = 0;
+          Append(std::string_view(held_, 1));
+          return;
+        }
+        // The new byte broke the held ones off: they stand alone, and it begins anew.
+        --held_length_;
+        ReleaseHeld();
+        Type(byte);
+        return;
     }
   }
 
   void RubOut() {
-    partial_left_ = 0;
-    if (characters_.empty()) return;
-    TypedCharacter last = characters_.back();
-    characters_.pop_back();
+    ReleaseHeld();
+    if (count_ == 0) return;
+    TypedCharacter last = characters_[--count_];
     line_.resize(line_.size() - static_cast<std::size_t>(last.bytes));
     if (live_echo_) EraseCellsBack(last.cells);
   }
 
   void Clear() {
-    partial_left_ = 0;
+    held_length_ = 0;
     int cells = 0;
-    for (const TypedCharacter& typed : characters_) cells += typed.cells;
-    characters_.clear();
+    for (int i = 0; i < count_; ++i) cells += characters_[i].cells;
+    count_ = 0;
     line_.clear();
     if (live_echo_) EraseCellsBack(cells);
   }
 
   std::string Finish() {
+    ReleaseHeld();
     if (!live_echo_) Write(line_);
     WriteLineEnd();
     return std::move(line_);
   }
 
  private:
-  void Append(const std::string& character) {
+  std::string_view Held() const {
+    return std::string_view(held_, static_cast<std::size_t>(held_length_));
+  }
+
+  // Bytes held for a character that never came whole join the line one by one.
+  void ReleaseHeld() {
+    for (int i = 0; i < held_length_; ++i) Append(std::string_view(&held_[i], 1));
+    held_length_ = 0;
+  }
+
+  void Append(std::string_view character) {
     if (line_.size() + character.size() > static_cast<std::size_t>(kMaxLineBytes)) return;
+    const Glyph glyph = FirstGlyph(character);
+    const bool mark = glyph.kind == GlyphKind::kText && glyph.cells == 0;
+    const bool joins = mark && count_ > 0 && characters_[count_ - 1].takes_marks;
     line_ += character;
     int cells = 0;
     if (live_echo_) {
       int before = CursorOffset();
+      // A mark with no character of the line to join shows on a blank of its own, so that
+      // erasing it cannot leave it on the prompt.
+      if (mark && !joins) Write(' ');
       Write(character);
       cells = CursorOffset() - before;
     }
-    characters_.push_back({static_cast<int>(character.size()), cells});
+    if (joins) {
+      characters_[count_ - 1].bytes += static_cast<int>(character.size());
+      characters_[count_ - 1].cells += cells;
+      return;
+    }
+    characters_[count_++] = {static_cast<int>(character.size()), cells,
+                             glyph.kind == GlyphKind::kText};
   }
 
   bool live_echo_;
   std::string line_;
-  std::vector<TypedCharacter> characters_;
-  std::string partial_;
-  int partial_left_ = 0;
+  // Every character takes a byte at least, so the line never holds more than this many.
+  TypedCharacter characters_[kMaxLineBytes];
+  int count_ = 0;
+  char held_[4];
+  int held_length_ = 0;
 };
 
 }  // namespace

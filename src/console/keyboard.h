@@ -13,7 +13,9 @@ inline constexpr int kMaxLineBytes = 254;
 // call returns its second code.
 uint8_t ReadKeyCode();
 
-// Reads one line with echo; the result holds the typed characters without the line end.
+// Reads one line with echo; the result holds the typed bytes as they came, without the line
+// end, whatever form their echo took (see Write). BACKSPACE takes the last character with the
+// combining marks that joined it; a byte of no valid character counts as a character.
 std::string ReadLine();
 
 // Reads a line like ReadLine and discards it.

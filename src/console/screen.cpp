@@ -2,10 +2,13 @@
 // that takes them. Colours reset the attributes first, so that no bold or blink carries over.
 #include "console/screen.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <string>
 
 #include "console/terminal.h"
+#include "console/text_display.h"
 
 namespace {
 
@@ -46,49 +49,68 @@ void WriteSequence(const char* format, int first, int second = 0) {
   WriteBytes(std::string_view(sequence, static_cast<std::size_t>(length)));
 }
 
-bool NeedsCare(unsigned char byte) { return byte < 0x20 || byte == 0x7f; }
+void WriteTab() {
+  int columns = Columns();
+  bool pending = last_was_cell && offset > 0 && offset % columns == 0;
+  if (!pending) {
+    int row_start = offset - offset % columns;
+    int next_stop = (offset % columns / kTabWidth + 1) * kTabWidth;
+    if (next_stop > columns - 1) next_stop = columns - 1;
+    offset = row_start + next_stop;
+    last_was_cell = false;
+  }
+  WriteBytes("\t");
+}
 
-void WriteCareful(unsigned char byte) {
-  if (byte == '\n') {
-    WriteLineEnd();
-    return;
+void WriteGlyph(const Glyph& glyph, std::string_view text) {
+  switch (glyph.kind) {
+    case GlyphKind::kLineEnd:
+      WriteLineEnd();
+      return;
+    case GlyphKind::kTab:
+      WriteTab();
+      return;
+    case GlyphKind::kText:
+      break;
   }
-  if (byte == '\t') {
+  // A wide character does not fit the last cell of a row: the terminal leaves that cell and
+  // puts the character on the next row.
+  if (glyph.cells == 2) {
     int columns = Columns();
-    bool pending = last_was_cell && offset > 0 && offset % columns == 0;
-    if (!pending) {
-      int row_start = offset - offset % columns;
-      int next_stop = (offset % columns / kTabWidth + 1) * kTabWidth;
-      if (next_stop > columns - 1) next_stop = columns - 1;
-      offset = row_start + next_stop;
-      last_was_cell = false;
-    }
-    WriteBytes("\t");
-    return;
+    if (columns > 1 && offset % columns == columns - 1) ++offset;
   }
-  // A control character is shown as ^ and the letter it goes with (DEL as ^?).
-  char caret[2] = {'^', static_cast<char>(byte ^ 0x40)};
-  WriteBytes(std::string_view(caret, 2));
-  offset += 2;
-  last_was_cell = true;
+  WriteBytes(glyph.Shown(text));
+  offset += glyph.cells;
+  if (glyph.cells > 0) last_was_cell = true;
 }
 
 }  // namespace
 
 void Write(std::string_view text) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    unsigned char byte = static_cast<unsigned char>(text[i]);
-    if (NeedsCare(byte)) {
-      WriteBytes(text.substr(start, i - start));
-      WriteCareful(byte);
-      start = i + 1;
-    } else if ((byte & 0xC0) != 0x80) {  // a UTF-8 continuation byte adds no cell
-      ++offset;
-      last_was_cell = true;
+  const char* next = text.data();
+  const char* const end = next + text.size();
+  while (next < end) {
+    // Printable ASCII, all of the program's own text, goes out as it is, a run at a time.
+    const char* run_end = next;
+    while (run_end < end && IsPrintableAscii(static_cast<unsigned char>(*run_end))) ++run_end;
+    if (run_end > next) {
+      WriteAscii(std::string_view(next, static_cast<std::size_t>(run_end - next)));
+      next = run_end;
+      if (next == end) return;
     }
+    const std::string_view rest(next, static_cast<std::size_t>(end - next));
+    const Glyph glyph = FirstGlyph(rest);
+    WriteGlyph(glyph, rest);
+    next += glyph.length;
   }
-  WriteBytes(text.substr(start));
+}
+
+void WriteAscii(std::string_view text) {
+  assert(std::all_of(text.begin(), text.end(),
+                     [](char c) { return IsPrintableAscii(static_cast<unsigned char>(c)); }));
+  WriteBytes(text);
+  offset += static_cast<int>(text.size());
+  if (!text.empty()) last_was_cell = true;
 }
 
 void Write(char character) { Write(std::string_view(&character, 1)); }

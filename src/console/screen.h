@@ -6,10 +6,14 @@
 
 #include <string_view>
 
-// Writes text at the cursor. Control characters are shown in caret form (^A), so that typed or
-// piped text can never act on the terminal.
+// Writes text at the cursor, in the printable form of text_display.h (^A, <U+009B>, U+FFFD for
+// a byte of no valid character), so that typed or piped text can never act on the terminal and
+// all that is written is valid UTF-8. Tabs and line feeds keep their effect.
 void Write(std::string_view text);
 void Write(char character);
+// Writes text of the program's own that is printable ASCII by construction (labels, prompts,
+// rules, number text, never an answer): it goes into the output unscanned.
+void WriteAscii(std::string_view text);
 // Moves the cursor to column 1 of the next line, scrolling below the last row.
 void WriteLineEnd();
 

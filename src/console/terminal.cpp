@@ -24,21 +24,24 @@ constexpr int kInput = STDIN_FILENO;
 constexpr int kOutput = STDOUT_FILENO;
 constexpr int kError = STDERR_FILENO;
 
-// Output is flushed before every read and whenever this much is waiting.
-constexpr std::size_t kFlushThreshold = 16384;
+// Output waits in a buffer of this size; it is flushed before every read and when full.
+constexpr std::size_t kOutputCapacity = 16384;
 
 bool input_is_terminal = false;
 bool output_is_terminal = false;
 bool escapes_enabled = false;
 bool colours_enabled = false;
 
-// The settings found at start, and whether the program's mode is in force.
+// The settings found at start; whether the program's mode is in force, and whether it should
+// be (from the start to the end of the program, also while it is stopped).
 struct termios saved_settings;
 volatile sig_atomic_t have_saved_settings = 0;
 volatile sig_atomic_t program_mode_set = 0;
+volatile sig_atomic_t program_mode_wanted = 0;
 volatile sig_atomic_t failing = 0;
 
-std::string output_buffer;
+char output_buffer[kOutputCapacity];
+std::size_t output_length = 0;
 std::string* capture = nullptr;
 
 // Input is read in blocks and handed out a byte at a time.
@@ -46,11 +49,27 @@ unsigned char input_block[4096];
 ssize_t input_length = 0;
 ssize_t input_next = 0;
 
+// Waits until `fd` is ready for `events` (POLLIN, POLLOUT), at most `timeout_ms` milliseconds
+// or without a limit when it is negative: 1 when it is, 0 on a timeout, -1 when poll failed.
+// A descriptor that the parent left non-blocking answers EAGAIN instead of waiting, and is
+// waited for here. Async-signal-safe.
+int WaitUntilReady(int fd, short events, int timeout_ms) {
+  struct pollfd ready = {fd, events, 0};
+  int result;
+  do {
+    result = poll(&ready, 1, timeout_ms);
+  } while (result < 0 && errno == EINTR);
+  return result > 0 ? 1 : result;
+}
+
+bool WouldBlock(int error_number) { return error_number == EAGAIN || error_number == EWOULDBLOCK; }
+
 void WriteAllRaw(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
     ssize_t written = write(fd, bytes, length);
     if (written < 0) {
       if (errno == EINTR) continue;
+      if (WouldBlock(errno) && WaitUntilReady(fd, POLLOUT, -1) > 0) continue;
       return;
     }
     bytes += written;
@@ -83,16 +102,31 @@ void RestoreTerminal() {
   }
 }
 
+// The program lets go of the terminal for good: a later SIGCONT must not take it again.
+void EndTerminal() {
+  program_mode_wanted = 0;
+  RestoreTerminal();
+}
+
+bool InForeground() { return tcgetpgrp(kInput) == getpgrp(); }
+
+// Sets the program's mode again after a stop, unless the program was continued in the
+// background, where changing the settings would stop it again (SIGTTOU); being brought to the
+// foreground later continues it once more.
+void RetakeTerminal() {
+  if (program_mode_wanted && InForeground()) SetProgramMode();
+}
+
 void RestoreAtExit() {
   if (!failing) FlushOutput();
-  RestoreTerminal();
+  EndTerminal();
 }
 
 // SIGINT, SIGTERM, SIGHUP: put the terminal back, then die of the same signal so that the
 // parent sees the usual status (130, 143, 129).
 void EndOnSignal(int signal_number) {
   int saved_errno = errno;
-  RestoreTerminal();
+  EndTerminal();
   if (output_is_terminal) WriteAllRaw(kOutput, "\n", 1);
   signal(signal_number, SIG_DFL);
   raise(signal_number);
@@ -113,14 +147,15 @@ void StopOnSignal(int signal_number) {
   raise(signal_number);
   // Running again.
   InstallHandler(signal_number, StopOnSignal);
-  SetProgramMode();
+  RetakeTerminal();
   errno = saved_errno;
 }
 
-// A continue after a stop that the program did not see coming (SIGSTOP).
+// Every continue sets the mode again: after a stop that the program did not see coming
+// (SIGSTOP) the shell may have put its own settings in place.
 void ResumeOnSignal(int) {
   int saved_errno = errno;
-  if (have_saved_settings && !program_mode_set) SetProgramMode();
+  RetakeTerminal();
   errno = saved_errno;
 }
 
@@ -131,6 +166,14 @@ void InstallHandler(int signal_number, void (*handler)(int)) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: every blocking call loops on EINTR itself
   sigaction(signal_number, &action, nullptr);
+}
+
+// A signal that the parent left ignored (nohup, a background job of a shell without job
+// control) stays ignored: the parent wants the program to outlive it.
+void InstallUnlessIgnored(int signal_number, void (*handler)(int)) {
+  struct sigaction current;
+  if (sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) return;
+  InstallHandler(signal_number, handler);
 }
 
 long long NowMs() {
@@ -146,6 +189,20 @@ std::string Describe(std::string_view what, int error_number) {
   return text;
 }
 
+// Writes all of `bytes` to the output, or ends the program with the reason it could not.
+void WriteAll(const char* bytes, std::size_t length) {
+  while (length > 0) {
+    ssize_t written = write(kOutput, bytes, length);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      if (WouldBlock(errno) && WaitUntilReady(kOutput, POLLOUT, -1) > 0) continue;
+      FailConsole(Describe("cannot write to the output", errno));
+    }
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
 }  // namespace
 
 void OpenTerminal() {
@@ -158,16 +215,19 @@ void OpenTerminal() {
 
   // A reader that went away must end the program with a report, not a silent SIGPIPE.
   signal(SIGPIPE, SIG_IGN);
-  InstallHandler(SIGINT, EndOnSignal);
-  InstallHandler(SIGTERM, EndOnSignal);
-  InstallHandler(SIGHUP, EndOnSignal);
+  InstallUnlessIgnored(SIGINT, EndOnSignal);
+  InstallUnlessIgnored(SIGTERM, EndOnSignal);
+  InstallUnlessIgnored(SIGHUP, EndOnSignal);
 
   if (input_is_terminal) {
     while (tcgetattr(kInput, &saved_settings) < 0) {
       if (errno != EINTR) FailConsole(Describe("cannot read the terminal settings", errno));
     }
     have_saved_settings = 1;
-    InstallHandler(SIGTSTP, StopOnSignal);
+    program_mode_wanted = 1;
+    InstallUnlessIgnored(SIGTSTP, StopOnSignal);
+    // Ignoring SIGCONT does not keep a process stopped, so there is no wish of the parent to
+    // keep here; the handler only sets the mode again.
     InstallHandler(SIGCONT, ResumeOnSignal);
     SetProgramMode();
   }
@@ -184,25 +244,23 @@ void WriteBytes(std::string_view bytes) {
     capture->append(bytes);
     return;
   }
-  output_buffer.append(bytes);
-  if (output_buffer.size() >= kFlushThreshold) FlushOutput();
+  if (output_length + bytes.size() > kOutputCapacity) {
+    FlushOutput();
+    // More than the buffer holds goes out at once.
+    if (bytes.size() > kOutputCapacity) {
+      WriteAll(bytes.data(), bytes.size());
+      return;
+    }
+  }
+  std::memcpy(output_buffer + output_length, bytes.data(), bytes.size());
+  output_length += bytes.size();
 }
 
 void FlushOutput() {
-  const char* next = output_buffer.data();
-  std::size_t left = output_buffer.size();
-  while (left > 0) {
-    ssize_t written = write(kOutput, next, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      int error_number = errno;
-      output_buffer.clear();
-      FailConsole(Describe("cannot write to the output", error_number));
-    }
-    next += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  output_buffer.clear();
+  // Emptied first: a failure ends the program, and its exit must not write the bytes again.
+  const std::size_t length = output_length;
+  output_length = 0;
+  WriteAll(output_buffer, length);
 }
 
 WindowSize GetWindowSize() {
@@ -217,18 +275,14 @@ WindowSize GetWindowSize() {
 int ReadByte(int timeout_ms) {
   if (input_next < input_length) return input_block[input_next++];
   FlushOutput();
-  if (timeout_ms >= 0) {
-    long long deadline = NowMs() + timeout_ms;
-    for (;;) {
-      struct pollfd ready = {kInput, POLLIN, 0};
-      long long left = deadline - NowMs();
-      int result = poll(&ready, 1, left > 0 ? static_cast<int>(left) : 0);
-      if (result > 0) break;
-      if (result == 0) return -1;
-      if (errno != EINTR) FailConsole(Describe("cannot read the input", errno));
-    }
-  }
+  const long long deadline = NowMs() + timeout_ms;
   for (;;) {
+    if (timeout_ms >= 0) {
+      long long left = deadline - NowMs();
+      int ready = WaitUntilReady(kInput, POLLIN, left > 0 ? static_cast<int>(left) : 0);
+      if (ready == 0) return -1;
+      if (ready < 0) FailConsole(Describe("cannot read the input", errno));
+    }
     ssize_t got = read(kInput, input_block, sizeof input_block);
     if (got > 0) {
       input_length = got;
@@ -236,14 +290,19 @@ int ReadByte(int timeout_ms) {
       return input_block[0];
     }
     if (got == 0 || errno == EIO) FailConsole("end of input");
-    if (errno != EINTR) FailConsole(Describe("cannot read the input", errno));
+    if (errno == EINTR) continue;
+    if (WouldBlock(errno)) {
+      // With a timeout, the wait at the top of the loop keeps to it.
+      if (timeout_ms >= 0 || WaitUntilReady(kInput, POLLIN, -1) > 0) continue;
+    }
+    FailConsole(Describe("cannot read the input", errno));
   }
 }
 
 void FailConsole(std::string_view what) {
   failing = 1;
-  output_buffer.clear();
-  RestoreTerminal();
+  output_length = 0;
+  EndTerminal();
   if (output_is_terminal) WriteAllRaw(kOutput, "\n", 1);
   std::string line = "hardy-weinberg: ";
   line += what;

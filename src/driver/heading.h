@@ -8,7 +8,7 @@
 #include "driver/study.h"
 
 // Clears the screen and writes the title and its underline in yellow, then an empty line; what
-// follows is light grey.
+// follows is light grey. The underline has one "=" for every cell the title takes.
 void ShowTitle(std::string_view title);
 
 // "Species, trait." or "Species, trait (details)." into study.Heading.

@@ -153,7 +153,8 @@ class OptionTest : public testing::TestWithParam<OptionCase> {};
 // The command line is answered before the terminal is touched: nothing but the text.
 TEST_P(OptionTest, AnswersWithTheRightStatus) {
   const OptionCase& c = GetParam();
-  const PipeRun run = RunWithPipes(kProgram, "", {}, kDefaultDeadline, c.arguments);
+  const PipeRun run =
+      RunWithPipes(kProgram, "", {}, kDefaultDeadline, PipeMode::kBlocking, c.arguments);
   ASSERT_TRUE(run.status.has_value());
   EXPECT_EQ(*run.status, ExitStatus::Code(c.status));
   EXPECT_TRUE(run.out.starts_with(c.out_start)) << run.out;
@@ -199,7 +200,7 @@ TEST(FitScreenTest, UnknownOptionLeavesTheTerminalAlone) {
 
 TEST(FitScreenTest, TranscriptCarriesTheTestScreen) {
   const PipeRun run = RunWithPipes(kProgram, "\n\n\n2\nn\nM\nN\n1000\n298\n489\ny\n\n\n\x1b", {},
-                                   kDefaultDeadline, kTest);
+                                   kDefaultDeadline, PipeMode::kBlocking, kTest);
   ASSERT_TRUE(run.status.has_value()) << run.out;
   EXPECT_EQ(*run.status, ExitStatus::Code(0));
   EXPECT_EQ(run.err, "");

@@ -123,6 +123,135 @@ INSTANTIATE_TEST_SUITE_P(
                     EditCase{"AltLetterIgnored", "ab\x1bxcd", "abcd", "[abcd]"}),
     CaseName());
 
+const std::string kReplacement = "\xef\xbf\xbd";  // U+FFFD
+const std::string kWide = "\xe4\xb8\xad";         // U+4E2D, two cells
+const std::string kAcute = "\xcc\x81";            // U+0301, a combining mark
+
+// Text that would act on the terminal, or that is no valid UTF-8, and characters of other
+// widths than one: the echo and the line written back show each in a printable form, and
+// BACKSPACE takes each whole.
+INSTANTIATE_TEST_SUITE_P(
+    Unsafe, LineEditTest,
+    testing::Values(
+        // U+009B is the one-character form of ESC [: as it is, it would clear the screen.
+        EditCase{"C1ControlInVisibleForm",
+                 "Mus\xc2\x9b"
+                 "2J",
+                 "Mus<U+009B>2J", "[Mus<U+009B>2J]"},
+        EditCase{"NextLineInVisibleForm",
+                 "a\xc2\x85"
+                 "b",
+                 "a<U+0085>b", "[a<U+0085>b]"},
+        EditCase{"BackspaceRemovesTheC1FormWhole", "x\xc2\x9b\x7fZ", "xZ", "[xZ]"},
+        EditCase{"InvalidByteAsReplacement",
+                 "a\xff"
+                 "b",
+                 "a" + kReplacement + "b", "[a" + kReplacement + "b]"},
+        EditCase{"OverlongEscByteByByte",
+                 "\xe0\x80\x9b"
+                 "x",
+                 kReplacement + kReplacement + kReplacement + "x",
+                 "[" + kReplacement + kReplacement + kReplacement + "x]"},
+        EditCase{"SurrogateByteByByte", "\xed\xa0\x80", kReplacement + kReplacement + kReplacement,
+                 "[" + kReplacement + kReplacement + kReplacement + "]"},
+        EditCase{"AboveU10FFFFByteByByte", "\xf4\x90\x80\x80",
+                 kReplacement + kReplacement + kReplacement + kReplacement,
+                 "[" + kReplacement + kReplacement + kReplacement + kReplacement + "]"},
+        EditCase{"CutShortByAnotherCharacter", "\xe2\x82Z", kReplacement + kReplacement + "Z",
+                 "[" + kReplacement + kReplacement + "Z]"},
+        EditCase{"BackspaceRemovesOneInvalidByte", "a\xe2\x82\x7fZ", "a" + kReplacement + "Z",
+                 "[a" + kReplacement + "Z]"},
+        EditCase{"BackspaceRemovesTheMarkWithItsCharacter", "xe" + kAcute + "\x7fZ", "xZ", "[xZ]"},
+        EditCase{"BackspaceRemovesWideCharacters", "ab" + kWide + kWide + "\x7f\x7fZ", "abZ",
+                 "[abZ]"},
+        // A mark with nothing of the line before it shows on a blank of its own.
+        EditCase{"LeadingMarkOnABlank", kAcute + "Z", " " + kAcute + "Z", "[" + kAcute + "Z]"},
+        EditCase{"BackspaceRemovesALeadingMark", kAcute + "\x7fZ", "Z", "[Z]"}),
+    CaseName());
+
+// What the line holds is what was typed, byte for byte, whatever its echo showed.
+struct BytesCase {
+  const char* name;
+  std::string typed;  // before ENTER
+  std::string hex;
+};
+
+class LineBytesTest : public testing::TestWithParam<BytesCase> {};
+
+TEST_P(LineBytesTest, TheLineKeepsTheTypedBytes) {
+  const BytesCase& c = GetParam();
+  PtySession probe(HW_LINE_PROBE_PATH);
+  probe.Type(c.typed + "\r");
+  ASSERT_TRUE(probe.WaitUntil([&] { return !probe.Row(2).empty(); }, "the line written back"));
+  probe.Type("hex\r");
+  ASSERT_TRUE(probe.WaitForRow(4, "[hex]"));
+  ASSERT_TRUE(probe.WaitForRow(5, c.hex));
+}
+
+INSTANTIATE_TEST_SUITE_P(Console, LineBytesTest,
+                         testing::Values(BytesCase{"C1Control",
+                                                   "Mus\xc2\x9b"
+                                                   "2J",
+                                                   "4D 75 73 C2 9B 32 4A"},
+                                         // A one-byte allele symbol may be any byte.
+                                         BytesCase{"LoneInvalidByte", "\xff", "FF"},
+                                         BytesCase{"LoneContinuationByte", "\x9b", "9B"},
+                                         BytesCase{"OverlongEsc", "\xe0\x80\x9b", "E0 80 9B"},
+                                         BytesCase{"CutShortThenBackspace", "a\xe2\x82\x7fZ",
+                                                   "61 E2 5A"},
+                                         BytesCase{"CutShortAtTheEnd", "a\xe2\x82", "61 E2 82"},
+                                         BytesCase{"CombiningMark", "e" + kAcute, "65 CC 81"}),
+                         CaseName());
+
+// The widths hold whatever locale the environment names.
+TEST(LineEditing, WideAndCombiningCharactersAreErasedWhole) {
+  for (const char* locale : {"C", "C.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    PtySession probe(HW_LINE_PROBE_PATH, PtyOptions{.env = {{"LC_ALL", locale}}});
+    RunSteps(probe, {
+                        {"ab" + kWide + kWide, {"ab" + kWide + kWide}, {7, 1}},
+                        {"\x7f\x7f", {"ab"}, {3, 1}},
+                        {kWide + "e" + kAcute, {"ab" + kWide + "e" + kAcute}, {6, 1}},
+                        {"\x7f", {"ab" + kWide}, {5, 1}},
+                        {"\x1b", {""}, {1, 1}},
+                        {"ok\r", {"ok", "[ok]"}, {1, 3}},
+                    });
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST(LineEditing, WideCharactersAndStandInsAcrossTheWrap) {
+  PtySession probe(HW_LINE_PROBE_PATH, PtyOptions{.columns = 10, .rows = 10, .env = {}});
+  RunSteps(probe, {
+                      // A wide character does not fit the last cell: it goes to the next row whole.
+                      {"abcdefghi" + kWide, {"abcdefghi", kWide}, {3, 2}},
+                      {"\x7f", {"abcdefghi"}, {10, 1}},
+                      // After the last cell is taken, it starts the next row.
+                      {"j" + kWide, {"abcdefghij", kWide}, {3, 2}},
+                      {kAcute, {"abcdefghij", kWide + kAcute}, {3, 2}},
+                      {"\x7f", {"abcdefghij"}, {1, 2}},
+                      {"k\xc2\x9b", {"abcdefghij", "k<U+009B>"}, {10, 2}},
+                      {"\x7f", {"abcdefghij", "k"}, {2, 2}},
+                      {"\xc2\x9b", {"abcdefghij", "k<U+009B>"}, {10, 2}},
+                      {"\xc2\x9b", {"abcdefghij", "k<U+009B><", "U+009B>"}, {8, 3}},
+                      {"\x1b", {""}, {1, 1}},
+                      {"ok\r", {"ok", "[ok]"}, {1, 3}},
+                  });
+}
+
+// A dumb terminal takes no escape sequence at all: erasing steps back over each cell.
+TEST(LineEditing, DumbTerminalErasesWithoutEscapes) {
+  PtySession probe(HW_LINE_PROBE_PATH, PtyOptions{.env = {{"TERM", "dumb"}}});
+  RunSteps(probe, {
+                      {"abc\x7f\x7fZ", {"aZ"}, {3, 1}},
+                      {"\x01" + kWide + "\xc2\x9b", {"aZ^A" + kWide + "<U+009B>"}, {15, 1}},
+                      {"\x7f\x7f", {"aZ^A"}, {5, 1}},
+                      {"\x1b", {""}, {1, 1}},
+                      {"ok\r", {"ok", "[ok]"}, {1, 3}},
+                  });
+  EXPECT_EQ(probe.Output().find('\x1b'), std::string::npos);
+}
+
 TEST(LineEditing, MultiByteCharacterTakesOneCell) {
   PtySession probe(HW_LINE_PROBE_PATH);
   probe.Type("\xc3\xa9\xe2\x82\xac");

@@ -4,6 +4,8 @@
 //   move C R   MoveCursor(C, R), then writes "*"
 //   clear      ClearToLineEnd()
 //   key        reads one key and writes its code (and its second code when the first is 0)
+//   hex        writes the bytes of the line read before this one in hex ("4D C2 9B"), since
+//              the "[line]" row shows the line in its printable form
 //   quit       ends with status 0
 // Commands joined by ";" run one after the other ("move 0 45;clear"), with no line end between
 // them.
@@ -16,6 +18,17 @@
 #include "console/terminal.h"
 
 namespace {
+
+std::string previous_line;
+
+void WriteHex(const std::string& line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, i == 0 ? "%02X" : " %02X", static_cast<unsigned char>(line[i]));
+    Write(hex);
+  }
+  WriteLineEnd();
+}
 
 void RunCommand(const std::string& command) {
   int column = 0;
@@ -34,6 +47,8 @@ void RunCommand(const std::string& command) {
       Write(std::to_string(ReadKeyCode()));
     }
     WriteLineEnd();
+  } else if (command == "hex") {
+    WriteHex(previous_line);
   }
 }
 
@@ -50,5 +65,6 @@ int main() {
     if (line == "quit") return 0;
     std::istringstream commands(line);
     for (std::string command; std::getline(commands, command, ';');) RunCommand(command);
+    previous_line = line;
   }
 }

@@ -75,10 +75,13 @@ std::vector<char*> PointersOf(std::vector<std::string>& strings) {
 
 // In the child: dispositions that the test process set (SIGPIPE ignored) and its signal mask
 // would survive exec and change the program's behaviour.
-void ResetSignalsInChild() {
+void ResetSignalsInChild(const std::vector<int>& ignored = {}) {
   struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
   for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, &default_action, nullptr);
+  struct sigaction ignore_action {};
+  ignore_action.sa_handler = SIG_IGN;
+  for (int sig : ignored) sigaction(sig, &ignore_action, nullptr);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -189,7 +192,7 @@ PtySession::PtySession(const std::string& program, PtyOptions options)
     setsid();
     ioctl(terminal_fd_, TIOCSCTTY, 0);
     for (int fd = 0; fd <= 2; ++fd) dup2(terminal_fd_, fd);
-    ResetSignalsInChild();
+    ResetSignalsInChild(options.ignored_signals);
     ExecInChild(argv.data(), envp.data());
   }
   pid_ = pid;
@@ -222,6 +225,7 @@ bool PtySession::Pump(int timeout_ms) {
     if (length < 0 && errno != EINTR && errno != EAGAIN) usleep(1000 * timeout_ms);
     return false;
   }
+  output_.append(buffer, static_cast<size_t>(length));
   vterm_input_write(vt_, buffer, static_cast<size_t>(length));
   if (!replies_.empty()) {
     WriteAll(master_fd_, replies_);
@@ -413,6 +417,10 @@ std::optional<termios> PtySession::CurrentSettings() const {
   return settings;
 }
 
+bool PtySession::SetSettings(const termios& settings) {
+  return terminal_fd_ >= 0 && tcsetattr(terminal_fd_, TCSANOW, &settings) == 0;
+}
+
 void PtySession::HangUp() {
   if (master_fd_ < 0) return;
   DrainOutput();
@@ -464,7 +472,7 @@ testing::AssertionResult SameTerminalSettings(const termios& expected, const ter
 
 PipeRun RunWithPipes(const std::string& program, std::string_view input,
                      const std::vector<EnvSetting>& env, std::chrono::milliseconds deadline,
-                     const std::vector<std::string>& arguments) {
+                     PipeMode mode, const std::vector<std::string>& arguments) {
   PipeRun run;
   // A program that ends without reading all its input must not kill the test process.
   signal(SIGPIPE, SIG_IGN);
@@ -472,6 +480,11 @@ PipeRun RunWithPipes(const std::string& program, std::string_view input,
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
     ADD_FAILURE() << "pipe: " << strerror(errno);
     return run;
+  }
+  if (mode == PipeMode::kNonBlocking) {
+    // The flag belongs to the pipe, which the child's descriptors share.
+    fcntl(in[0], F_SETFL, O_NONBLOCK);
+    fcntl(out[1], F_SETFL, O_NONBLOCK);
   }
   std::vector<std::string> environment = BuildEnvironment(env);
   std::vector<char*> envp = PointersOf(environment);
@@ -510,7 +523,8 @@ PipeRun RunWithPipes(const std::string& program, std::string_view input,
     for (int fd : from_child) {
       if (fd >= 0) fds[count++] = {fd, POLLIN, 0};
     }
-    if (to_child >= 0) fds[count++] = {to_child, POLLOUT, 0};
+    const bool input_held = mode == PipeMode::kNonBlocking && run.out.empty();
+    if (to_child >= 0 && !input_held) fds[count++] = {to_child, POLLOUT, 0};
     if (count == 0) break;
     if (poll(fds, count, MillisecondsLeft(end)) < 0 && errno != EINTR) break;
     for (int i = 0; i < count; ++i) {

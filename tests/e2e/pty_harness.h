@@ -57,8 +57,11 @@ void PrintTo(const Position& position, std::ostream* out);
 struct PtyOptions {
   int columns = 80;
   int rows = 25;
-  std::vector<EnvSetting> env;
+  std::vector<EnvSetting> env{};
   std::vector<std::string> arguments{};  // after the program's name
+  // Signals the program starts with ignored, as a parent such as nohup leaves them; all
+  // others start with their default action.
+  std::vector<int> ignored_signals{};
 };
 
 // One program on its own pseudo-terminal: the child is a session leader with the pty as its
@@ -97,6 +100,9 @@ class PtySession {
   // The whole screen with row numbers and the cursor, for failure messages.
   std::string Dump() const;
 
+  // Every byte the program wrote so far, as it came (call a Wait... first).
+  const std::string& Output() const { return output_; }
+
   // Takes in the program's output until `done` holds or the deadline passes. A failure
   // carries `what` and the screen dump; it comes early when the program ended.
   testing::AssertionResult WaitUntil(const std::function<bool()>& done,
@@ -118,6 +124,9 @@ class PtySession {
   // ended; std::nullopt after HangUp()).
   const termios& SettingsBeforeStart() const { return settings_before_start_; }
   std::optional<termios> CurrentSettings() const;
+  // Changes the terminal's settings from outside the program, as a shell does while the
+  // program is stopped; false when they cannot be set.
+  bool SetSettings(const termios& settings);
 
   // Closes the keyboard side of the terminal, as when a terminal window is closed: the
   // program gets SIGHUP, and its reads end (0 or EIO). A pty in non-canonical mode has no
@@ -147,6 +156,7 @@ class PtySession {
   termios settings_before_start_{};
   std::optional<ExitStatus> exit_status_;
   std::string replies_;  // answers of the emulated terminal to the program's queries
+  std::string output_;
   bool terminal_mode_seen_ = false;
   bool lone_escape_unconfirmed_ = false;
 };
@@ -162,11 +172,20 @@ struct PipeRun {
   std::optional<ExitStatus> status;
 };
 
+enum class PipeMode {
+  kBlocking,
+  // The program's ends of the pipes are non-blocking (O_NONBLOCK), as a parent may leave them,
+  // and its input is only written once its first output came, so that its first read finds
+  // the pipe empty.
+  kNonBlocking,
+};
+
 // Runs the program with `input` on its stdin (then end of input) and captures stdout and
 // stderr. The child has no controlling terminal.
 PipeRun RunWithPipes(const std::string& program, std::string_view input,
                      const std::vector<EnvSetting>& env = {},
                      std::chrono::milliseconds deadline = kDefaultDeadline,
+                     PipeMode mode = PipeMode::kBlocking,
                      const std::vector<std::string>& arguments = {});
 
 }  // namespace e2e

@@ -34,24 +34,24 @@ constexpr uint8_t kEscape = 27;
 void ShowIntroduction() {
   ShowTitle(kProgramTitle);
   for (const char* line : kIntroduction) {
-    Write(line);
+    WriteAscii(line);
     WriteLineEnd();
   }
   WriteLineEnd();
 }
 
 void WritePunnettPrompt(const Study& study) {
-  Write(kPunnettPrompt);
-  if (study.Linkage == 'X') Write("s");
+  WriteAscii(kPunnettPrompt);
+  if (study.Linkage == 'X') WriteAscii("s");
 }
 
 void ShowAlleleFrequencies(const Study& study) {
-  Write("Allele frequencies: ");
+  WriteAscii("Allele frequencies: ");
   for (int i = 1; i <= study.AlleleCount; ++i) {
     Write(study.Alleles[i]);
-    Write(": ");
-    Write(FormatFixed(study.AlleleFreq[i], 5, 0));
-    Write(i < study.AlleleCount ? ", " : ".");
+    WriteAscii(": ");
+    WriteAscii(FormatFixed(study.AlleleFreq[i], 5, 0));
+    WriteAscii(i < study.AlleleCount ? ", " : ".");
   }
   WriteLineEnd();
   WriteLineEnd();
@@ -61,9 +61,9 @@ void ShowReport(Study& study, const ProgramOptions& options) {
   ComposeHeading(study);
   ShowTitle(study.Heading);
   if (!study.PercentMode) {
-    Write("Studied population size = ");
-    Write(IntToText(study.PopulationSize));
-    Write(".");
+    WriteAscii("Studied population size = ");
+    WriteAscii(IntToText(study.PopulationSize));
+    WriteAscii(".");
     WriteLineEnd();
     WriteLineEnd();
   }
@@ -78,7 +78,7 @@ void ShowReport(Study& study, const ProgramOptions& options) {
   WriteLineEnd();
   WriteLineEnd();
   if (options.test_equilibrium) {
-    Write(kTestPrompt);
+    WriteAscii(kTestPrompt);
   } else {
     WritePunnettPrompt(study);
   }
@@ -126,7 +126,7 @@ void ShowPunnettSquares(Study& study) {
   }
   WriteLineEnd();
   WriteLineEnd();
-  Write(kFinalPrompt);
+  WriteAscii(kFinalPrompt);
 }
 
 }  // namespace

@@ -25,24 +25,24 @@ bool AlreadyTaken(const TAlleles& alleles, int before, const std::string& symbol
 
 void EnterAlleles(int32_t allele_count, TAlleles& alleles) {
   alleles.Fill("");
-  Write("Alleles:");
+  WriteAscii("Alleles:");
   WriteLineEnd();
   WriteLineEnd();
 
   int number = 1;
   while (number <= allele_count) {
-    Write("  Allele ");
-    Write(IntToText(number));
-    Write(" ? ");
+    WriteAscii("  Allele ");
+    WriteAscii(IntToText(number));
+    WriteAscii(" ? ");
     std::string answer = ReadLine();
     if (answer.empty()) continue;
     if (answer.size() > 1) {
-      Write(kTooLong);
+      WriteAscii(kTooLong);
       WriteLineEnd();
       continue;
     }
     if (answer == "/" || answer == "-") {
-      Write(kReservedSymbol);
+      WriteAscii(kReservedSymbol);
       WriteLineEnd();
       continue;
     }

@@ -36,9 +36,9 @@ bool IsWhole(double value) { return value == AsWhole(value); }
 // negative and not beyond kLargestEntry. Negative zero becomes plain 0.
 double AskGenotype(const std::string& name) {
   for (;;) {
-    Write("  ");
+    WriteAscii("  ");
     Write(name);
-    Write(" ? ");
+    WriteAscii(" ? ");
     ParsedReal entry = ParseReal(ReadLine());
     if (entry.error_position != 0 || !std::isfinite(entry.value)) continue;
     if (entry.value < 0 || entry.value > kLargestEntry) continue;
@@ -51,17 +51,17 @@ void ShowSumError(double sum, int32_t population_size, bool percent_mode) {
                         ") > " + IntToText(population_size) + "!";
   if (percent_mode) message = ReplaceFirst(message, "counts", "percentages");
   WriteLineEnd();
-  Write(message);
+  WriteAscii(message);
   WriteLineEnd();
   WriteLineEnd();
-  Write(kReinputPrompt);
+  WriteAscii(kReinputPrompt);
   WaitForEnter();
 }
 
 // "Y" or "N", asked until one of them (ENTER alone means yes).
 bool Confirmed() {
   for (;;) {
-    Write(kConfirmPrompt);
+    WriteAscii(kConfirmPrompt);
     std::string answer = ReadLine();
     if (answer.empty()) return true;
     if (answer.size() != 1) continue;
@@ -97,7 +97,7 @@ void EnterCountsUnderTitle(std::string_view title, const TGenotypes& genotypes,
 
   for (;;) {
     ClearRows(kFirstRow, kLastRow);
-    Write(title);
+    WriteAscii(title);
     WriteLineEnd();
     WriteLineEnd();
 
@@ -106,8 +106,8 @@ void EnterCountsUnderTitle(std::string_view title, const TGenotypes& genotypes,
       double value = AskGenotype(genotypes[i]);
       if (!percent_mode && !IsWhole(value)) {
         value = AsWhole(value);
-        Write(kRoundedNotice);
-        Write(FormatFixed(value, 0, 0));
+        WriteAscii(kRoundedNotice);
+        WriteAscii(FormatFixed(value, 0, 0));
         WriteLineEnd();
       }
       genotype_counts[i] = value;
@@ -133,10 +133,10 @@ void EnterCountsUnderTitle(std::string_view title, const TGenotypes& genotypes,
       shown = FormatFixed(last, 0, 0);
     }
     genotype_counts[genotype_count] = last;
-    Write("  ");
+    WriteAscii("  ");
     Write(genotypes[genotype_count]);
-    Write(" = ");
-    Write(shown);
+    WriteAscii(" = ");
+    WriteAscii(shown);
     WriteLineEnd();
     WriteLineEnd();
 

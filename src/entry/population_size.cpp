@@ -15,7 +15,7 @@ constexpr int32_t kSmallestPopulation = 100;
 
 void EnterPopulationSize(int32_t& population_size, bool& percent_mode) {
   for (;;) {
-    Write(kPrompt);
+    WriteAscii(kPrompt);
     std::string answer = ReadLine();
     if (answer.empty()) {
       population_size = 100;

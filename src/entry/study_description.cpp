@@ -18,7 +18,7 @@ constexpr char kDefaultSpecies[] = "Sample species";
 constexpr char kDefaultTrait[] = "sample trait";
 
 std::string Ask(const char* prompt) {
-  Write(prompt);
+  WriteAscii(prompt);
   return ReadLine();
 }
 

@@ -11,14 +11,14 @@
 void ShowEquilibriumTable(char linkage, const TGenotypes& genotypes,
                           const TLongFrequencies& frequencies, int32_t count, char sex) {
   assert(count >= 0 && count <= MaxGenotypes);
-  Write(EquilibriumHeading(linkage, sex));
+  WriteAscii(EquilibriumHeading(linkage, sex));
   WriteLineEnd();
   WriteLineEnd();
   for (int i = 1; i <= count; ++i) {
-    Write("  Genotype ");
+    WriteAscii("  Genotype ");
     Write(genotypes[i]);
-    Write("  ");
-    Write(FormatFixed(frequencies[i], 5, 0));
+    WriteAscii("  ");
+    WriteAscii(FormatFixed(frequencies[i], 5, 0));
     WriteLineEnd();
   }
 }

@@ -23,75 +23,71 @@ constexpr int kOneColumnMost = 6;
 constexpr int kLabelWidth = 20;
 
 void WriteBlanks(int count) {
-  for (int i = 0; i < count; ++i) Write(' ');
-}
-
-// The cells an allele symbol takes on the screen: a control character shows in caret form.
-int SymbolCells(std::string_view symbol) {
-  int cells = 0;
-  for (unsigned char byte : symbol) cells += (byte < 0x20 || byte == 0x7f) ? 2 : 1;
-  return cells;
+  for (int i = 0; i < count; ++i) WriteAscii(" ");
 }
 
 void WriteRightAligned(const std::string& text, int width) {
   WriteBlanks(width - static_cast<int>(text.size()));
-  Write(text);
+  WriteAscii(text);
 }
 
 void WriteColumnHeader() {
-  Write("  ");
-  Write("Genotype");
+  WriteAscii("  ");
+  WriteAscii("Genotype");
   WriteBlanks(kNameCells - 8);
   WriteRightAligned("Observed", kObservedWidth);
   WriteRightAligned("Expected", kExpectedWidth);
 }
 
 void WriteTableEntry(const std::string& genotype, int64_t observed, double expected) {
-  Write("  ");
+  WriteAscii("  ");
+  // The name is the user's symbols: its cells are measured as written, since a symbol may show
+  // as a caret form or a stand-in of several cells.
+  const int start = CursorOffset();
   Write(genotype);
-  WriteBlanks(kNameCells - SymbolCells(genotype));
+  WriteBlanks(kNameCells - (CursorOffset() - start));
   WriteRightAligned(IntToText(observed), kObservedWidth);
   WriteRightAligned(FormatFixed(expected, 2, 0), kExpectedWidth);
 }
 
 void WriteLabel(std::string_view label) {
-  Write("  ");
-  Write(label);
+  WriteAscii("  ");
+  WriteAscii(label);
   WriteBlanks(kLabelWidth - 2 - static_cast<int>(label.size()));
 }
 
 void WriteChiSquareLine(std::string_view label, const ChiSquare& test) {
   WriteLabel(label);
-  Write(StatisticText(test.statistic));
-  Write(" with ");
-  Write(DegreesOfFreedomText(test.degrees_of_freedom));
-  Write(", ");
-  Write(PValueText(test.p_value));
+  WriteAscii(StatisticText(test.statistic));
+  WriteAscii(" with ");
+  WriteAscii(DegreesOfFreedomText(test.degrees_of_freedom));
+  WriteAscii(", ");
+  WriteAscii(PValueText(test.p_value));
   WriteLineEnd();
 }
 
 void WriteExactLine(const ExactTest& exact) {
   WriteLabel("Exact test");
-  Write(PValueText(exact.p_value));
+  WriteAscii(PValueText(exact.p_value));
   if (exact.method == ExactMethod::kEnumerated) {
-    Write(" over all ");
-    Write(IntToText(exact.tables));
-    Write(exact.tables == 1 ? " table" : " tables");
+    WriteAscii(" over all ");
+    WriteAscii(IntToText(exact.tables));
+    WriteAscii(exact.tables == 1 ? " table" : " tables");
   } else {
-    Write(" from ");
-    Write(IntToText(exact.tables));
-    Write(" random tables, s.e. ");
-    Write(SignificantText(exact.standard_error));
+    WriteAscii(" from ");
+    WriteAscii(IntToText(exact.tables));
+    WriteAscii(" random tables, s.e. ");
+    WriteAscii(SignificantText(exact.standard_error));
   }
   WriteLineEnd();
 }
 
 void WriteReading(const ExactTest& exact) {
-  Write("At the 5% level the counts ");
-  Write(exact.p_value < kSignificanceLevel ? "depart from" : "fit");
-  Write(" the equilibrium (exact ");
-  Write(PValueText(exact.p_value));
-  Write(").");
+  WriteAscii("At the 5% level the counts ");
+  WriteAscii(exact.p_value < kSignificanceLevel ? "depart from" : "fit");
+  WriteAscii(" the equilibrium (exact ");
+  WriteAscii(PValueText(exact.p_value));
+  WriteAscii(").");
   WriteLineEnd();
 }
 
@@ -107,7 +103,7 @@ void WriteTable(const TableEntry* entries, int entry_count) {
   const int rows = (entry_count + columns - 1) / columns;
   WriteColumnHeader();
   if (columns == 2) {
-    Write(kColumnGap);
+    WriteAscii(kColumnGap);
     WriteColumnHeader();
   }
   WriteLineEnd();
@@ -116,7 +112,7 @@ void WriteTable(const TableEntry* entries, int entry_count) {
     for (int column = 0; column < columns; ++column) {
       int i = row + column * rows;
       if (i >= entry_count) break;
-      if (column > 0) Write(kColumnGap);
+      if (column > 0) WriteAscii(kColumnGap);
       WriteTableEntry(*entries[i].genotype, entries[i].observed, entries[i].expected);
     }
     WriteLineEnd();
@@ -125,17 +121,17 @@ void WriteTable(const TableEntry* entries, int entry_count) {
 
 void WriteHeterozygosity(const Heterozygosity& heterozygosity) {
   WriteLabel("Heterozygosity");
-  Write("Ho = ");
-  Write(FormatFixed(heterozygosity.observed, 5, 0));
-  Write(", He = ");
-  Write(FormatFixed(heterozygosity.expected, 5, 0));
-  Write(", F = ");
-  Write(FixationText(heterozygosity.f));
+  WriteAscii("Ho = ");
+  WriteAscii(FormatFixed(heterozygosity.observed, 5, 0));
+  WriteAscii(", He = ");
+  WriteAscii(FormatFixed(heterozygosity.expected, 5, 0));
+  WriteAscii(", F = ");
+  WriteAscii(FixationText(heterozygosity.f));
   WriteLineEnd();
 }
 
 void WriteSmallExpectedNotice() {
-  Write("  Some expected counts are below 5: read the exact test, not the chi-square.");
+  WriteAscii("  Some expected counts are below 5: read the exact test, not the chi-square.");
   WriteLineEnd();
 }
 
@@ -147,9 +143,9 @@ void ShowAutosomalFit(const TGenotypes& genotypes, const AutosomalCounts& counts
                       const AutosomalFit& fit) {
   const int genotype_count = counts.allele_count * (counts.allele_count + 1) / 2;
   assert(genotype_count >= 1 && genotype_count <= MaxGenotypes);
-  Write("Test of the equilibrium in the studied population of ");
-  Write(IntToText(fit.population));
-  Write(":");
+  WriteAscii("Test of the equilibrium in the studied population of ");
+  WriteAscii(IntToText(fit.population));
+  WriteAscii(":");
   WriteLineEnd();
   WriteLineEnd();
   TableEntry entries[MaxGenotypes];
@@ -160,7 +156,7 @@ void ShowAutosomalFit(const TGenotypes& genotypes, const AutosomalCounts& counts
   WriteLineEnd();
 
   if (!fit.testable) {
-    Write("Only one allele occurs in the counts: there is nothing to test.");
+    WriteAscii("Only one allele occurs in the counts: there is nothing to test.");
     WriteLineEnd();
     return;
   }
@@ -180,11 +176,11 @@ void ShowXLinkedFit(const TGenotypes& male_genotypes, const TGenotypes& female_g
   assert(k >= 1 && k <= MaxAlleles);
   // With five alleles the twenty classes take ten rows: the table follows the caption at once
   // so that the screen keeps to 25 rows.
-  Write("Test of the equilibrium with ");
-  Write(IntToText(fit.males));
-  Write(fit.males == 1 ? " male and " : " males and ");
-  Write(IntToText(fit.females));
-  Write(fit.females == 1 ? " female:" : " females:");
+  WriteAscii("Test of the equilibrium with ");
+  WriteAscii(IntToText(fit.males));
+  WriteAscii(fit.males == 1 ? " male and " : " males and ");
+  WriteAscii(IntToText(fit.females));
+  WriteAscii(fit.females == 1 ? " female:" : " females:");
   WriteLineEnd();
   TableEntry entries[kMostEntries];
   int entry_count = 0;
@@ -198,7 +194,7 @@ void ShowXLinkedFit(const TGenotypes& male_genotypes, const TGenotypes& female_g
   WriteLineEnd();
 
   if (!fit.testable) {
-    Write("Only one allele occurs in the counts: there is nothing to test.");
+    WriteAscii("Only one allele occurs in the counts: there is nothing to test.");
     WriteLineEnd();
     return;
   }
@@ -206,14 +202,14 @@ void ShowXLinkedFit(const TGenotypes& male_genotypes, const TGenotypes& female_g
   WriteExactLine(fit.exact);
   WriteLabel("Females alone");
   if (fit.females_only.testable) {
-    Write("exact ");
-    Write(PValueText(fit.females_only.exact.p_value));
-    Write(", chi-square ");
-    Write(StatisticText(fit.females_only.chi_square.statistic));
-    Write(", ");
-    Write(PValueText(fit.females_only.chi_square.p_value));
+    WriteAscii("exact ");
+    WriteAscii(PValueText(fit.females_only.exact.p_value));
+    WriteAscii(", chi-square ");
+    WriteAscii(StatisticText(fit.females_only.chi_square.statistic));
+    WriteAscii(", ");
+    WriteAscii(PValueText(fit.females_only.chi_square.p_value));
   } else {
-    Write("one allele only: nothing to test");
+    WriteAscii("one allele only: nothing to test");
   }
   WriteLineEnd();
   if (fit.small_expected) WriteSmallExpectedNotice();
@@ -222,17 +218,17 @@ void ShowXLinkedFit(const TGenotypes& male_genotypes, const TGenotypes& female_g
 }
 
 void ShowFitNeedsCounts() {
-  Write("A test of the equilibrium needs the genotype counts: give the population size");
+  WriteAscii("A test of the equilibrium needs the genotype counts: give the population size");
   WriteLineEnd();
-  Write("instead of ENTER at \"Population size (ENTER = 100%) ?\".");
+  WriteAscii("instead of ENTER at \"Population size (ENTER = 100%) ?\".");
   WriteLineEnd();
 }
 
 void ShowMaleCountsAlone() {
-  Write("Each male shows his one allele: the male counts give the allele frequencies and");
+  WriteAscii("Each male shows his one allele: the male counts give the allele frequencies and");
   WriteLineEnd();
-  Write("fit them exactly, so they cannot depart from the equilibrium. A test needs the");
+  WriteAscii("fit them exactly, so they cannot depart from the equilibrium. A test needs the");
   WriteLineEnd();
-  Write("female counts too: give the female population size instead of ENTER.");
+  WriteAscii("female counts too: give the female population size instead of ENTER.");
   WriteLineEnd();
 }

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/number_text.h"
 #include "console/screen.h"
@@ -12,9 +13,15 @@
 namespace {
 
 // Each column is 12 characters wide; the rule also spans the row-label column and both edges.
+// The widest rule (MaxGametes columns) is written from a constant, the others from its start.
+constexpr std::string_view kWidestRule =
+    "-----------------------------------------------------------------";
+static_assert(kWidestRule.size() == 12 * MaxGametes + 5);
+
 void WriteRule(int32_t column_count) {
-  Write("  ");
-  Write(std::string(static_cast<std::size_t>(12 * column_count + 5), '-'));
+  assert(column_count >= 0 && column_count <= MaxGametes);
+  WriteAscii("  ");
+  WriteAscii(kWidestRule.substr(0, static_cast<std::size_t>(12 * column_count + 5)));
   WriteLineEnd();
 }
 
@@ -45,36 +52,36 @@ void DrawPunnettSquare(char linkage, const TShortFrequencies& allele_freq,
                        int32_t column_count, int32_t row_count, char sex) {
   assert(column_count >= 0 && column_count <= MaxGametes);
   assert(row_count >= 0 && row_count <= MaxGametes);
-  Write(EquilibriumHeading(linkage, sex));
+  WriteAscii(EquilibriumHeading(linkage, sex));
   WriteLineEnd();
   WriteLineEnd();
 
   WriteRule(column_count);
-  Write("  |   |");
+  WriteAscii("  |   |");
   for (int c = 1; c <= column_count; ++c) {
-    Write("     ");
+    WriteAscii("     ");
     Write(column_gametes[c]);
-    Write("     |");
+    WriteAscii("     |");
   }
   WriteLineEnd();
   WriteRule(column_count);
 
   for (int r = 1; r <= row_count; ++r) {
-    Write("  | ");
+    WriteAscii("  | ");
     Write(row_gametes[r]);
-    Write(" |");
+    WriteAscii(" |");
     for (int c = 1; c <= column_count; ++c) {
-      Write("    ");
+      WriteAscii("    ");
       Write(CellGenotype(column_gametes, row_gametes, r, c, sex));
-      Write("    |");
+      WriteAscii("    |");
     }
     WriteLineEnd();
 
-    Write("  |   |");
+    WriteAscii("  |   |");
     for (int c = 1; c <= column_count; ++c) {
-      Write(' ');
-      Write(FormatFixed(CellFrequency(allele_freq, r, c, sex), 5, 8));
-      Write("  |");
+      WriteAscii(" ");
+      WriteAscii(FormatFixed(CellFrequency(allele_freq, r, c, sex), 5, 8));
+      WriteAscii("  |");
     }
     WriteLineEnd();
     WriteRule(column_count);

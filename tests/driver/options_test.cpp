@@ -48,6 +48,10 @@ TEST(OptionsTest, ReadsTheCommandLine) {
 TEST(OptionsTest, TextsNameTheProgram) {
   EXPECT_EQ(RefusalText("-x"),
             "hardy-weinberg: unknown option '-x'\nTry 'hardy-weinberg --help'.\n");
+  // An argument can never act on the terminal that shows the message.
+  EXPECT_EQ(RefusalText("\x1b[2J\n\t\xc2\x9b\xff"),
+            "hardy-weinberg: unknown option '^[[2J^J^I<U+009B>\xef\xbf\xbd'\n"
+            "Try 'hardy-weinberg --help'.\n");
   EXPECT_TRUE(VersionText().starts_with("hardy-weinberg ")) << VersionText();
   EXPECT_TRUE(VersionText().ends_with("\n"));
   EXPECT_NE(UsageText().find("--test"), std::string::npos);

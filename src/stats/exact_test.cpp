@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "stats/random_tables.h"
 #include "stats/table_enumeration.h"
 #include "stats/two_allele_exact.h"
 
@@ -14,5 +15,5 @@ ExactTest ExactAutosomal(const PairTable& observed) {
       kEnumerationBudget) {
     return EnumerateAutosomal(observed);
   }
-  return {};
+  return SampleAutosomal(observed, kRandomTables);
 }

@@ -123,3 +123,61 @@ AutosomalFit FitAutosomal(const AutosomalCounts& counts) {
   fit.exact = ExactAutosomal(CompactPairs(counts.genotypes, k, present));
   return fit;
 }
+
+XLinkedFit FitXLinked(const XLinkedCounts& counts) {
+  const int k = counts.allele_count;
+  XLinkedFit fit;
+  fit.females_only = FitAutosomal({k, counts.females});
+  fit.females = fit.females_only.population;
+  TAlleleTallies totals = CopiesInPairs(counts.females, k);
+  for (int i = 1; i <= k; ++i) {
+    fit.males += counts.males[i];
+    totals[i] += counts.males[i];
+  }
+  const PresentAlleles present = Present(totals, k);
+  fit.alleles_present = present.count;
+  const int64_t chromosomes = fit.males + 2 * fit.females;
+  if (chromosomes == 0) return fit;
+
+  const double n_m = static_cast<double>(fit.males);
+  const double n_f = static_cast<double>(fit.females);
+  TShortFrequencies p;
+  for (int i = 1; i <= k; ++i) {
+    p[i] = static_cast<double>(totals[i]) / static_cast<double>(chromosomes);
+  }
+  for (int i = 1; i <= k; ++i) {
+    fit.expected_males[i] = n_m * p[i];
+    for (int j = i; j <= k; ++j) {
+      fit.expected_females[PairPosition(i, j, k)] = (i == j ? 1 : 2) * n_f * p[i] * p[j];
+    }
+  }
+  if (present.count < 2 || fit.females == 0) return fit;
+
+  fit.testable = true;
+  Discrepancy discrepancy;
+  auto add = [&](int64_t observed, double expected) {
+    if (expected < kSmallExpected) fit.small_expected = true;
+    discrepancy.Add(static_cast<double>(observed), expected);
+  };
+  // Without males there are no male classes to compare: the joint test is the females' test.
+  if (fit.males > 0) {
+    for (int a = 1; a <= present.count; ++a) {
+      add(counts.males[present.positions[a]], fit.expected_males[present.positions[a]]);
+    }
+  }
+  for (int a = 1; a <= present.count; ++a) {
+    for (int b = a; b <= present.count; ++b) {
+      const int position = PairPosition(present.positions[a], present.positions[b], k);
+      add(counts.females[position], fit.expected_females[position]);
+    }
+  }
+  const int pairs = present.count * (present.count + 1) / 2;
+  fit.chi_square =
+      MakeChiSquare(discrepancy.pearson, fit.males > 0 ? pairs - 1 : pairs - present.count);
+
+  XTable observed;
+  observed.females = CompactPairs(counts.females, k, present);
+  for (int a = 1; a <= present.count; ++a) observed.males[a] = counts.males[present.positions[a]];
+  fit.exact = ExactXLinked(observed);
+  return fit;
+}

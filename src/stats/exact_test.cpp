@@ -1,11 +1,45 @@
 #include "stats/exact_test.h"
 
 #include <cassert>
+#include <cstdint>
+#include <utility>
 
+#include "genetics/genetic_arrays.h"
+#include "stats/random_tables.h"
 #include "stats/table_enumeration.h"
 #include "stats/two_allele_exact.h"
 
-ExactTest ExactAutosomal(const PairTable& observed) {
+namespace {
+
+// The same sample with its alleles in the order of increasing `copies`. The probabilities do
+// not depend on the order, but the enumeration runs its inner loop over the last two alleles:
+// with the commonest there, it visits the fewest families for the same tables.
+XTable ByIncreasingCopies(const XTable& sample, const TAlleleTallies& copies) {
+  const int alleles = sample.females.alleles;
+  Positions<int, MaxAlleles> order;
+  for (int i = 1; i <= alleles; ++i) order[i] = i;
+  for (int i = 2; i <= alleles; ++i) {
+    for (int j = i; j > 1 && copies[order[j - 1]] > copies[order[j]]; --j) {
+      std::swap(order[j - 1], order[j]);
+    }
+  }
+  XTable sorted;
+  sorted.females.alleles = alleles;
+  for (int i = 1; i <= alleles; ++i) {
+    sorted.males[i] = sample.males[order[i]];
+    for (int j = 1; j <= alleles; ++j) {
+      sorted.females.pairs[i][j] = sample.females.pairs[order[i]][order[j]];
+    }
+  }
+  return sorted;
+}
+
+}  // namespace
+
+ExactTest ExactAutosomal(const PairTable& unsorted) {
+  XTable sample;
+  sample.females = unsorted;
+  const PairTable observed = ByIncreasingCopies(sample, CopiesOf(unsorted)).females;
   assert(observed.alleles >= 2);
   if (observed.alleles == 2) {
     return TwoAlleleExact(observed.pairs[1][1], observed.pairs[1][2], observed.pairs[2][2]);
@@ -14,5 +48,23 @@ ExactTest ExactAutosomal(const PairTable& observed) {
       kEnumerationBudget) {
     return EnumerateAutosomal(observed);
   }
-  return {};
+  return SampleAutosomal(observed, kRandomTables);
+}
+
+ExactTest ExactXLinked(const XTable& unsorted) {
+  const int alleles = unsorted.females.alleles;
+  assert(alleles >= 2);
+  TAlleleTallies totals = CopiesOf(unsorted.females);
+  int64_t males = 0;
+  for (int i = 1; i <= alleles; ++i) {
+    totals[i] += unsorted.males[i];
+    males += unsorted.males[i];
+  }
+  const XTable observed = ByIncreasingCopies(unsorted, totals);
+  totals = CopiesOf(observed.females);
+  for (int i = 1; i <= alleles; ++i) totals[i] += observed.males[i];
+  if (XLinkedEnumerationWork(totals, alleles, males, kEnumerationBudget) <= kEnumerationBudget) {
+    return EnumerateXLinked(observed);
+  }
+  return SampleXLinked(observed, kRandomTables);
 }

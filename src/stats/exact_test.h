@@ -17,4 +17,7 @@ inline constexpr int64_t kEnumerationBudget = 100'000'000;
 // `observed` holds only alleles that occur, at least two of them.
 ExactTest ExactAutosomal(const PairTable& observed);
 
+// Joint X-linked test; at least two alleles occur over both sexes and there are females.
+ExactTest ExactXLinked(const XTable& observed);
+
 #endif  // HW_STATS_EXACT_TEST_H_

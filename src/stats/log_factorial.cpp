@@ -55,13 +55,32 @@ double LogFactorialRatio(int64_t a, int64_t b) {
     return a > b ? std::log(product) : -std::log(product);
   }
   if (low < kTableSize) return LogFactorial(a) - LogFactorial(b);
+  // The d factors low+1..high lie symmetrically around M = (low + high + 1) / 2; summing
+  // ln(M + k) = ln M + k/M - k^2/(2M^2) + ... over them, the odd powers cancel:
+  //   d ln M - S2 / (2 M^2) - S4 / (4 M^4) - ..., with S2 = d(d^2-1)/12 and
+  //   S4 = d(d^2-1)(3d^2-7)/240.
+  // The next term is below d (d/M)^6 / 2000: where d (d/M)^6 < 1e-16 this one logarithm replaces
+  // the Stirling difference (a logarithm, a log1p and two divisions). Most ratios of the tables
+  // that are drawn at random are of this kind.
+  const double d = static_cast<double>(high - low);
+  const double middle = (static_cast<double>(low) + static_cast<double>(high) + 1) / 2;
+  const double relative = d / middle;
+  const double relative_square = relative * relative;
+  if (d * relative_square * relative_square * relative_square < 1e-16) {
+    const double inverse_square = 1 / (middle * middle);
+    const double d_square_less_one = d * d - 1;
+    const double sum =
+        d * std::log(middle) - d * d_square_less_one * inverse_square *
+                                   (1.0 / 24 + (3 * d * d - 7) * inverse_square / 960);
+    return a > b ? sum : -sum;
+  }
   // With za = a + 1, zb = b + 1 and d = a - b, the Stirling forms subtract to
   //   d ln zb + (a + 1/2) log1p(d / zb) - d + correction(za) - correction(zb),
   // where no term is of the size of ln a! itself: the cancellation between two values of
   // order n ln n, which would cost about 1e-5 at n = 2^31, never happens.
   const double za = static_cast<double>(a) + 1.0;
   const double zb = static_cast<double>(b) + 1.0;
-  const double d = static_cast<double>(a - b);
-  return d * std::log(zb) + (static_cast<double>(a) + 0.5) * std::log1p(d / zb) - d +
-         (StirlingCorrection(za) - StirlingCorrection(zb));
+  const double difference = static_cast<double>(a - b);
+  return difference * std::log(zb) + (static_cast<double>(a) + 0.5) * std::log1p(difference / zb) -
+         difference + (StirlingCorrection(za) - StirlingCorrection(zb));
 }

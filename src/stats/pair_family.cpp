@@ -50,6 +50,13 @@ int64_t PairFamily::Mode() const {
   return x;
 }
 
+double PairFamily::Spread() const {
+  const double all = static_cast<double>(first) + static_cast<double>(second);
+  if (all == 0) return 0;
+  const double p = static_cast<double>(first) / all;
+  return std::sqrt(all / 2) * p * (1 - p);
+}
+
 FamilySums SumOutward(const PairFamily& family, int64_t start, double start_value, int direction,
                       double threshold, double floor) {
   assert(direction == 1 || direction == -1);

@@ -24,6 +24,8 @@ struct PairFamily {
   double LogRatio(int64_t x, int64_t reference) const;
   // A most probable x.
   int64_t Mode() const;
+  // About the standard deviation of x, sqrt(N) p q for N individuals (a guess for searches).
+  double Spread() const;
 };
 
 // Sums of terms t(x) = f(x) / f(start) * start_value over start and every x beyond it in

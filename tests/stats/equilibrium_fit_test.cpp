@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -104,5 +105,59 @@ TEST(FitAutosomalTest, AbsentAlleleLeavesTheOthersAlone) {
   EXPECT_DOUBLE_EQ(FitAutosomal(Autosomal(2, {0, 100, 0})).heterozygosity.f, -1);
   EXPECT_DOUBLE_EQ(FitAutosomal(Autosomal(2, {50, 0, 50})).heterozygosity.f, 1);
 }
+
+}  // namespace
+
+namespace {
+
+struct LargeCase {
+  const char* name;
+  int alleles;
+  std::vector<int64_t> pairs;
+  ExactMethod method;
+};
+
+// Near equilibrium, far from it, and with rare alleles, all at the largest population.
+const int64_t kQuarter = 2147483647 / 4;
+const LargeCase kLargeCases[] = {
+    {"TwoAlleles", 2, {kQuarter, 2147483647 - 2 * kQuarter, kQuarter}, ExactMethod::kEnumerated},
+    {"FiveAllelesEven",
+     5,
+     {85899346, 171798692, 171798692, 171798692, 171798692, 85899346, 171798692, 171798692,
+      171798692, 85899346, 171798692, 171798692, 85899346, 171798692, 85899343},
+     ExactMethod::kSampled},
+    {"FiveAllelesFarFromEquilibrium",
+     5,
+     {143165576, 143165576, 143165576, 143165576, 143165576, 143165576, 143165576, 143165576,
+      143165576, 143165576, 143165576, 143165576, 143165576, 143165576, 143165583},
+     ExactMethod::kSampled},
+    {"FiveAllelesFourRare",
+     5,
+     {1, 1, 0, 2, 1, 0, 1, 3, 0, 0, 1, 2, 2, 5, 2147483628},
+     ExactMethod::kEnumerated},
+};
+
+class FitAutosomalLargeTest : public testing::TestWithParam<LargeCase> {};
+
+TEST_P(FitAutosomalLargeTest, GivesFiniteFiguresQuickly) {
+  const LargeCase& c = GetParam();
+  const auto start = std::chrono::steady_clock::now();
+  const AutosomalFit fit = FitAutosomal(Autosomal(c.alleles, c.pairs));
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(fit.population, 2147483647);
+  ASSERT_TRUE(fit.testable);
+  EXPECT_EQ(fit.exact.method, c.method);
+  EXPECT_TRUE(fit.exact.p_value >= 0 && fit.exact.p_value <= 1);
+  EXPECT_TRUE(fit.chi_square.p_value >= 0 && fit.chi_square.p_value <= 1);
+  EXPECT_TRUE(std::isfinite(fit.likelihood_ratio.statistic));
+  // A release build needs well under a second; checked builds are several times slower.
+  EXPECT_LT(seconds, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Largest, FitAutosomalLargeTest, testing::ValuesIn(kLargeCases),
+                         [](const testing::TestParamInfo<LargeCase>& case_info) {
+                           return std::string(case_info.param.name);
+                         });
 
 }  // namespace

@@ -1,0 +1,323 @@
+#include "stats/random_tables.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "stats/log_factorial.h"
+#include "stats/pair_family.h"
+#include "stats/two_allele_exact.h"
+
+namespace {
+
+// Up to this many items a draw is simulated item by item; beyond it, ratio of uniforms.
+constexpr int64_t kSimulateUpTo = 16;
+
+// The number of good items drawn, as a distribution over Lowest()..Highest() with the same
+// operations as PairFamily, so that one sampler serves both.
+struct Hypergeometric {
+  int64_t draws = 0;
+  int64_t good = 0;
+  int64_t total = 0;
+
+  int64_t Bad() const { return total - good; }
+  int64_t Lowest() const { return std::max<int64_t>(0, draws - Bad()); }
+  int64_t Highest() const { return std::min(draws, good); }
+  // Products in double: the counts reach 2^33 and their products overflow int64_t.
+  double RatioUp(int64_t j) const {
+    return static_cast<double>(good - j) * static_cast<double>(draws - j) /
+           ((static_cast<double>(j) + 1) * (static_cast<double>(Bad() - draws + j) + 1));
+  }
+  double RatioDown(int64_t j) const {
+    return static_cast<double>(j) * static_cast<double>(Bad() - draws + j) /
+           ((static_cast<double>(good - j) + 1) * (static_cast<double>(draws - j) + 1));
+  }
+  double LogRatio(int64_t j, int64_t reference) const {
+    return -LogFactorialRatio(j, reference) - LogFactorialRatio(good - j, good - reference) -
+           LogFactorialRatio(draws - j, draws - reference) -
+           LogFactorialRatio(Bad() - draws + j, Bad() - draws + reference);
+  }
+  double Spread() const {
+    if (total < 2) return 0;
+    const double share = static_cast<double>(good) / static_cast<double>(total);
+    return std::sqrt(static_cast<double>(draws) * share * (1 - share) *
+                     static_cast<double>(total - draws) / static_cast<double>(total - 1));
+  }
+  int64_t Mode() const {
+    const double guess = (static_cast<double>(draws) + 1) * (static_cast<double>(good) + 1) /
+                         (static_cast<double>(total) + 2);
+    int64_t j = std::clamp(static_cast<int64_t>(guess), Lowest(), Highest());
+    while (j < Highest() && RatioUp(j) > 1) ++j;
+    while (j > Lowest() && RatioDown(j) > 1) --j;
+    return j;
+  }
+};
+
+// The first x in [from, to] where `stop(x)` holds, for a predicate that holds from some point
+// on; `to` when it never holds before. `stop(to)` is never asked.
+template <typename Predicate>
+int64_t FirstWhere(int64_t from, int64_t to, Predicate stop) {
+  while (from < to) {
+    const int64_t middle = from + (to - from) / 2;
+    if (stop(middle)) {
+      to = middle;
+    } else {
+      from = middle + 1;
+    }
+  }
+  return from;
+}
+
+// The same, searching outwards from `guess` in doubling steps before bisecting: a handful of
+// questions when the guess is close, whatever the range.
+template <typename Predicate>
+int64_t FirstWhereNear(int64_t from, int64_t to, int64_t guess, Predicate stop) {
+  guess = std::clamp(guess, from, to);
+  int64_t low = from;
+  int64_t high = to;
+  if (guess == to || stop(guess)) {
+    high = guess;
+    for (int64_t step = 1;; step *= 2) {
+      const int64_t probe = guess - step;
+      if (probe < from) break;
+      if (!stop(probe)) {
+        low = probe + 1;
+        break;
+      }
+      high = probe;
+    }
+  } else {
+    low = guess + 1;
+    for (int64_t step = 1;; step *= 2) {
+      const int64_t probe = guess + step;
+      if (probe >= to) break;
+      if (stop(probe)) {
+        high = probe;
+        break;
+      }
+      low = probe + 1;
+    }
+  }
+  return FirstWhere(low, high, stop);
+}
+
+// Ratio of uniforms for a log-concave distribution on whole numbers (Kinderman and Monahan's
+// method on the step density f(floor(y))): with c = mode + 1/2, (u, v) uniform in a rectangle
+// that holds {0 < u <= sqrt(f(floor(c + v/u)) / f(mode))} gives floor(c + v/u) distributed as f.
+// The rectangle's v bounds are the extremes of (y - c) sqrt(f(floor(y))): on each side of the
+// mode the logarithm of |x - c| sqrt(f(x)) is concave, so its maximum is where its increments
+// change sign, searched from the normal approximation's c -/+ sqrt(2) sd with term ratios.
+// Between the two extremes ln f lies above its chords (concavity again), which accepts most
+// tries without evaluating f. Setup and a try cost a few logarithms, whatever the counts;
+// about 1.4 tries per draw.
+template <typename Distribution>
+int64_t RatioOfUniforms(RandomSource& random, const Distribution& f) {
+  const int64_t lowest = f.Lowest();
+  const int64_t highest = f.Highest();
+  const int64_t mode = f.Mode();
+  const double c = static_cast<double>(mode) + 0.5;
+  const double reach = std::sqrt(2.0) * f.Spread();
+  const int64_t right =
+      FirstWhereNear(mode, highest, mode + static_cast<int64_t>(reach - 0.5), [&](int64_t x) {
+        const double grow = (static_cast<double>(x) + 2 - c) / (static_cast<double>(x) + 1 - c);
+        return grow * grow * f.RatioUp(x) <= 1;
+      });
+  // The left side, by the distance below the mode: the first x, from the mode down, where a
+  // step down no longer increases (c - x) sqrt(f(x)).
+  const int64_t left =
+      mode - FirstWhereNear(0, mode - lowest, static_cast<int64_t>(reach - 0.5), [&](int64_t down) {
+        const double x = static_cast<double>(mode - down);
+        const double grow = (c - x + 1) / (c - x);
+        return grow * grow * f.RatioDown(mode - down) <= 1;
+      });
+  const double log_right = f.LogRatio(right, mode);
+  const double log_left = f.LogRatio(left, mode);
+  const double v_high = (static_cast<double>(right) + 1 - c) * std::exp(0.5 * log_right);
+  const double v_low = (static_cast<double>(left) - c) * std::exp(0.5 * log_left);
+  // Chord slopes of ln f(x) / f(mode) on [mode, right] and [left, mode].
+  const double slope_right = right > mode ? log_right / static_cast<double>(right - mode) : 0;
+  const double slope_left = left < mode ? log_left / static_cast<double>(mode - left) : 0;
+  const double low_edge = static_cast<double>(lowest);
+  const double high_edge = static_cast<double>(highest) + 1;
+  for (;;) {
+    const double u = random.Unit();
+    const double v = v_low + (v_high - v_low) * random.Unit();
+    const double y = c + v / u;
+    if (!(y >= low_edge && y < high_edge)) continue;
+    const int64_t x = static_cast<int64_t>(std::floor(y));
+    const double log_u_square = 2 * std::log(u);
+    if (x >= mode && x <= right) {
+      if (log_u_square <= slope_right * static_cast<double>(x - mode)) return x;
+    } else if (x < mode && x >= left) {
+      if (log_u_square <= slope_left * static_cast<double>(mode - x)) return x;
+    }
+    if (log_u_square <= f.LogRatio(x, mode)) return x;
+  }
+}
+
+}  // namespace
+
+double RandomSource::Unit() { return (static_cast<double>(engine() >> 11) + 0.5) * 0x1p-53; }
+
+int64_t RandomSource::Below(int64_t bound) {
+  assert(bound >= 1);
+  const uint64_t range = static_cast<uint64_t>(bound);
+  // Values at or above the largest multiple of `range` are drawn again.
+  const uint64_t excess = (0 - range) % range;  // 2^64 mod range
+  for (;;) {
+    const uint64_t bits = engine();
+    if (bits <= std::numeric_limits<uint64_t>::max() - excess) {
+      return static_cast<int64_t>(bits % range);
+    }
+  }
+}
+
+int64_t DrawHypergeometric(RandomSource& random, int64_t draws, int64_t good, int64_t total) {
+  assert(draws >= 0 && good >= 0 && draws <= total && good <= total);
+  // Symmetries bring draws and good below half the total: the goods not drawn, the bads drawn.
+  if (2 * draws > total) return good - DrawHypergeometric(random, total - draws, good, total);
+  if (2 * good > total) return draws - DrawHypergeometric(random, draws, total - good, total);
+  if (draws == 0 || good == 0) return 0;
+  if (draws <= kSimulateUpTo) {
+    int64_t drawn_good = 0;
+    int64_t left_good = good;
+    for (int64_t left = total; left > total - draws; --left) {
+      if (random.Below(left) < left_good) {
+        ++drawn_good;
+        --left_good;
+      }
+    }
+    return drawn_good;
+  }
+  if (good <= kSimulateUpTo) {
+    // Each good item in turn is among the drawn with probability draws left / items left.
+    int64_t drawn_good = 0;
+    int64_t left_draws = draws;
+    for (int64_t left = total; left > total - good; --left) {
+      if (random.Below(left) < left_draws) {
+        ++drawn_good;
+        --left_draws;
+      }
+    }
+    return drawn_good;
+  }
+  return RatioOfUniforms(random, Hypergeometric{draws, good, total});
+}
+
+int64_t DrawHomozygotes(RandomSource& random, int64_t copies, int64_t other_copies) {
+  assert((copies + other_copies) % 2 == 0);
+  const PairFamily family{copies, other_copies};
+  if (family.Lowest() == family.Highest()) return family.Lowest();
+  if (std::min(copies, other_copies) <= kSimulateUpTo) {
+    // Pair the copies of the rarer side one at a time: a copy's partner is any other copy
+    // still unpaired, of its own kind with probability (own - 1) / (all - 1).
+    const int64_t rare = std::min(copies, other_copies);
+    int64_t own = rare;
+    int64_t all = copies + other_copies;
+    int64_t rare_homozygotes = 0;
+    while (own > 0) {
+      if (random.Below(all - 1) < own - 1) {
+        ++rare_homozygotes;
+        own -= 2;
+      } else {
+        own -= 1;
+      }
+      all -= 2;
+    }
+    return copies <= other_copies ? rare_homozygotes
+                                  : (copies - other_copies) / 2 + rare_homozygotes;
+  }
+  return RatioOfUniforms(random, family);
+}
+
+PairTable DrawTable(RandomSource& random, const TAlleleTallies& copies, int alleles) {
+  PairTable table;
+  table.alleles = alleles;
+  TAlleleTallies left = copies;
+  for (int i = 1; i < alleles; ++i) {
+    int64_t rest = 0;
+    for (int j = i + 1; j <= alleles; ++j) rest += left[j];
+    const int64_t homozygotes = DrawHomozygotes(random, left[i], rest);
+    table.pairs[i][i] = homozygotes;
+    int64_t partners = left[i] - 2 * homozygotes;
+    for (int j = i + 1; j <= alleles; ++j) {
+      const int64_t count =
+          j == alleles ? partners : DrawHypergeometric(random, partners, left[j], rest);
+      table.pairs[i][j] = count;
+      table.pairs[j][i] = count;
+      partners -= count;
+      rest -= left[j];
+      left[j] -= count;
+    }
+    left[i] = 0;
+  }
+  assert(left[alleles] % 2 == 0);
+  table.pairs[alleles][alleles] = left[alleles] / 2;
+  return table;
+}
+
+XTable DrawXTable(RandomSource& random, const TAlleleTallies& totals, int alleles, int64_t males) {
+  XTable table;
+  TAlleleTallies female_copies = totals;
+  int64_t rest = 0;
+  for (int i = 1; i <= alleles; ++i) rest += totals[i];
+  int64_t males_left = males;
+  for (int i = 1; i <= alleles; ++i) {
+    const int64_t count =
+        i == alleles ? males_left : DrawHypergeometric(random, males_left, totals[i], rest);
+    table.males[i] = count;
+    female_copies[i] -= count;
+    males_left -= count;
+    rest -= totals[i];
+  }
+  table.females = DrawTable(random, female_copies, alleles);
+  return table;
+}
+
+namespace {
+
+ExactTest Estimate(int64_t no_more_probable, int64_t tables) {
+  ExactTest test;
+  test.method = ExactMethod::kSampled;
+  test.tables = tables;
+  const double draws = static_cast<double>(tables);
+  test.p_value = static_cast<double>(no_more_probable) / draws;
+  test.standard_error = std::sqrt(test.p_value * (1 - test.p_value) / draws);
+  return test;
+}
+
+}  // namespace
+
+ExactTest SampleAutosomal(const PairTable& observed, int64_t tables) {
+  assert(tables > 0);
+  RandomSource random(kTableSeed);
+  const TAlleleTallies copies = CopiesOf(observed);
+  const double tolerance = std::log1p(kTieTolerance);
+  int64_t no_more_probable = 0;
+  for (int64_t draw = 0; draw < tables; ++draw) {
+    const PairTable table = DrawTable(random, copies, observed.alleles);
+    if (LogRatio(table, observed) <= tolerance) ++no_more_probable;
+  }
+  return Estimate(no_more_probable, tables);
+}
+
+ExactTest SampleXLinked(const XTable& observed, int64_t tables) {
+  assert(tables > 0);
+  RandomSource random(kTableSeed);
+  const int alleles = observed.females.alleles;
+  TAlleleTallies totals = CopiesOf(observed.females);
+  int64_t males = 0;
+  for (int i = 1; i <= alleles; ++i) {
+    totals[i] += observed.males[i];
+    males += observed.males[i];
+  }
+  const double tolerance = std::log1p(kTieTolerance);
+  int64_t no_more_probable = 0;
+  for (int64_t draw = 0; draw < tables; ++draw) {
+    const XTable table = DrawXTable(random, totals, alleles, males);
+    if (LogRatio(table, observed) <= tolerance) ++no_more_probable;
+  }
+  return Estimate(no_more_probable, tables);
+}

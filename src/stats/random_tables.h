@@ -1,0 +1,51 @@
+// Random genotype tables under the null distribution of the exact test (a random pairing of
+// the allele copies), drawn directly, allele by allele, with exact samplers whose cost does not
+// grow with the population; and the exact test estimated from them. The random numbers come
+// from std::mt19937_64 through this module's own conversions, so that a seed gives the same
+// tables with every standard library.
+#ifndef HW_STATS_RANDOM_TABLES_H_
+#define HW_STATS_RANDOM_TABLES_H_
+
+#include <cstdint>
+#include <random>
+
+#include "stats/equilibrium_fit.h"
+#include "stats/genotype_table.h"
+
+// The seed of every sampled test: the same counts always give the same estimate.
+inline constexpr uint64_t kTableSeed = 0x4857'6571'7569'6c69;
+// Random tables behind one estimate; the standard error of p is at most 0.0016.
+inline constexpr int64_t kRandomTables = 100'000;
+
+struct RandomSource {
+  std::mt19937_64 engine;
+
+  explicit RandomSource(uint64_t seed) : engine(seed) {}
+  // Uniform in the open interval (0, 1), on a grid of 2^-53.
+  double Unit();
+  // Uniform in 0..bound-1, for bound >= 1, without the bias of a plain remainder.
+  int64_t Below(int64_t bound);
+};
+
+// Good items among `draws` drawn without replacement from `total` of which `good` are good.
+int64_t DrawHypergeometric(RandomSource& random, int64_t draws, int64_t good, int64_t total);
+
+// Homozygotes of an allele with `copies` copies when they and `other_copies` copies of other
+// alleles pair at random (copies + other_copies even).
+int64_t DrawHomozygotes(RandomSource& random, int64_t copies, int64_t other_copies);
+
+// A random table of `alleles` alleles with these copies: the homozygotes of allele 1 against
+// all the others, its other copies' partners as a multivariate hypergeometric draw from the
+// later alleles' copies, then allele 2 among the copies left, and so on.
+PairTable DrawTable(RandomSource& random, const TAlleleTallies& copies, int alleles);
+
+// A random X-linked table: the male classes as a multivariate hypergeometric draw of `males`
+// chromosomes from the totals, the females' table from the rest.
+XTable DrawXTable(RandomSource& random, const TAlleleTallies& totals, int alleles, int64_t males);
+
+// p = the share of `tables` random tables that are no more probable than `observed`; method
+// kSampled, with its standard error sqrt(p (1 - p) / tables).
+ExactTest SampleAutosomal(const PairTable& observed, int64_t tables);
+ExactTest SampleXLinked(const XTable& observed, int64_t tables);
+
+#endif  // HW_STATS_RANDOM_TABLES_H_

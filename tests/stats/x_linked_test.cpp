@@ -1,0 +1,287 @@
+// The joint X-linked test: FitXLinked's figures, its enumeration against a filter over every
+// sample of both sexes, and its random tables against the enumeration.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "stats/equilibrium_fit.h"
+#include "stats/genotype_table.h"
+#include "stats/random_tables.h"
+#include "stats/table_enumeration.h"
+
+namespace {
+
+XLinkedCounts Counts(int alleles, const std::vector<int64_t>& males,
+                     const std::vector<int64_t>& females) {
+  XLinkedCounts counts;
+  counts.allele_count = alleles;
+  for (int i = 1; i <= static_cast<int>(males.size()); ++i) {
+    counts.males[i] = males[static_cast<std::size_t>(i - 1)];
+  }
+  for (int i = 1; i <= static_cast<int>(females.size()); ++i) {
+    counts.females[i] = females[static_cast<std::size_t>(i - 1)];
+  }
+  return counts;
+}
+
+XTable MakeXTable(int alleles, const std::vector<int64_t>& males,
+                  const std::vector<int64_t>& females) {
+  XTable table;
+  table.females.alleles = alleles;
+  int position = 0;
+  for (int i = 1; i <= alleles; ++i) {
+    table.males[i] = males[static_cast<std::size_t>(i - 1)];
+    for (int j = i; j <= alleles; ++j) {
+      table.females.pairs[i][j] = females[static_cast<std::size_t>(position++)];
+      table.females.pairs[j][i] = table.females.pairs[i][j];
+    }
+  }
+  return table;
+}
+
+// Males 30 A and 70 B, females 36 AA, 48 AB, 16 BB: the females alone are in equilibrium, but
+// their allele frequencies (0.6, 0.4) are not the males' (0.3, 0.7).
+TEST(FitXLinkedTest, DifferentFrequenciesInTheSexesAreDetected) {
+  const XLinkedFit fit = FitXLinked(Counts(2, {30, 70}, {36, 48, 16}));
+  ASSERT_TRUE(fit.testable);
+  EXPECT_EQ(fit.males, 100);
+  EXPECT_EQ(fit.females, 100);
+  EXPECT_EQ(fit.alleles_present, 2);
+  // p_A = (30 + 120) / 300 = 0.5
+  EXPECT_DOUBLE_EQ(fit.expected_males[1], 50);
+  EXPECT_DOUBLE_EQ(fit.expected_males[2], 50);
+  EXPECT_DOUBLE_EQ(fit.expected_females[1], 25);
+  EXPECT_DOUBLE_EQ(fit.expected_females[2], 50);
+  EXPECT_DOUBLE_EQ(fit.expected_females[3], 25);
+  EXPECT_EQ(fit.chi_square.degrees_of_freedom, 2);
+  EXPECT_NEAR(fit.chi_square.statistic, 24.16, 0.05);
+  EXPECT_EQ(fit.exact.method, ExactMethod::kEnumerated);
+  EXPECT_EQ(fit.exact.tables, 3851);
+  EXPECT_NEAR(fit.exact.p_value, 5.355e-6, 0.0005e-6);
+  EXPECT_TRUE(fit.females_only.testable);
+  EXPECT_NEAR(fit.females_only.exact.p_value, 1, 1e-12);
+}
+
+TEST(FitXLinkedTest, SameFrequenciesInTheSexesFit) {
+  const XLinkedFit fit = FitXLinked(Counts(2, {60, 40}, {36, 48, 16}));
+  ASSERT_TRUE(fit.testable);
+  EXPECT_NEAR(fit.chi_square.statistic, 0, 1e-12);
+  EXPECT_NEAR(fit.exact.p_value, 1, 1e-12);
+}
+
+struct EdgeCase {
+  const char* name;
+  int alleles;
+  std::vector<int64_t> males;
+  std::vector<int64_t> females;
+  bool testable;
+  int present;
+  int degrees_of_freedom;
+};
+
+const EdgeCase kEdgeCases[] = {
+    {"MalesOnly", 2, {30, 70}, {0, 0, 0}, false, 2, 0},
+    {"OneAllele", 2, {30, 0}, {50, 0, 0}, false, 1, 0},
+    {"NobodyCounted", 2, {0, 0}, {0, 0, 0}, false, 0, 0},
+    // An allele carried by males only: the females' own test has nothing to test.
+    {"AlleleOnlyInMales", 2, {30, 70}, {100, 0, 0}, true, 2, 2},
+    {"AlleleNobodyCarries", 3, {30, 70, 0}, {36, 48, 0, 16, 0, 0}, true, 2, 2},
+    // Without males the joint test is the females' test: 1 degree of freedom for 2 alleles.
+    {"FemalesOnly", 2, {0, 0}, {36, 48, 16}, true, 2, 1},
+    {"ThreeAlleles", 3, {10, 20, 30}, {5, 6, 7, 8, 9, 10}, true, 3, 5},
+};
+
+class FitXLinkedEdgeTest : public testing::TestWithParam<EdgeCase> {};
+
+TEST_P(FitXLinkedEdgeTest, GivesNumbersNotNaN) {
+  const EdgeCase& c = GetParam();
+  const XLinkedFit fit = FitXLinked(Counts(c.alleles, c.males, c.females));
+  EXPECT_EQ(fit.testable, c.testable);
+  EXPECT_EQ(fit.alleles_present, c.present);
+  EXPECT_EQ(fit.chi_square.degrees_of_freedom, c.degrees_of_freedom);
+  for (const double value : {fit.chi_square.statistic, fit.chi_square.p_value, fit.exact.p_value,
+                             fit.females_only.exact.p_value, fit.females_only.heterozygosity.f}) {
+    EXPECT_TRUE(std::isfinite(value));
+  }
+  for (int i = 1; i <= c.alleles; ++i) EXPECT_TRUE(std::isfinite(fit.expected_males[i]));
+  for (int i = 1; i <= c.alleles * (c.alleles + 1) / 2; ++i) {
+    EXPECT_TRUE(std::isfinite(fit.expected_females[i]));
+  }
+  if (!c.testable) {
+    EXPECT_EQ(fit.exact.p_value, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, FitXLinkedEdgeTest, testing::ValuesIn(kEdgeCases),
+                         [](const testing::TestParamInfo<EdgeCase>& case_info) {
+                           return std::string(case_info.param.name);
+                         });
+
+TEST(FitXLinkedTest, WithoutMalesTheJointTestIsTheFemalesTest) {
+  const XLinkedFit fit = FitXLinked(Counts(3, {0, 0, 0}, {5, 6, 7, 8, 9, 10}));
+  EXPECT_NEAR(fit.exact.p_value, fit.females_only.exact.p_value, 1e-12);
+  EXPECT_NEAR(fit.chi_square.statistic, fit.females_only.chi_square.statistic, 1e-9);
+}
+
+// The joint probability from its formula, with lgamma.
+long double LogJoint(const XTable& table) {
+  const int k = table.females.alleles;
+  const TAlleleTallies female_copies = CopiesOf(table.females);
+  int64_t males = 0;
+  int64_t females = 0;
+  long double log_p = 0;
+  for (int i = 1; i <= k; ++i) {
+    males += table.males[i];
+    log_p +=
+        std::lgamma(table.males[i] + female_copies[i] + 1.0L) - std::lgamma(table.males[i] + 1.0L);
+    for (int j = i; j <= k; ++j) {
+      females += table.females.pairs[i][j];
+      log_p -= std::lgamma(table.females.pairs[i][j] + 1.0L);
+      if (i != j) log_p += table.females.pairs[i][j] * std::log(2.0L);
+    }
+  }
+  return log_p + std::lgamma(males + 1.0L) + std::lgamma(females + 1.0L) -
+         std::lgamma(males + 2 * females + 1.0L);
+}
+
+// Every split of the males and every female table of the same sizes, filtered by the allele
+// totals: obviously right, and slow.
+void EverySample(int k, int64_t males, int64_t females,
+                 const std::function<void(const XTable&)>& visit) {
+  const int cells = k + k * (k + 1) / 2;
+  std::vector<int64_t> values(static_cast<std::size_t>(cells), 0);
+  std::function<void(int, int64_t)> place = [&](int cell, int64_t left) {
+    const bool last_male = cell == k - 1;
+    const bool last = cell == cells - 1;
+    if (last_male || last) {
+      values[static_cast<std::size_t>(cell)] = left;
+      if (last) {
+        std::vector<int64_t> male(values.begin(), values.begin() + k);
+        std::vector<int64_t> female(values.begin() + k, values.end());
+        visit(MakeXTable(k, male, female));
+      } else {
+        place(cell + 1, females);
+      }
+      return;
+    }
+    for (int64_t c = 0; c <= left; ++c) {
+      values[static_cast<std::size_t>(cell)] = c;
+      place(cell + 1, left - c);
+    }
+  };
+  place(0, males);
+}
+
+struct SampleCase {
+  int alleles;
+  std::vector<int64_t> males;
+  std::vector<int64_t> females;
+};
+
+const SampleCase kSmallSamples[] = {
+    {2, {3, 1}, {1, 2, 1}},
+    {2, {0, 4}, {3, 0, 2}},
+    {3, {1, 2, 1}, {1, 0, 1, 1, 1, 0}},
+    {3, {2, 0, 1}, {0, 1, 1, 0, 1, 1}},
+    {3, {0, 0, 3}, {2, 0, 0, 2, 0, 0}},
+};
+
+TEST(EnumerateXLinkedTest, MatchesEverySampleOfBothSexesFiltered) {
+  for (const SampleCase& c : kSmallSamples) {
+    const XTable observed = MakeXTable(c.alleles, c.males, c.females);
+    TAlleleTallies totals = CopiesOf(observed.females);
+    int64_t males = 0;
+    int64_t females = 0;
+    for (int i = 1; i <= c.alleles; ++i) {
+      totals[i] += observed.males[i];
+      males += observed.males[i];
+    }
+    for (const int64_t f : c.females) females += f;
+    const long double observed_log_p = LogJoint(observed);
+    int64_t tables = 0;
+    long double p = 0;
+    EverySample(c.alleles, males, females, [&](const XTable& sample) {
+      TAlleleTallies sample_totals = CopiesOf(sample.females);
+      for (int i = 1; i <= c.alleles; ++i) sample_totals[i] += sample.males[i];
+      if (!(sample_totals == totals)) return;
+      ++tables;
+      const long double log_p = LogJoint(sample);
+      if (log_p <= observed_log_p + std::log1p(1e-9L)) p += std::exp(log_p);
+    });
+    const ExactTest test = EnumerateXLinked(observed);
+    EXPECT_EQ(test.tables, tables) << c.alleles << " alleles";
+    EXPECT_NEAR(test.p_value, static_cast<double>(p), 1e-12 * static_cast<double>(p));
+  }
+}
+
+const SampleCase kSampledCases[] = {
+    {2, {30, 70}, {36, 48, 16}},
+    {2, {12, 9}, {4, 10, 7}},
+    {3, {10, 20, 30}, {5, 6, 7, 8, 9, 10}},
+    {3, {2, 5, 1}, {1, 2, 0, 3, 1, 2}},
+    {4, {8, 6, 5, 4}, {2, 3, 2, 1, 2, 2, 1, 1, 2, 1}},
+};
+
+TEST(SampleXLinkedTest, AgreesWithTheEnumerationWithinThreeStandardErrors) {
+  for (const SampleCase& c : kSampledCases) {
+    const XTable observed = MakeXTable(c.alleles, c.males, c.females);
+    const ExactTest enumerated = EnumerateXLinked(observed);
+    const ExactTest sampled = SampleXLinked(observed, kRandomTables);
+    EXPECT_EQ(sampled.method, ExactMethod::kSampled);
+    const double se = std::sqrt(enumerated.p_value * (1 - enumerated.p_value) / kRandomTables);
+    EXPECT_NEAR(sampled.p_value, enumerated.p_value, 3 * se + 1e-12)
+        << c.alleles << " alleles, enumerated p " << enumerated.p_value;
+  }
+  const XTable observed = MakeXTable(3, {10, 20, 30}, {5, 6, 7, 8, 9, 10});
+  EXPECT_EQ(SampleXLinked(observed, 20000).p_value, SampleXLinked(observed, 20000).p_value);
+}
+
+struct LargeCase {
+  const char* name;
+  int alleles;
+  std::vector<int64_t> males;
+  std::vector<int64_t> females;
+};
+
+// Both sexes together at the largest population, 2^31 - 1.
+const LargeCase kLargeCases[] = {
+    {"TwoAlleles", 2, {400000000, 673741823}, {160000000, 480000000, 433741824}},
+    {"FiveAlleles",
+     5,
+     {100000000, 100000000, 100000000, 100000000, 100000000},
+     {40000000, 80000000, 80000000, 80000000, 80000000, 40000000, 80000000, 80000000, 80000000,
+      40000000, 80000000, 80000000, 40000000, 80000000, 687483647}},
+    {"FiveAllelesFourRare",
+     5,
+     {1, 0, 2, 1, 1073741823},
+     {0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 2, 1073741814}},
+};
+
+class FitXLinkedLargeTest : public testing::TestWithParam<LargeCase> {};
+
+TEST_P(FitXLinkedLargeTest, GivesFiniteFiguresQuickly) {
+  const LargeCase& c = GetParam();
+  const auto start = std::chrono::steady_clock::now();
+  const XLinkedFit fit = FitXLinked(Counts(c.alleles, c.males, c.females));
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(fit.males + fit.females, 2147483647);
+  ASSERT_TRUE(fit.testable);
+  EXPECT_TRUE(fit.exact.p_value >= 0 && fit.exact.p_value <= 1);
+  EXPECT_TRUE(fit.chi_square.p_value >= 0 && fit.chi_square.p_value <= 1);
+  EXPECT_TRUE(fit.females_only.exact.p_value >= 0 && fit.females_only.exact.p_value <= 1);
+  // A release build needs well under a second; checked builds are several times slower.
+  EXPECT_LT(seconds, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Largest, FitXLinkedLargeTest, testing::ValuesIn(kLargeCases),
+                         [](const testing::TestParamInfo<LargeCase>& case_info) {
+                           return std::string(case_info.param.name);
+                         });
+
+}  // namespace

@@ -1,10 +1,13 @@
 #include "driver/analysis.h"
 
+#include <optional>
+
 #include "console/keyboard.h"
 #include "console/number_text.h"
 #include "console/screen.h"
 #include "driver/heading.h"
 #include "entry/allele_entry.h"
+#include "entry/female_sample.h"
 #include "entry/genotype_counts.h"
 #include "entry/population_size.h"
 #include "entry/study_description.h"
@@ -85,6 +88,16 @@ void ShowReport(Study& study, const ProgramOptions& options) {
   WaitForEnter();
 }
 
+// The female sample of an X-linked trait on an entry screen of its own, for the test.
+void EnterFemaleSample(Study& study) {
+  ShowTitle(kProgramTitle);
+  std::optional<int32_t> size = EnterFemalePopulationSize();
+  if (!size) return;
+  study.FemalePopulationSize = *size;
+  EnterFemaleGenotypeCounts(study.PairGenotypes, study.PairCount, study.FemaleCounts,
+                            study.FemalePopulationSize);
+}
+
 // The entered counts as whole numbers: in count mode they are whole and at most the
 // population size.
 AutosomalCounts CountsOf(const Study& study) {
@@ -96,14 +109,29 @@ AutosomalCounts CountsOf(const Study& study) {
   return counts;
 }
 
+XLinkedCounts XLinkedCountsOf(const Study& study) {
+  XLinkedCounts counts;
+  counts.allele_count = study.AlleleCount;
+  for (int i = 1; i <= study.ObservedCount; ++i) {
+    counts.males[i] = static_cast<int64_t>(study.GenotypeCounts[i]);
+  }
+  for (int i = 1; i <= study.PairCount; ++i) {
+    counts.females[i] = static_cast<int64_t>(study.FemaleCounts[i]);
+  }
+  return counts;
+}
+
 // The test screen: the fit of the counts to the equilibrium, then the Punnett prompt.
 void ShowFit(Study& study) {
   ComposeHeading(study);
   ShowTitle(study.Heading);
   if (study.PercentMode) {
     ShowFitNeedsCounts();
-  } else if (study.Linkage == 'X') {
+  } else if (study.Linkage == 'X' && study.FemalePopulationSize == 0) {
     ShowMaleCountsAlone();
+  } else if (study.Linkage == 'X') {
+    const XLinkedCounts counts = XLinkedCountsOf(study);
+    ShowXLinkedFit(study.ObservedGenotypes, study.PairGenotypes, counts, FitXLinked(counts));
   } else {
     const AutosomalCounts counts = CountsOf(study);
     ShowAutosomalFit(study.PairGenotypes, counts, FitAutosomal(counts));
@@ -148,6 +176,12 @@ void RunAnalysis(Study& study, const ProgramOptions& options) {
   EnterPopulationSize(study.PopulationSize, study.PercentMode);
   EnterGenotypeCounts(study.ObservedGenotypes, study.ObservedCount, study.Linkage,
                       study.GenotypeCounts, study.PopulationSize, study.PercentMode);
+
+  // A test of an X-linked trait needs the females too; the report stays that of the males.
+  study.FemalePopulationSize = 0;
+  if (options.test_equilibrium && study.Linkage == 'X' && !study.PercentMode) {
+    EnterFemaleSample(study);
+  }
 
   ComputeGenotypeFrequencies(study.GenotypeCounts, study.ObservedCount, study.PopulationSize,
                              study.GenotypeFreq);

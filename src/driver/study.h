@@ -33,6 +33,10 @@ struct Study {
   TLongFrequencies EquilibriumFemale;  // parallel to PairGenotypes
   TLongFrequencies EquilibriumMale;    // parallel to ObservedGenotypes
 
+  // The female sample of an X-linked trait, asked only when the equilibrium is tested.
+  int32_t FemalePopulationSize = 0;  // 0: no female sample
+  TLongFrequencies FemaleCounts;     // parallel to PairGenotypes; they sum to the size
+
   TGametes RowGametes;
   int32_t RowGameteCount = 0;
   TGametes ColumnGametes;

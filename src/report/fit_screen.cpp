@@ -205,8 +205,6 @@ void ShowXLinkedFit(const TGenotypes& male_genotypes, const TGenotypes& female_g
     WriteAscii("exact ");
     WriteAscii(PValueText(fit.females_only.exact.p_value));
     WriteAscii(", chi-square ");
-    WriteAscii(StatisticText(fit.females_only.chi_square.statistic));
-    WriteAscii(", ");
     WriteAscii(PValueText(fit.females_only.chi_square.p_value));
   } else {
     WriteAscii("one allele only: nothing to test");

@@ -131,6 +131,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {"A test of the equilibrium needs the genotype counts: give the population "
                       "size",
                       "instead of ENTER at \"Population size (ENTER = 100%) ?\"."}},
+        SentenceCase{"MaleCountsAlone",
+                     {.linkage = "y", .counts = {"30"}, .test = true, .female_population = ""},
+                     {"Each male shows his one allele: the male counts give the allele "
+                      "frequencies and",
+                      "fit them exactly, so they cannot depart from the equilibrium. A test "
+                      "needs the",
+                      "female counts too: give the female population size instead of ENTER."}},
         SentenceCase{
             "OneAlleleOccurs",
             {.counts = {"100", "0"}, .test = true},
@@ -139,6 +146,104 @@ INSTANTIATE_TEST_SUITE_P(
              "  A/a                0           0.00", "  a/a                0           0.00", "",
              "Only one allele occurs in the counts: there is nothing to test."}}),
     [](const testing::TestParamInfo<SentenceCase>& param_info) { return param_info.param.name; });
+
+// An X-linked trait tested with both sexes (males 30 A and 70 B, females 36, 48 and 16):
+// the females alone fit, but the sexes carry different allele frequencies.
+TEST(FitScreenTest, XLinkedWithBothSexes) {
+  PtySession session(kProgram, WithTest());
+  Analysis analysis = {.linkage = "y",
+                       .alleles = {"A", "B"},
+                       .counts = {"30"},
+                       .test = true,
+                       .female_population = "100",
+                       .female_counts = {"36", "48"}};
+  ASSERT_TRUE(EnterAnalysis(session, analysis));
+  ASSERT_TRUE(ShowTest(session, /*x_linked=*/true));
+  EXPECT_EQ(session.Row(4), "Test of the equilibrium with 100 males and 100 females:");
+  EXPECT_EQ(session.Row(5), "  Genotype    Observed       Expected");
+  EXPECT_EQ(session.Row(6), "  A/-               30          50.00");
+  EXPECT_EQ(session.Row(8), "  A/A               36          25.00");
+  EXPECT_TRUE(session.Row(12).starts_with("  Chi-square test   24.")) << session.Dump();
+  EXPECT_TRUE(session.Row(12).ends_with("24.1600 with 2 degrees of freedom, p = 5.672e-6"))
+      << session.Dump();
+  EXPECT_EQ(session.Row(13), "  Exact test        p = 5.355e-6 over all 3851 tables");
+  EXPECT_EQ(session.Row(14), "  Females alone     exact p = 1.000, chi-square p = 1.000")
+      << session.Dump();
+  EXPECT_EQ(session.Row(16),
+            "At the 5% level the counts depart from the equilibrium (exact p = 5.355e-6).");
+  EXPECT_EQ(session.Row(19), PunnettPrompt(true));
+}
+
+TEST(FitScreenTest, XLinkedFiveAllelesFitTheWindow) {
+  PtySession session(kProgram, WithTest());
+  Analysis analysis = {.linkage = "y",
+                       .alleles = {"A", "B", "C", "D", "E"},
+                       .counts = {"20", "20", "20", "20"},
+                       .test = true,
+                       .female_population = "150",
+                       .female_counts = {"30", "10", "10", "10", "10", "10", "5", "5", "5", "10",
+                                         "5", "5", "10", "5"}};
+  ASSERT_TRUE(EnterAnalysis(session, analysis));
+  ASSERT_TRUE(ShowTest(session, /*x_linked=*/true));
+  EXPECT_EQ(session.Row(1), "Sample species, sample trait.");
+  EXPECT_EQ(session.Row(4), "Test of the equilibrium with 100 males and 150 females:");
+  EXPECT_TRUE(session.Row(17).starts_with("  Chi-square test ")) << session.Dump();
+  EXPECT_TRUE(session.Row(17).find("with 14 degrees of freedom") != std::string::npos);
+  EXPECT_TRUE(session.Row(22).starts_with("At the 5% level the counts ")) << session.Dump();
+  EXPECT_EQ(session.Row(25), PunnettPrompt(true));
+  EXPECT_TRUE(NoRowWiderThan(session, 79));
+}
+
+// The female sample's dialogue: a fresh entry screen, the size refused below 100 or when not a
+// whole number, counts rounded, a sum above the size refused, and "n" to enter them again.
+TEST(FitScreenTest, FemaleSampleDialogue) {
+  PtySession session(kProgram, WithTest());
+  // Up to the male confirmation, then the female sample by hand.
+  ASSERT_TRUE(Answer(session, kSpeciesPrompt, ""));
+  ASSERT_TRUE(Answer(session, kTraitPrompt, ""));
+  ASSERT_TRUE(Answer(session, kDetailsPrompt, ""));
+  ASSERT_TRUE(Answer(session, kAllelesPrompt, "2"));
+  ASSERT_TRUE(Answer(session, kLinkagePrompt, "y"));
+  ASSERT_TRUE(Answer(session, AllelePrompt(1), "A"));
+  ASSERT_TRUE(Answer(session, AllelePrompt(2), "a"));
+  ASSERT_TRUE(Answer(session, kPopulationPrompt, "100"));
+  ASSERT_TRUE(Answer(session, GenotypePrompt("A/-"), "30"));
+  ASSERT_TRUE(Answer(session, kConfirmPrompt, "y"));
+
+  ASSERT_TRUE(Answer(session, 4, kFemalePopulationPrompt, "99"));
+  ASSERT_TRUE(Answer(session, 5, kFemalePopulationPrompt, "1e3"));
+  ASSERT_TRUE(Answer(session, 6, kFemalePopulationPrompt, "200"));
+  EXPECT_EQ(session.Row(1), "The Hardy-Weinberg Law.");
+  ASSERT_TRUE(session.WaitForRow(6, kFemaleCountsTitle));
+  ASSERT_TRUE(Answer(session, 8, GenotypePrompt("A/A"), "150"));
+  ASSERT_TRUE(Answer(session, 9, GenotypePrompt("A/a"), "60"));
+  ASSERT_TRUE(session.WaitForRow(11, "Invalid data: Sum of genotype counts (210) > 200!"));
+  ASSERT_TRUE(Answer(session, 13, kReinputPrompt, ""));
+  ASSERT_TRUE(session.WaitForRow(6, kFemaleCountsTitle));
+  ASSERT_TRUE(Answer(session, 8, GenotypePrompt("A/A"), "50.5"));
+  ASSERT_TRUE(session.WaitForRow(9, "  value rounded to 50"));
+  ASSERT_TRUE(Answer(session, 10, GenotypePrompt("A/a"), "100"));
+  ASSERT_TRUE(session.WaitForRow(11, "  a/a = 50"));
+  ASSERT_TRUE(Answer(session, 13, kConfirmPrompt, "n"));
+  ASSERT_TRUE(Answer(session, 8, GenotypePrompt("A/A"), "40"));
+  ASSERT_TRUE(Answer(session, 9, GenotypePrompt("A/a"), "100"));
+  ASSERT_TRUE(session.WaitForRow(10, "  a/a = 60"));
+  ASSERT_TRUE(Answer(session, 12, kConfirmPrompt, ""));
+
+  // The report describes the equilibrium of the males; the test uses both sexes.
+  ASSERT_TRUE(WaitForPrompt(session, kTestPrompt));
+  EXPECT_EQ(session.Row(6), "Allele frequencies: A: 0.30000, a: 0.70000.");
+  ASSERT_TRUE(ShowTest(session, /*x_linked=*/true));
+  EXPECT_EQ(session.Row(4), "Test of the equilibrium with 100 males and 200 females:");
+  EXPECT_EQ(session.Row(8), "  A/A               40          35.28");
+}
+
+// Without the option nothing asks for females, even for an X-linked trait in count mode.
+TEST(FitScreenTest, WithoutTheOptionNoFemaleSample) {
+  PtySession session(kProgram);
+  ASSERT_TRUE(EnterAnalysis(session, {.linkage = "y", .counts = {"30"}}));
+  EXPECT_EQ(session.Row(1), "Sample species, sample trait.");
+}
 
 struct OptionCase {
   std::string name;

@@ -2,9 +2,11 @@
 // ParseReal.
 #include "console/number_text.h"
 
+#include <cassert>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -19,24 +21,30 @@ constexpr std::size_t kMaxTextLength = 255;
 // so the exponent form follows anyway; the clamp only bounds the work.
 constexpr int kMaxDecimals = 300;
 
+constexpr int kSignificantDigits = 17;
+
 // The 17 significant digits of |value| and its decimal exponent: |value| is
 // digits[0].digits[1..16] × 10^exponent. Zero gives seventeen zeros and exponent 0.
 struct DecimalForm {
-  std::string digits;
+  char digits[kSignificantDigits];
   int exponent = 0;
 };
 
 DecimalForm SeventeenDigits(double magnitude) {
-  // "d.dddddddddddddddde+XXX": glibc rounds correctly, a tie to the even digit.
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.16e", magnitude);
+  // "d.dddddddddddddddde+XX": to_chars rounds the exact binary value correctly, a tie to the
+  // even digit, and needs neither the locale nor the heap.
+  char buffer[32];
+  const std::to_chars_result end =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
+                    kSignificantDigits - 1);
+  assert(end.ec == std::errc() && end.ptr - buffer > kSignificantDigits + 3);
   DecimalForm form;
-  form.digits.reserve(17);
-  const char* p = buffer;
-  for (; *p != 'e'; ++p) {
-    if (*p != '.') form.digits.push_back(*p);
-  }
-  form.exponent = std::atoi(p + 1);
+  form.digits[0] = buffer[0];
+  std::memcpy(form.digits + 1, buffer + 2, kSignificantDigits - 1);
+  const char* p = buffer + kSignificantDigits + 1;  // the "e"
+  const bool negative_exponent = p[1] == '-';
+  for (p += 2; p < end.ptr; ++p) form.exponent = form.exponent * 10 + (*p - '0');
+  if (negative_exponent) form.exponent = -form.exponent;
   return form;
 }
 
@@ -53,10 +61,10 @@ bool RoundsUp(std::string_view dropped) {
   return dropped[n - 2] == '8' || dropped[n - 2] == '9';
 }
 
-// Adds one unit of the last place to a string of decimal digits; returns true when the carry
-// runs out of the first digit (the digits are then all zeros and a leading 1 is missing).
-bool Increment(std::string& digits) {
-  for (std::size_t k = digits.size(); k-- > 0;) {
+// Adds one unit of the last place to `length` decimal digits; returns true when the carry runs
+// out of the first digit (the digits are then all zeros and a leading 1 is missing).
+bool Increment(char* digits, std::size_t length) {
+  for (std::size_t k = length; k-- > 0;) {
     if (digits[k] != '9') {
       ++digits[k];
       return false;
@@ -66,64 +74,90 @@ bool Increment(std::string& digits) {
   return true;
 }
 
-std::string PadLeft(std::string text, int width) {
+std::string PadLeft(std::string_view text, int width) {
+  std::string padded;
   if (width > 0 && text.size() < static_cast<std::size_t>(width)) {
-    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    padded.assign(static_cast<std::size_t>(width) - text.size(), ' ');
   }
-  return text;
+  padded.append(text);
+  return padded;
 }
 
-// The fixed-point text without padding.
-std::string FixedText(bool negative, const DecimalForm& form, int decimals) {
-  // Place values run from `top` (10^top) down to `bottom`; digits outside the 17 significant
-  // ones are zeros.
+// The fixed-point text without padding, written to `text`; its length, or 0 when it would be
+// longer than kMaxTextLength.
+std::size_t FixedText(bool negative, const DecimalForm& form, int decimals,
+                      char (&text)[kMaxTextLength + 1]) {
+  // Place values run from `top` (10^top) down to 10^-decimals; the digits outside the 17
+  // significant ones are zeros. The integer part has top + 1 digits (its first one is nonzero
+  // unless top is 0), and a carry out of it adds one.
   const int e = form.exponent;
   const int top = e > 0 ? e : 0;
-  const int last_significant = e - 16;
-  const int bottom = last_significant < -decimals ? last_significant : -decimals;
-  std::string all;
-  all.reserve(static_cast<std::size_t>(top - bottom + 1));
-  for (int place = top; place >= bottom; --place) {
-    const int index = e - place;  // position in form.digits
-    all.push_back(index >= 0 && index < 17 ? form.digits[static_cast<std::size_t>(index)] : '0');
-  }
   const std::size_t kept_count = static_cast<std::size_t>(top + decimals + 1);
-  std::string kept = all.substr(0, kept_count);
-  const std::string_view dropped = std::string_view(all).substr(kept_count);
-  if (RoundsUp(dropped) && Increment(kept)) kept.insert(0, 1, '1');
+  const std::size_t shortest = (negative ? 1 : 0) + kept_count + (decimals > 0 ? 1 : 0);
+  if (shortest > kMaxTextLength) return 0;
 
-  const std::size_t int_len = kept.size() - static_cast<std::size_t>(decimals);
-  std::string integer_part = kept.substr(0, int_len);
-  const std::size_t first_nonzero = integer_part.find_first_not_of('0');
-  integer_part.erase(0, first_nonzero == std::string::npos ? int_len - 1 : first_nonzero);
-
-  std::string text = negative ? "-" : "";
-  text += integer_part;
-  if (decimals > 0) {
-    text += '.';
-    text.append(kept, int_len, std::string::npos);
+  // kept[0] takes the carry; the kept digits follow it.
+  char kept[kMaxTextLength + 1];
+  for (std::size_t k = 0; k < kept_count; ++k) {
+    const int index = e - top + static_cast<int>(k);  // position in form.digits
+    kept[k + 1] = index >= 0 && index < kSignificantDigits ? form.digits[index] : '0';
   }
-  return text;
+  // The dropped digits start at place 10^-(decimals + 1). When that place lies above the
+  // first significant digit, the first dropped digit is a zero and nothing rounds.
+  const int first_dropped = e + decimals + 1;  // its position in form.digits
+  std::string_view dropped;
+  if (first_dropped >= 0 && first_dropped < kSignificantDigits) {
+    dropped = std::string_view(form.digits + first_dropped,
+                               static_cast<std::size_t>(kSignificantDigits - first_dropped));
+  }
+  const char* digits = kept + 1;
+  std::size_t int_len = kept_count - static_cast<std::size_t>(decimals);
+  if (RoundsUp(dropped) && Increment(kept + 1, kept_count)) {
+    kept[0] = '1';
+    digits = kept;
+    ++int_len;
+  }
+  // Leading zeros of the integer part go, all but its last digit.
+  while (int_len > 1 && *digits == '0') {
+    ++digits;
+    --int_len;
+  }
+  const std::size_t length =
+      (negative ? 1 : 0) + int_len + (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0);
+  if (length > kMaxTextLength) return 0;
+
+  char* out = text;
+  if (negative) *out++ = '-';
+  std::memcpy(out, digits, int_len);
+  out += int_len;
+  if (decimals > 0) {
+    *out++ = '.';
+    std::memcpy(out, digits + int_len, static_cast<std::size_t>(decimals));
+  }
+  return length;
 }
 
 // The exponent form: a blank or "-", d.d, "E", the exponent's sign and at least three digits.
-std::string ExponentText(bool negative, const DecimalForm& form) {
-  std::string kept = form.digits.substr(0, 2);
+// Writes it to `text` and returns its length.
+std::size_t ExponentText(bool negative, const DecimalForm& form, char (&text)[kMaxTextLength + 1]) {
+  char kept[2] = {form.digits[0], form.digits[1]};
   int exponent = form.exponent;
-  if (RoundsUp(std::string_view(form.digits).substr(2)) && Increment(kept)) {
-    kept = "10";  // 9.9 became 10.0: renormalise to 1.0 with the next exponent
+  if (RoundsUp(std::string_view(form.digits + 2, kSignificantDigits - 2)) && Increment(kept, 2)) {
+    kept[0] = '1';  // 9.9 became 10.0: renormalise to 1.0 with the next exponent
     ++exponent;
   }
-  char exponent_text[16];
-  std::snprintf(exponent_text, sizeof exponent_text, "%c%03d", exponent < 0 ? '-' : '+',
-                exponent < 0 ? -exponent : exponent);
-  std::string text = negative ? "-" : " ";
-  text += kept[0];
-  text += '.';
-  text += kept[1];
-  text += 'E';
-  text += exponent_text;
-  return text;
+  const int magnitude = exponent < 0 ? -exponent : exponent;  // at most 324
+  char* out = text;
+  *out++ = negative ? '-' : ' ';
+  *out++ = kept[0];
+  *out++ = '.';
+  *out++ = kept[1];
+  *out++ = 'E';
+  *out++ = exponent < 0 ? '-' : '+';
+  *out++ = static_cast<char>('0' + magnitude / 100);
+  *out++ = static_cast<char>('0' + magnitude / 10 % 10);
+  *out++ = static_cast<char>('0' + magnitude % 10);
+  return static_cast<std::size_t>(out - text);
 }
 
 }  // namespace
@@ -136,9 +170,10 @@ std::string FormatFixed(double value, int decimals, int width) {
   if (decimals > kMaxDecimals) decimals = kMaxDecimals;
 
   const DecimalForm form = SeventeenDigits(std::fabs(value));
-  std::string text = FixedText(negative, form, decimals);
-  if (text.size() > kMaxTextLength) text = ExponentText(negative, form);
-  return PadLeft(std::move(text), width);
+  char text[kMaxTextLength + 1];
+  std::size_t length = FixedText(negative, form, decimals, text);
+  if (length == 0) length = ExponentText(negative, form, text);
+  return PadLeft(std::string_view(text, length), width);
 }
 
 std::string IntToText(int64_t value) {

@@ -8,6 +8,8 @@
 #include <limits>
 #include <string>
 
+#include "console/format_fixed_check.h"
+
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -32,7 +34,8 @@ TEST_P(FormatFixedTest, GivesText) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, FormatFixedTest,
     testing::Values(
-        // The rounding examples of the Part.
+        // Rounding from the 17-digit form, not from the exact binary value: 2.675 is
+        // 2.6749999999999998 and 1.005 is 1.0049999999999999, both below the half.
         FixedCase{2.675, 2, 0, "2.68"},  // 2.6749999999999998: 4, 9s, 9, 8
         FixedCase{1.005, 2, 0, "1.01"},  // 1.0049999999999999
         FixedCase{0.125, 2, 0, "0.13"},  // exact tie rounds up
@@ -136,6 +139,24 @@ TEST(FormatFixedExponent, ThresholdAt255Characters) {
   EXPECT_EQ(FormatFixed(5e-324, 254, 0), " 4.9E-324");
 }
 
+// The stack-buffer FormatFixed against the earlier one, over every kind of value that matters
+// to the rounding rule. The benchmark runs the same comparison over millions of values.
+TEST(FormatFixedReference, SameTextAsTheEarlierVersion) {
+  int differences = 0;
+  const int64_t calls = ForEachCheckedCall(8000, [&](const FixedCall& c) {
+    const std::string expected = reference::FormatFixed(c.value, c.decimals, c.width);
+    const std::string got = FormatFixed(c.value, c.decimals, c.width);
+    if (got != expected) {
+      ADD_FAILURE() << std::hexfloat << c.value << std::defaultfloat << " (" << c.value
+                    << ") decimals " << c.decimals << " width " << c.width << ": \"" << got
+                    << "\", expected \"" << expected << '"';
+      ++differences;
+    }
+    return differences < 10;
+  });
+  EXPECT_GT(calls, 80000);  // no early stop
+}
+
 // ---------------------------------------------------------------- IntToText
 
 TEST(IntToText, Values) {
@@ -167,7 +188,8 @@ TEST_P(ParseIntegerTest, GivesValueOrPosition) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseIntegerTest,
     testing::Values(
-        // The Part's examples.
+        // Leading blanks are skipped, a trailing one is a fault at its place; an empty text or a
+        // lone sign faults just past the end; a base prefix; one past the 32-bit range.
         IntegerCase{"  42", 42, 0}, IntegerCase{"42 ", 0, 3}, IntegerCase{"", 0, 1},
         IntegerCase{"-", 0, 2}, IntegerCase{"$64", 100, 0}, IntegerCase{"2147483648", 0, 10},
         // Blanks, tabs, signs, leading zeros.
@@ -231,7 +253,8 @@ TEST_P(ParseRealTest, GivesValueOrPosition) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseRealTest,
     testing::Values(
-        // The Part's examples.
+        // A leading blank is skipped; a comma is no decimal point; an exponent needs digits or
+        // a sign; infinity in any letter case.
         RealCase{" 1.5", 1.5, 0}, RealCase{"1,5", 0, 2}, RealCase{"1e3", 1000, 0},
         RealCase{"1e", 0, 3}, RealCase{"-INF", -kInf, 0},
         // Blanks, tabs, signs, the empty rest.

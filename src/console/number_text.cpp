@@ -2,6 +2,7 @@
 // ParseReal.
 #include "console/number_text.h"
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -75,11 +76,9 @@ bool Increment(char* digits, std::size_t length) {
 }
 
 std::string PadLeft(std::string_view text, int width) {
-  std::string padded;
-  if (width > 0 && text.size() < static_cast<std::size_t>(width)) {
-    padded.assign(static_cast<std::size_t>(width) - text.size(), ' ');
-  }
-  padded.append(text);
+  const std::size_t size = std::max(text.size(), static_cast<std::size_t>(width > 0 ? width : 0));
+  std::string padded(size, ' ');
+  text.copy(padded.data() + (size - text.size()), text.size());
   return padded;
 }
 
@@ -96,12 +95,15 @@ std::size_t FixedText(bool negative, const DecimalForm& form, int decimals,
   const std::size_t shortest = (negative ? 1 : 0) + kept_count + (decimals > 0 ? 1 : 0);
   if (shortest > kMaxTextLength) return 0;
 
-  // kept[0] takes the carry; the kept digits follow it.
+  // kept[0] takes the carry; the kept digits follow it: zeros for the places above the first
+  // significant digit (a value below 1), the significant digits, zeros below the last one.
   char kept[kMaxTextLength + 1];
-  for (std::size_t k = 0; k < kept_count; ++k) {
-    const int index = e - top + static_cast<int>(k);  // position in form.digits
-    kept[k + 1] = index >= 0 && index < kSignificantDigits ? form.digits[index] : '0';
-  }
+  const std::size_t zeros_above = std::min(static_cast<std::size_t>(top - e), kept_count);
+  const std::size_t significant =
+      std::min(kept_count - zeros_above, static_cast<std::size_t>(kSignificantDigits));
+  std::memset(kept + 1, '0', zeros_above);
+  std::memcpy(kept + 1 + zeros_above, form.digits, significant);
+  std::memset(kept + 1 + zeros_above + significant, '0', kept_count - zeros_above - significant);
   // The dropped digits start at place 10^-(decimals + 1). When that place lies above the
   // first significant digit, the first dropped digit is a zero and nothing rounds.
   const int first_dropped = e + decimals + 1;  // its position in form.digits

@@ -133,7 +133,7 @@ Measured RunMeasured(const char* program, const char* argument, int input, int o
 // ---------------------------------------------------------------- launch to exit
 
 void MeasureLaunch(const char* program) {
-  constexpr int kRuns = 201;
+  constexpr int kRuns = 1001;
   const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
   std::vector<double> programs;
   std::vector<double> yardsticks;

@@ -301,8 +301,8 @@ ParsedReal ParseReal(std::string_view text) {
     return result;
   }
 
-  // Validate, and build a normalised copy for strtod: sign, digits "." digits, "e" exponent.
-  // Empty runs become "0", so "." and "5." and ".5" all read as strtod expects.
+  // Validate, and build a normalised copy: sign, digits "." digits, "e" exponent. Empty runs
+  // become "0", so "." and "5." and ".5" all read as from_chars and strtod expect.
   std::string number = negative ? "-" : "";
   const std::size_t int_start = i;
   while (i < n && IsDigit(text[i])) ++i;
@@ -340,8 +340,11 @@ ParsedReal ParseReal(std::string_view text) {
   }
   if (i < n) return RealError(i);
 
-  // The program never calls setlocale, so strtod reads "." as the decimal point; out of range
-  // it gives HUGE_VAL or 0 (or a subnormal), as wanted.
-  result.value = std::strtod(number.c_str(), nullptr);
+  // from_chars gives the nearest double, as strtod does, in a fraction of strtod's time. Out of
+  // range it gives no value; strtod then gives HUGE_VAL or 0 as wanted (the program never calls
+  // setlocale, so strtod reads "." as the decimal point).
+  const std::from_chars_result read =
+      std::from_chars(number.data(), number.data() + number.size(), result.value);
+  if (read.ec != std::errc()) result.value = std::strtod(number.c_str(), nullptr);
   return result;
 }

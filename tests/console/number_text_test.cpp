@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "console/format_fixed_check.h"
@@ -277,10 +279,39 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"1e308", 1e308, 0}, RealCase{"1e309", kInf, 0}, RealCase{"-1e309", -kInf, 0},
         RealCase{"1e-400", 0, 0}, RealCase{"-1e-400", -0.0, 0},
         RealCase{"4.9406564584124654e-324", 5e-324, 0},
+        // Around half the smallest subnormal: below it 0, above it the subnormal itself.
+        RealCase{"2.4703282292062327e-324", 0, 0}, RealCase{"2.4703282292062328e-324", 5e-324, 0},
+        RealCase{"-2.4703282292062327e-324", -0.0, 0},
+        RealCase{"2.2250738585072011e-308", 2.2250738585072009e-308, 0},
         RealCase{"1e99999999999999999999999999", kInf, 0},
         RealCase{"1e-99999999999999999999999999", 0, 0},
         RealCase{"0e99999999999999999999999999", 0, 0},
         RealCase{"0.000000000000000000000000000001e330", 1e300, 0}));
+
+// The parse against strtod, the C library's own reading of the same text, over random texts of
+// every length and exponent: halfway cases between doubles, subnormals, and out of range.
+TEST(ParseReal, SameValueAsStrtod) {
+  std::mt19937_64 random(7);
+  const auto uniform = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  int differences = 0;
+  for (int k = 0; k < 20000 && differences < 10; ++k) {
+    std::string text = uniform(0, 1) == 1 ? "-" : "";
+    const int length = uniform(1, 40);
+    for (int d = 0; d < length; ++d) text += static_cast<char>('0' + uniform(0, 9));
+    if (uniform(0, 1) == 1)
+      text.insert(text.size() - static_cast<std::size_t>(uniform(0, length)), ".");
+    text += "e" + std::to_string(uniform(-360, 330));
+    const double expected = std::strtod(text.c_str(), nullptr);
+    const ParsedReal r = ParseReal(text);
+    if (r.error_position != 0 ||
+        std::bit_cast<uint64_t>(r.value) != std::bit_cast<uint64_t>(expected)) {
+      ADD_FAILURE() << text << ": " << r.value << ", strtod " << expected;
+      ++differences;
+    }
+  }
+}
 
 TEST(ParseReal, NotANumber) {
   for (const char* text : {"nan", "NaN", "-NAN", " +nAn"}) {

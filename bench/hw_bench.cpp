@@ -88,8 +88,9 @@ Started StartMeasured(const char* program, const char* argument, int input, int 
   started.pid = fork();
   if (started.pid < 0) Die("fork");
   if (started.pid == 0) {
-    // Sources first go out of the way of the targets, then to their places.
-    const int null = open("/dev/null", O_RDWR);
+    // Every descriptor of the benchmark is close-on-exec. The sources first go out of the way
+    // of the targets, then to their places; the copies are closed.
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
     const int sources[] = {input, output, null, extra3, extra4, report[1]};
     const int targets[] = {0, 1, 2, 3, 4, 9};
     int moved[6];
@@ -97,8 +98,7 @@ Started StartMeasured(const char* program, const char* argument, int input, int 
     for (int k = 0; k < 6; ++k) {
       if (moved[k] >= 0) dup2(moved[k], targets[k]);
     }
-    close_range(5, 8, 0);
-    close_range(10, ~0U, 0);
+    close_range(20, ~0U, 0);
     execl(HW_RUN_MEASURED_PATH, HW_RUN_MEASURED_PATH, program, argument,
           static_cast<char*>(nullptr));
     _exit(127);

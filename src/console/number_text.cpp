@@ -62,15 +62,18 @@ bool RoundsUp(std::string_view dropped) {
   return dropped[n - 2] == '8' || dropped[n - 2] == '9';
 }
 
-// Adds one unit of the last place to `length` decimal digits; returns true when the carry runs
-// out of the first digit (the digits are then all zeros and a leading 1 is missing).
-bool Increment(char* digits, std::size_t length) {
-  for (std::size_t k = length; k-- > 0;) {
-    if (digits[k] != '9') {
-      ++digits[k];
+// Adds one unit of the last place to the decimal digits in [first, last), passing over a
+// decimal point; returns true when the carry runs out of the first digit (the digits are then
+// all zeros and a leading 1 is missing).
+bool Increment(char* first, char* last) {
+  while (last != first) {
+    --last;
+    if (*last == '.') continue;
+    if (*last != '9') {
+      ++*last;
       return false;
     }
-    digits[k] = '0';
+    *last = '0';
   }
   return true;
 }
@@ -82,28 +85,35 @@ std::string PadLeft(std::string_view text, int width) {
   return padded;
 }
 
-// The fixed-point text without padding, written to `text`; its length, or 0 when it would be
-// longer than kMaxTextLength.
-std::size_t FixedText(bool negative, const DecimalForm& form, int decimals,
-                      char (&text)[kMaxTextLength + 1]) {
-  // Place values run from `top` (10^top) down to 10^-decimals; the digits outside the 17
-  // significant ones are zeros. The integer part has top + 1 digits (its first one is nonzero
-  // unless top is 0), and a carry out of it adds one.
+// The digit of the place 10^place: one of the 17 significant digits, or a zero outside them.
+char DigitAt(const DecimalForm& form, int place) {
+  const int index = form.exponent - place;
+  return index >= 0 && index < kSignificantDigits ? form.digits[index] : '0';
+}
+
+// Room for the longest text, and for a sign and a carry before the digits while they are made.
+constexpr std::size_t kTextBuffer = kMaxTextLength + 2;
+
+// The fixed-point text without padding, made in `buffer`; empty when it would be longer than
+// kMaxTextLength.
+std::string_view FixedText(bool negative, const DecimalForm& form, int decimals,
+                           char (&buffer)[kTextBuffer]) {
+  // Places run from `top` (10^top) down to 10^-decimals. The integer part has top + 1 digits
+  // (its first one is nonzero unless top is 0), and a carry out of it adds one.
   const int e = form.exponent;
   const int top = e > 0 ? e : 0;
-  const std::size_t kept_count = static_cast<std::size_t>(top + decimals + 1);
-  const std::size_t shortest = (negative ? 1 : 0) + kept_count + (decimals > 0 ? 1 : 0);
-  if (shortest > kMaxTextLength) return 0;
+  const std::size_t shortest = (negative ? 1 : 0) + static_cast<std::size_t>(top) + 1 +
+                               (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0);
+  if (shortest > kMaxTextLength) return {};
 
-  // kept[0] takes the carry; the kept digits follow it: zeros for the places above the first
-  // significant digit (a value below 1), the significant digits, zeros below the last one.
-  char kept[kMaxTextLength + 1];
-  const std::size_t zeros_above = std::min(static_cast<std::size_t>(top - e), kept_count);
-  const std::size_t significant =
-      std::min(kept_count - zeros_above, static_cast<std::size_t>(kSignificantDigits));
-  std::memset(kept + 1, '0', zeros_above);
-  std::memcpy(kept + 1 + zeros_above, form.digits, significant);
-  std::memset(kept + 1 + zeros_above + significant, '0', kept_count - zeros_above - significant);
+  // buffer[0] and buffer[1] stay free for the sign and the carry.
+  char* const first = buffer + 2;
+  char* out = first;
+  for (int place = top; place >= 0; --place) *out++ = DigitAt(form, place);
+  if (decimals > 0) {
+    *out++ = '.';
+    for (int place = -1; place >= -decimals; --place) *out++ = DigitAt(form, place);
+  }
   // The dropped digits start at place 10^-(decimals + 1). When that place lies above the
   // first significant digit, the first dropped digit is a zero and nothing rounds.
   const int first_dropped = e + decimals + 1;  // its position in form.digits
@@ -112,44 +122,27 @@ std::size_t FixedText(bool negative, const DecimalForm& form, int decimals,
     dropped = std::string_view(form.digits + first_dropped,
                                static_cast<std::size_t>(kSignificantDigits - first_dropped));
   }
-  const char* digits = kept + 1;
-  std::size_t int_len = kept_count - static_cast<std::size_t>(decimals);
-  if (RoundsUp(dropped) && Increment(kept + 1, kept_count)) {
-    kept[0] = '1';
-    digits = kept;
-    ++int_len;
-  }
+  char* start = first;
+  if (RoundsUp(dropped) && Increment(first, out)) *--start = '1';
   // Leading zeros of the integer part go, all but its last digit.
-  while (int_len > 1 && *digits == '0') {
-    ++digits;
-    --int_len;
-  }
-  const std::size_t length =
-      (negative ? 1 : 0) + int_len + (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0);
-  if (length > kMaxTextLength) return 0;
-
-  char* out = text;
-  if (negative) *out++ = '-';
-  std::memcpy(out, digits, int_len);
-  out += int_len;
-  if (decimals > 0) {
-    *out++ = '.';
-    std::memcpy(out, digits + int_len, static_cast<std::size_t>(decimals));
-  }
-  return length;
+  while (*start == '0' && start + 1 < out && start[1] != '.') ++start;
+  if (negative) *--start = '-';
+  const std::size_t length = static_cast<std::size_t>(out - start);
+  if (length > kMaxTextLength) return {};
+  return std::string_view(start, length);
 }
 
 // The exponent form: a blank or "-", d.d, "E", the exponent's sign and at least three digits.
-// Writes it to `text` and returns its length.
-std::size_t ExponentText(bool negative, const DecimalForm& form, char (&text)[kMaxTextLength + 1]) {
+std::string_view ExponentText(bool negative, const DecimalForm& form, char (&buffer)[kTextBuffer]) {
   char kept[2] = {form.digits[0], form.digits[1]};
   int exponent = form.exponent;
-  if (RoundsUp(std::string_view(form.digits + 2, kSignificantDigits - 2)) && Increment(kept, 2)) {
+  if (RoundsUp(std::string_view(form.digits + 2, kSignificantDigits - 2)) &&
+      Increment(kept, kept + 2)) {
     kept[0] = '1';  // 9.9 became 10.0: renormalise to 1.0 with the next exponent
     ++exponent;
   }
   const int magnitude = exponent < 0 ? -exponent : exponent;  // at most 324
-  char* out = text;
+  char* out = buffer;
   *out++ = negative ? '-' : ' ';
   *out++ = kept[0];
   *out++ = '.';
@@ -159,7 +152,7 @@ std::size_t ExponentText(bool negative, const DecimalForm& form, char (&text)[kM
   *out++ = static_cast<char>('0' + magnitude / 100);
   *out++ = static_cast<char>('0' + magnitude / 10 % 10);
   *out++ = static_cast<char>('0' + magnitude % 10);
-  return static_cast<std::size_t>(out - text);
+  return std::string_view(buffer, static_cast<std::size_t>(out - buffer));
 }
 
 }  // namespace
@@ -172,10 +165,10 @@ std::string FormatFixed(double value, int decimals, int width) {
   if (decimals > kMaxDecimals) decimals = kMaxDecimals;
 
   const DecimalForm form = SeventeenDigits(std::fabs(value));
-  char text[kMaxTextLength + 1];
-  std::size_t length = FixedText(negative, form, decimals, text);
-  if (length == 0) length = ExponentText(negative, form, text);
-  return PadLeft(std::string_view(text, length), width);
+  char buffer[kTextBuffer];
+  std::string_view text = FixedText(negative, form, decimals, buffer);
+  if (text.empty()) text = ExponentText(negative, form, buffer);
+  return PadLeft(text, width);
 }
 
 std::string IntToText(int64_t value) {

@@ -159,15 +159,16 @@ struct FixedCall {
 // the decimals and widths that the program uses (0, 2 and 5 decimals; width 8 with 5), 8
 // decimals, and one more count of decimals that runs through the rest, the exponent form's
 // threshold and the clamps included. Stops when `check` returns false; returns the calls made.
+// Another seed draws other random values.
 template <typename Check>
-int64_t ForEachCheckedCall(int64_t value_count, Check check) {
+int64_t ForEachCheckedCall(int64_t value_count, Check check, uint64_t seed = 20261222) {
   // Decimals that the program does not use, taken in turn; -3 counts as 0 and 1000 as 300.
   constexpr int kOtherDecimals[] = {1,   3,   4,   6,   7,   9,   10,  11,   12, 13,  14,
                                     15,  16,  17,  18,  19,  20,  25,  30,   40, 100, 240,
                                     250, 252, 253, 254, 255, 256, 300, 1000, -3};
   constexpr int kOtherCount = sizeof kOtherDecimals / sizeof kOtherDecimals[0];
   constexpr int kUsedDecimals[] = {0, 2, 5, 8};
-  std::mt19937_64 random(20261222);
+  std::mt19937_64 random(seed);
   const auto uniform = [&](int64_t low, int64_t high) {  // low..high inclusive
     return std::uniform_int_distribution<int64_t>(low, high)(random);
   };

@@ -190,24 +190,15 @@ int64_t ForEachCheckedCall(int64_t value_count, Check check, uint64_t seed = 202
   };
 
   // Values that a random draw would hardly meet.
-  const double kSpecial[] = {0.0,
-                             INFINITY,
-                             NAN,
-                             DBL_MAX,
-                             DBL_MIN,
-                             DBL_TRUE_MIN,
-                             1e255,
-                             9.9999999999999999e254,
-                             1e254,
-                             1e256,
-                             0.5,
-                             2.5,
-                             0.125,
-                             2.675,
-                             1.005,
-                             99.995,
-                             9007199254740992.0,
-                             9007199254740993.0};
+  // clang-format off
+  const double kSpecial[] = {
+      0.0, INFINITY, NAN,                           // zero, infinity, not-a-number
+      DBL_MAX, DBL_MIN, DBL_TRUE_MIN,               // the extremes
+      1e254, 9.9999999999999999e254, 1e255, 1e256,  // around 255 integer digits
+      0.5, 2.5, 0.125, 2.675, 1.005, 99.995,        // the classic rounding cases
+      9007199254740992.0, 9007199254740993.0,       // 2^53 and the tie above it
+  };
+  // clang-format on
   int64_t index = 0;
   for (const double value : kSpecial) {
     if (!check_value(value, index++)) return calls;
@@ -238,8 +229,8 @@ int64_t ForEachCheckedCall(int64_t value_count, Check check, uint64_t seed = 202
                 (uniform(0, 1) == 1 && whole < (int64_t{1} << 52) ? 0.5 : 0.0);
         break;
       }
-      case 4:    // a few steps either side of a rounding boundary: kept digits, then 5
-      case 5: {  // for the width of the kept part, the boundary lies at a different digit
+      case 4:    // a few steps either side of a rounding boundary of `decimals` decimals:
+      case 5: {  // kept digits, then a 5 (twice as often as the other kinds)
         const int64_t kept = uniform(0, (int64_t{1} << uniform(0, 50)) - 1);
         std::snprintf(text, sizeof text, "%lld5E-%d", static_cast<long long>(kept), decimals + 1);
         value = from_text(text);

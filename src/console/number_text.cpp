@@ -2,9 +2,12 @@
 // ParseReal.
 #include "console/number_text.h"
 
+#include <algorithm>
+#include <cassert>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -19,24 +22,30 @@ constexpr std::size_t kMaxTextLength = 255;
 // so the exponent form follows anyway; the clamp only bounds the work.
 constexpr int kMaxDecimals = 300;
 
+constexpr int kSignificantDigits = 17;
+
 // The 17 significant digits of |value| and its decimal exponent: |value| is
 // digits[0].digits[1..16] × 10^exponent. Zero gives seventeen zeros and exponent 0.
 struct DecimalForm {
-  std::string digits;
+  char digits[kSignificantDigits];
   int exponent = 0;
 };
 
 DecimalForm SeventeenDigits(double magnitude) {
-  // "d.dddddddddddddddde+XXX": glibc rounds correctly, a tie to the even digit.
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.16e", magnitude);
+  // "d.dddddddddddddddde+XX": to_chars rounds the exact binary value correctly, a tie to the
+  // even digit, and needs neither the locale nor the heap.
+  char buffer[32];
+  const std::to_chars_result end =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
+                    kSignificantDigits - 1);
+  assert(end.ec == std::errc() && end.ptr - buffer > kSignificantDigits + 3);
   DecimalForm form;
-  form.digits.reserve(17);
-  const char* p = buffer;
-  for (; *p != 'e'; ++p) {
-    if (*p != '.') form.digits.push_back(*p);
-  }
-  form.exponent = std::atoi(p + 1);
+  form.digits[0] = buffer[0];
+  std::memcpy(form.digits + 1, buffer + 2, kSignificantDigits - 1);
+  const char* p = buffer + kSignificantDigits + 1;  // the "e"
+  const bool negative_exponent = p[1] == '-';
+  for (p += 2; p < end.ptr; ++p) form.exponent = form.exponent * 10 + (*p - '0');
+  if (negative_exponent) form.exponent = -form.exponent;
   return form;
 }
 
@@ -53,77 +62,97 @@ bool RoundsUp(std::string_view dropped) {
   return dropped[n - 2] == '8' || dropped[n - 2] == '9';
 }
 
-// Adds one unit of the last place to a string of decimal digits; returns true when the carry
-// runs out of the first digit (the digits are then all zeros and a leading 1 is missing).
-bool Increment(std::string& digits) {
-  for (std::size_t k = digits.size(); k-- > 0;) {
-    if (digits[k] != '9') {
-      ++digits[k];
+// Adds one unit of the last place to the decimal digits in [first, last), passing over a
+// decimal point; returns true when the carry runs out of the first digit (the digits are then
+// all zeros and a leading 1 is missing).
+bool Increment(char* first, char* last) {
+  while (last != first) {
+    --last;
+    if (*last == '.') continue;
+    if (*last != '9') {
+      ++*last;
       return false;
     }
-    digits[k] = '0';
+    *last = '0';
   }
   return true;
 }
 
-std::string PadLeft(std::string text, int width) {
-  if (width > 0 && text.size() < static_cast<std::size_t>(width)) {
-    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-  }
-  return text;
+std::string PadLeft(std::string_view text, int width) {
+  const std::size_t size = std::max(text.size(), static_cast<std::size_t>(width > 0 ? width : 0));
+  std::string padded(size, ' ');
+  text.copy(padded.data() + (size - text.size()), text.size());
+  return padded;
 }
 
-// The fixed-point text without padding.
-std::string FixedText(bool negative, const DecimalForm& form, int decimals) {
-  // Place values run from `top` (10^top) down to `bottom`; digits outside the 17 significant
-  // ones are zeros.
+// The digit of the place 10^place: one of the 17 significant digits, or a zero outside them.
+char DigitAt(const DecimalForm& form, int place) {
+  const int index = form.exponent - place;
+  return index >= 0 && index < kSignificantDigits ? form.digits[index] : '0';
+}
+
+// Room for the longest text, and for a sign and a carry before the digits while they are made.
+constexpr std::size_t kTextBuffer = kMaxTextLength + 2;
+
+// The fixed-point text without padding, made in `buffer`; empty when it would be longer than
+// kMaxTextLength.
+std::string_view FixedText(bool negative, const DecimalForm& form, int decimals,
+                           char (&buffer)[kTextBuffer]) {
+  // Places run from `top` (10^top) down to 10^-decimals. The integer part has top + 1 digits
+  // (its first one is nonzero unless top is 0), and a carry out of it adds one.
   const int e = form.exponent;
   const int top = e > 0 ? e : 0;
-  const int last_significant = e - 16;
-  const int bottom = last_significant < -decimals ? last_significant : -decimals;
-  std::string all;
-  all.reserve(static_cast<std::size_t>(top - bottom + 1));
-  for (int place = top; place >= bottom; --place) {
-    const int index = e - place;  // position in form.digits
-    all.push_back(index >= 0 && index < 17 ? form.digits[static_cast<std::size_t>(index)] : '0');
-  }
-  const std::size_t kept_count = static_cast<std::size_t>(top + decimals + 1);
-  std::string kept = all.substr(0, kept_count);
-  const std::string_view dropped = std::string_view(all).substr(kept_count);
-  if (RoundsUp(dropped) && Increment(kept)) kept.insert(0, 1, '1');
+  const std::size_t shortest = (negative ? 1 : 0) + static_cast<std::size_t>(top) + 1 +
+                               (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0);
+  if (shortest > kMaxTextLength) return {};
 
-  const std::size_t int_len = kept.size() - static_cast<std::size_t>(decimals);
-  std::string integer_part = kept.substr(0, int_len);
-  const std::size_t first_nonzero = integer_part.find_first_not_of('0');
-  integer_part.erase(0, first_nonzero == std::string::npos ? int_len - 1 : first_nonzero);
-
-  std::string text = negative ? "-" : "";
-  text += integer_part;
+  // buffer[0] and buffer[1] stay free for the sign and the carry.
+  char* const first = buffer + 2;
+  char* out = first;
+  for (int place = top; place >= 0; --place) *out++ = DigitAt(form, place);
   if (decimals > 0) {
-    text += '.';
-    text.append(kept, int_len, std::string::npos);
+    *out++ = '.';
+    for (int place = -1; place >= -decimals; --place) *out++ = DigitAt(form, place);
   }
-  return text;
+  // The dropped digits start at place 10^-(decimals + 1). When that place lies above the
+  // first significant digit, the first dropped digit is a zero and nothing rounds.
+  const int first_dropped = e + decimals + 1;  // its position in form.digits
+  std::string_view dropped;
+  if (first_dropped >= 0 && first_dropped < kSignificantDigits) {
+    dropped = std::string_view(form.digits + first_dropped,
+                               static_cast<std::size_t>(kSignificantDigits - first_dropped));
+  }
+  char* start = first;
+  if (RoundsUp(dropped) && Increment(first, out)) *--start = '1';
+  // Leading zeros of the integer part go, all but its last digit.
+  while (*start == '0' && start + 1 < out && start[1] != '.') ++start;
+  if (negative) *--start = '-';
+  const std::size_t length = static_cast<std::size_t>(out - start);
+  if (length > kMaxTextLength) return {};
+  return std::string_view(start, length);
 }
 
 // The exponent form: a blank or "-", d.d, "E", the exponent's sign and at least three digits.
-std::string ExponentText(bool negative, const DecimalForm& form) {
-  std::string kept = form.digits.substr(0, 2);
+std::string_view ExponentText(bool negative, const DecimalForm& form, char (&buffer)[kTextBuffer]) {
+  char kept[2] = {form.digits[0], form.digits[1]};
   int exponent = form.exponent;
-  if (RoundsUp(std::string_view(form.digits).substr(2)) && Increment(kept)) {
-    kept = "10";  // 9.9 became 10.0: renormalise to 1.0 with the next exponent
+  if (RoundsUp(std::string_view(form.digits + 2, kSignificantDigits - 2)) &&
+      Increment(kept, kept + 2)) {
+    kept[0] = '1';  // 9.9 became 10.0: renormalise to 1.0 with the next exponent
     ++exponent;
   }
-  char exponent_text[16];
-  std::snprintf(exponent_text, sizeof exponent_text, "%c%03d", exponent < 0 ? '-' : '+',
-                exponent < 0 ? -exponent : exponent);
-  std::string text = negative ? "-" : " ";
-  text += kept[0];
-  text += '.';
-  text += kept[1];
-  text += 'E';
-  text += exponent_text;
-  return text;
+  const int magnitude = exponent < 0 ? -exponent : exponent;  // at most 324
+  char* out = buffer;
+  *out++ = negative ? '-' : ' ';
+  *out++ = kept[0];
+  *out++ = '.';
+  *out++ = kept[1];
+  *out++ = 'E';
+  *out++ = exponent < 0 ? '-' : '+';
+  *out++ = static_cast<char>('0' + magnitude / 100);
+  *out++ = static_cast<char>('0' + magnitude / 10 % 10);
+  *out++ = static_cast<char>('0' + magnitude % 10);
+  return std::string_view(buffer, static_cast<std::size_t>(out - buffer));
 }
 
 }  // namespace
@@ -136,9 +165,10 @@ std::string FormatFixed(double value, int decimals, int width) {
   if (decimals > kMaxDecimals) decimals = kMaxDecimals;
 
   const DecimalForm form = SeventeenDigits(std::fabs(value));
-  std::string text = FixedText(negative, form, decimals);
-  if (text.size() > kMaxTextLength) text = ExponentText(negative, form);
-  return PadLeft(std::move(text), width);
+  char buffer[kTextBuffer];
+  std::string_view text = FixedText(negative, form, decimals, buffer);
+  if (text.empty()) text = ExponentText(negative, form, buffer);
+  return PadLeft(text, width);
 }
 
 std::string IntToText(int64_t value) {
@@ -264,8 +294,8 @@ ParsedReal ParseReal(std::string_view text) {
     return result;
   }
 
-  // Validate, and build a normalised copy for strtod: sign, digits "." digits, "e" exponent.
-  // Empty runs become "0", so "." and "5." and ".5" all read as strtod expects.
+  // Validate, and build a normalised copy: sign, digits "." digits, "e" exponent. Empty runs
+  // become "0", so "." and "5." and ".5" all read as from_chars and strtod expect.
   std::string number = negative ? "-" : "";
   const std::size_t int_start = i;
   while (i < n && IsDigit(text[i])) ++i;
@@ -303,8 +333,11 @@ ParsedReal ParseReal(std::string_view text) {
   }
   if (i < n) return RealError(i);
 
-  // The program never calls setlocale, so strtod reads "." as the decimal point; out of range
-  // it gives HUGE_VAL or 0 (or a subnormal), as wanted.
-  result.value = std::strtod(number.c_str(), nullptr);
+  // from_chars gives the nearest double, as strtod does, in a fraction of strtod's time. Out of
+  // range it gives no value; strtod then gives HUGE_VAL or 0 as wanted (the program never calls
+  // setlocale, so strtod reads "." as the decimal point).
+  const std::from_chars_result read =
+      std::from_chars(number.data(), number.data() + number.size(), result.value);
+  if (read.ec != std::errc()) result.value = std::strtod(number.c_str(), nullptr);
   return result;
 }

@@ -3,9 +3,26 @@
 #include <cassert>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "genetics/genetic_arrays.h"
-#include "genetics/genotypes.h"
+
+namespace {
+
+// A genotype name split around its first "/" as SplitGenotype splits it, but as views into
+// the name: the sums below split every genotype once per allele, and copy nothing.
+struct HalfViews {
+  std::string_view left;
+  std::string_view right;
+};
+
+HalfViews SplitInPlace(std::string_view genotype) {
+  const std::size_t slash = genotype.find('/');
+  if (slash == std::string_view::npos) return {std::string_view(), genotype};
+  return {genotype.substr(0, slash), genotype.substr(slash + 1)};
+}
+
+}  // namespace
 
 void ComputeGenotypeFrequencies(const TLongFrequencies& counts, int32_t count,
                                 int32_t population_size, TLongFrequencies& frequencies) {
@@ -21,7 +38,7 @@ double AlleleFrequency(const TGenotypes& genotypes, const TLongFrequencies& freq
   assert(count >= 0 && count <= MaxGenotypes);
   double sum = 0.0;
   for (int k = 1; k <= count; ++k) {
-    const GenotypeHalves halves = SplitGenotype(genotypes[k]);
+    const HalfViews halves = SplitInPlace(genotypes[k]);
     if (halves.left == allele && halves.right == allele) {
       sum += frequencies[k];
     } else if (halves.left == allele || halves.right == allele) {

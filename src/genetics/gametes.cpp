@@ -3,10 +3,26 @@
 #include <cassert>
 #include <cstdint>
 #include <string>
-#include <utility>
+#include <string_view>
 
 #include "genetics/genetic_arrays.h"
-#include "genetics/genotypes.h"
+
+namespace {
+
+// A genotype name split around its first "/" as SplitGenotype splits it, but as views into
+// the name, so that deriving a list copies only the gametes it keeps.
+struct HalfViews {
+  std::string_view left;
+  std::string_view right;
+};
+
+HalfViews SplitInPlace(std::string_view genotype) {
+  const std::size_t slash = genotype.find('/');
+  if (slash == std::string_view::npos) return {std::string_view(), genotype};
+  return {genotype.substr(0, slash), genotype.substr(slash + 1)};
+}
+
+}  // namespace
 
 void DeriveGametes(const TGenotypes& genotypes, int32_t count, TGametes& gametes,
                    int32_t& gamete_count) {
@@ -14,9 +30,9 @@ void DeriveGametes(const TGenotypes& genotypes, int32_t count, TGametes& gametes
   gamete_count = 0;
   // Only the last gamete taken is remembered: in a pair list the pairs of one allele come
   // together, so dropping repeats that follow one another takes each allele once, in order.
-  std::string remembered;
+  std::string_view remembered;
   for (int k = 1; k <= count; ++k) {
-    GenotypeHalves halves = SplitGenotype(genotypes[k]);
+    const HalfViews halves = SplitInPlace(genotypes[k]);
     if (halves.left == remembered) {
       continue;
     }
@@ -28,7 +44,7 @@ void DeriveGametes(const TGenotypes& genotypes, int32_t count, TGametes& gametes
       }
       ++gamete_count;
       gametes[gamete_count] = halves.left;
-      remembered = std::move(halves.left);
+      remembered = halves.left;  // a view into `genotypes`, which outlives the loop
     } else {
       // A son takes his father's Y chromosome, which carries no allele of an X-linked trait:
       // the male list is that one gamete "-", whatever alleles the males carry.

@@ -16,13 +16,13 @@ void BuildGenotypeLists(TAlleles alleles, int32_t allele_count, char linkage,
   for (int i = 1; i <= allele_count; ++i) {
     for (int j = i; j <= allele_count; ++j) {
       ++pair_count;
-      pair_genotypes[pair_count] = alleles[i] + "/" + alleles[j];
+      pair_genotypes[pair_count].assign(alleles[i]).append(1, '/').append(alleles[j]);
       if (linkage == 'X') {
         // A male carries one allele of an X-linked trait: one genotype per allele, taken at
         // its homozygote's place in the enumeration. The test is on positions, not symbols.
         if (j == i) {
           ++observed_count;
-          observed_genotypes[observed_count] = alleles[i] + "/-";
+          observed_genotypes[observed_count].assign(alleles[i]).append("/-");
         }
       } else {
         ++observed_count;

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
+
+#include "console/format_fixed_check.h"
 
 namespace {
 
@@ -32,7 +36,8 @@ TEST_P(FormatFixedTest, GivesText) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, FormatFixedTest,
     testing::Values(
-        // The rounding examples of the Part.
+        // Rounding from the 17-digit form, not from the exact binary value: 2.675 is
+        // 2.6749999999999998 and 1.005 is 1.0049999999999999, both below the half.
         FixedCase{2.675, 2, 0, "2.68"},  // 2.6749999999999998: 4, 9s, 9, 8
         FixedCase{1.005, 2, 0, "1.01"},  // 1.0049999999999999
         FixedCase{0.125, 2, 0, "0.13"},  // exact tie rounds up
@@ -136,6 +141,24 @@ TEST(FormatFixedExponent, ThresholdAt255Characters) {
   EXPECT_EQ(FormatFixed(5e-324, 254, 0), " 4.9E-324");
 }
 
+// The stack-buffer FormatFixed against the earlier one, over every kind of value that matters
+// to the rounding rule. The benchmark runs the same comparison over millions of values.
+TEST(FormatFixedReference, SameTextAsTheEarlierVersion) {
+  int differences = 0;
+  const int64_t calls = ForEachCheckedCall(8000, [&](const FixedCall& c) {
+    const std::string expected = reference::FormatFixed(c.value, c.decimals, c.width);
+    const std::string got = FormatFixed(c.value, c.decimals, c.width);
+    if (got != expected) {
+      ADD_FAILURE() << std::hexfloat << c.value << std::defaultfloat << " (" << c.value
+                    << ") decimals " << c.decimals << " width " << c.width << ": \"" << got
+                    << "\", expected \"" << expected << '"';
+      ++differences;
+    }
+    return differences < 10;
+  });
+  EXPECT_GT(calls, 80000);  // no early stop
+}
+
 // ---------------------------------------------------------------- IntToText
 
 TEST(IntToText, Values) {
@@ -167,7 +190,8 @@ TEST_P(ParseIntegerTest, GivesValueOrPosition) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseIntegerTest,
     testing::Values(
-        // The Part's examples.
+        // Leading blanks are skipped, a trailing one is a fault at its place; an empty text or a
+        // lone sign faults just past the end; a base prefix; one past the 32-bit range.
         IntegerCase{"  42", 42, 0}, IntegerCase{"42 ", 0, 3}, IntegerCase{"", 0, 1},
         IntegerCase{"-", 0, 2}, IntegerCase{"$64", 100, 0}, IntegerCase{"2147483648", 0, 10},
         // Blanks, tabs, signs, leading zeros.
@@ -231,7 +255,8 @@ TEST_P(ParseRealTest, GivesValueOrPosition) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseRealTest,
     testing::Values(
-        // The Part's examples.
+        // A leading blank is skipped; a comma is no decimal point; an exponent needs digits or
+        // a sign; infinity in any letter case.
         RealCase{" 1.5", 1.5, 0}, RealCase{"1,5", 0, 2}, RealCase{"1e3", 1000, 0},
         RealCase{"1e", 0, 3}, RealCase{"-INF", -kInf, 0},
         // Blanks, tabs, signs, the empty rest.
@@ -254,10 +279,39 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"1e308", 1e308, 0}, RealCase{"1e309", kInf, 0}, RealCase{"-1e309", -kInf, 0},
         RealCase{"1e-400", 0, 0}, RealCase{"-1e-400", -0.0, 0},
         RealCase{"4.9406564584124654e-324", 5e-324, 0},
+        // Around half the smallest subnormal: below it 0, above it the subnormal itself.
+        RealCase{"2.4703282292062327e-324", 0, 0}, RealCase{"2.4703282292062328e-324", 5e-324, 0},
+        RealCase{"-2.4703282292062327e-324", -0.0, 0},
+        RealCase{"2.2250738585072011e-308", 2.2250738585072009e-308, 0},
         RealCase{"1e99999999999999999999999999", kInf, 0},
         RealCase{"1e-99999999999999999999999999", 0, 0},
         RealCase{"0e99999999999999999999999999", 0, 0},
         RealCase{"0.000000000000000000000000000001e330", 1e300, 0}));
+
+// The parse against strtod, the C library's own reading of the same text, over random texts of
+// every length and exponent: halfway cases between doubles, subnormals, and out of range.
+TEST(ParseReal, SameValueAsStrtod) {
+  std::mt19937_64 random(7);
+  const auto uniform = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  int differences = 0;
+  for (int k = 0; k < 20000 && differences < 10; ++k) {
+    std::string text = uniform(0, 1) == 1 ? "-" : "";
+    const int length = uniform(1, 40);
+    for (int d = 0; d < length; ++d) text += static_cast<char>('0' + uniform(0, 9));
+    if (uniform(0, 1) == 1)
+      text.insert(text.size() - static_cast<std::size_t>(uniform(0, length)), ".");
+    text += "e" + std::to_string(uniform(-360, 330));
+    const double expected = std::strtod(text.c_str(), nullptr);
+    const ParsedReal r = ParseReal(text);
+    if (r.error_position != 0 ||
+        std::bit_cast<uint64_t>(r.value) != std::bit_cast<uint64_t>(expected)) {
+      ADD_FAILURE() << text << ": " << r.value << ", strtod " << expected;
+      ++differences;
+    }
+  }
+}
 
 TEST(ParseReal, NotANumber) {
   for (const char* text : {"nan", "NaN", "-NAN", " +nAn"}) {

@@ -46,7 +46,13 @@ locale_t Utf8CharacterType() {
         freelocale(base);
         continue;
       }
-      if (std::strcmp(nl_langinfo_l(CODESET, made), "UTF-8") == 0) return made;
+      // The code set is read under the locale itself: a statically linked C library answers
+      // nl_langinfo_l() for a locale made from a copy of the global one with the global code
+      // set, not the new one.
+      const locale_t previous = uselocale(made);
+      const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+      uselocale(previous);
+      if (utf8) return made;
       freelocale(made);
     }
     return static_cast<locale_t>(0);

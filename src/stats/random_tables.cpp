@@ -35,9 +35,11 @@ struct Hypergeometric {
            ((static_cast<double>(good - j) + 1) * (static_cast<double>(draws - j) + 1));
   }
   double LogRatio(int64_t j, int64_t reference) const {
-    return -LogFactorialRatio(j, reference) - LogFactorialRatio(good - j, good - reference) -
-           LogFactorialRatio(draws - j, draws - reference) -
-           LogFactorialRatio(Bad() - draws + j, Bad() - draws + reference);
+    const FactorialRatio terms[] = {{j, reference, -1},
+                                    {good - j, good - reference, -1},
+                                    {draws - j, draws - reference, -1},
+                                    {Bad() - draws + j, Bad() - draws + reference, -1}};
+    return LogFactorialRatioSum(terms, 4);
   }
   double Spread() const {
     if (total < 2) return 0;
@@ -147,13 +149,16 @@ int64_t RatioOfUniforms(RandomSource& random, const Distribution& f) {
     const double y = c + v / u;
     if (!(y >= low_edge && y < high_edge)) continue;
     const int64_t x = static_cast<int64_t>(std::floor(y));
-    const double log_u_square = 2 * std::log(u);
+    // The chord gives ln(f(x) / f(mode)) >= z; and e^z >= 1 + z, which needs no logarithm.
+    double chord = -std::numeric_limits<double>::infinity();
     if (x >= mode && x <= right) {
-      if (log_u_square <= slope_right * static_cast<double>(x - mode)) return x;
+      chord = slope_right * static_cast<double>(x - mode);
     } else if (x < mode && x >= left) {
-      if (log_u_square <= slope_left * static_cast<double>(mode - x)) return x;
+      chord = slope_left * static_cast<double>(mode - x);
     }
-    if (log_u_square <= f.LogRatio(x, mode)) return x;
+    if (u * u <= 1 + chord) return x;
+    const double log_u_square = 2 * std::log(u);
+    if (log_u_square <= chord || log_u_square <= f.LogRatio(x, mode)) return x;
   }
 }
 
@@ -163,15 +168,19 @@ double RandomSource::Unit() { return (static_cast<double>(engine() >> 11) + 0.5)
 
 int64_t RandomSource::Below(int64_t bound) {
   assert(bound >= 1);
+  // Lemire's multiply-and-shift: the high half of bits * bound is uniform in 0..bound-1 once
+  // the few low halves below 2^64 mod bound are drawn again; the remainder, a slow division,
+  // is only formed in that rare case.
+  __extension__ using Wide = unsigned __int128;
   const uint64_t range = static_cast<uint64_t>(bound);
-  // Values at or above the largest multiple of `range` are drawn again.
-  const uint64_t excess = (0 - range) % range;  // 2^64 mod range
-  for (;;) {
-    const uint64_t bits = engine();
-    if (bits <= std::numeric_limits<uint64_t>::max() - excess) {
-      return static_cast<int64_t>(bits % range);
+  Wide product = static_cast<Wide>(engine()) * range;
+  if (static_cast<uint64_t>(product) < range) {
+    const uint64_t excess = (0 - range) % range;  // 2^64 mod range
+    while (static_cast<uint64_t>(product) < excess) {
+      product = static_cast<Wide>(engine()) * range;
     }
   }
+  return static_cast<int64_t>(product >> 64);
 }
 
 int64_t DrawHypergeometric(RandomSource& random, int64_t draws, int64_t good, int64_t total) {

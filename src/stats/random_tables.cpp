@@ -149,39 +149,21 @@ int64_t RatioOfUniforms(RandomSource& random, const Distribution& f) {
     const double y = c + v / u;
     if (!(y >= low_edge && y < high_edge)) continue;
     const int64_t x = static_cast<int64_t>(std::floor(y));
-    // The chord gives ln(f(x) / f(mode)) >= z; and e^z >= 1 + z, which needs no logarithm.
+    // The chord gives ln(f(x) / f(mode)) >= z, and e^z >= 1 + z + z^2/2 + z^3/6 for every z
+    // (the remainder e^t z^4 / 24 is positive), which needs no logarithm.
     double chord = -std::numeric_limits<double>::infinity();
     if (x >= mode && x <= right) {
       chord = slope_right * static_cast<double>(x - mode);
     } else if (x < mode && x >= left) {
       chord = slope_left * static_cast<double>(mode - x);
     }
-    if (u * u <= 1 + chord) return x;
+    if (u * u <= 1 + chord * (1 + chord * (0.5 + chord * (1.0 / 6)))) return x;
     const double log_u_square = 2 * std::log(u);
     if (log_u_square <= chord || log_u_square <= f.LogRatio(x, mode)) return x;
   }
 }
 
 }  // namespace
-
-double RandomSource::Unit() { return (static_cast<double>(engine() >> 11) + 0.5) * 0x1p-53; }
-
-int64_t RandomSource::Below(int64_t bound) {
-  assert(bound >= 1);
-  // Lemire's multiply-and-shift: the high half of bits * bound is uniform in 0..bound-1 once
-  // the few low halves below 2^64 mod bound are drawn again; the remainder, a slow division,
-  // is only formed in that rare case.
-  __extension__ using Wide = unsigned __int128;
-  const uint64_t range = static_cast<uint64_t>(bound);
-  Wide product = static_cast<Wide>(engine()) * range;
-  if (static_cast<uint64_t>(product) < range) {
-    const uint64_t excess = (0 - range) % range;  // 2^64 mod range
-    while (static_cast<uint64_t>(product) < excess) {
-      product = static_cast<Wide>(engine()) * range;
-    }
-  }
-  return static_cast<int64_t>(product >> 64);
-}
 
 int64_t DrawHypergeometric(RandomSource& random, int64_t draws, int64_t good, int64_t total) {
   assert(draws >= 0 && good >= 0 && draws <= total && good <= total);

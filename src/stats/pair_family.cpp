@@ -17,16 +17,26 @@ constexpr double kNegligible = 5.421010862427522e-20;
 
 // The counts reach 2^32, so their products are formed in double (exact to 1e-16 relative)
 // rather than in int64_t, which they would overflow.
-double PairFamily::RatioUp(int64_t x) const {
+RatioParts PairFamily::UpParts(int64_t x) const {
   const double h = static_cast<double>(Heterozygotes(x));
   const double y = static_cast<double>(SecondHomozygotes(x));
-  return h * (h - 1) / (4 * (static_cast<double>(x) + 1) * (y + 1));
+  return {h * (h - 1), 4 * (static_cast<double>(x) + 1) * (y + 1)};
+}
+
+RatioParts PairFamily::DownParts(int64_t x) const {
+  const double h = static_cast<double>(Heterozygotes(x));
+  const double y = static_cast<double>(SecondHomozygotes(x));
+  return {4 * static_cast<double>(x) * y, (h + 1) * (h + 2)};
+}
+
+double PairFamily::RatioUp(int64_t x) const {
+  const RatioParts parts = UpParts(x);
+  return parts.numerator / parts.denominator;
 }
 
 double PairFamily::RatioDown(int64_t x) const {
-  const double h = static_cast<double>(Heterozygotes(x));
-  const double y = static_cast<double>(SecondHomozygotes(x));
-  return 4 * static_cast<double>(x) * y / ((h + 1) * (h + 2));
+  const RatioParts parts = DownParts(x);
+  return parts.numerator / parts.denominator;
 }
 
 double PairFamily::LogRatio(int64_t x, int64_t reference) const {
@@ -45,8 +55,8 @@ int64_t PairFamily::Mode() const {
   const double a = static_cast<double>(first);
   const double expected = first + second > 0 ? a * a / (2 * (a + static_cast<double>(second))) : 0;
   int64_t x = std::clamp(static_cast<int64_t>(expected), lowest, highest);
-  while (x < highest && RatioUp(x) > 1) ++x;
-  while (x > lowest && RatioDown(x) > 1) --x;
+  while (x < highest && UpParts(x).numerator > UpParts(x).denominator) ++x;
+  while (x > lowest && DownParts(x).numerator > DownParts(x).denominator) --x;
   return x;
 }
 

@@ -7,6 +7,13 @@
 
 #include <cstdint>
 
+// A ratio of two probabilities as its numerator and denominator, so that comparisons need no
+// division.
+struct RatioParts {
+  double numerator = 0;
+  double denominator = 1;
+};
+
 struct PairFamily {
   int64_t first = 0;   // copies of the first allele
   int64_t second = 0;  // copies of the second; first + second is even
@@ -20,6 +27,8 @@ struct PairFamily {
   // f(x + 1) / f(x) for Lowest() <= x < Highest(), and f(x - 1) / f(x) for Lowest() < x.
   double RatioUp(int64_t x) const;
   double RatioDown(int64_t x) const;
+  RatioParts UpParts(int64_t x) const;
+  RatioParts DownParts(int64_t x) const;
   // ln f(x) - ln f(reference), accurate for huge counts (see LogFactorialRatio).
   double LogRatio(int64_t x, int64_t reference) const;
   // A most probable x.

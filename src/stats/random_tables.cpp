@@ -15,8 +15,8 @@ namespace {
 // Up to this many items a draw is simulated item by item; beyond it, ratio of uniforms.
 constexpr int64_t kSimulateUpTo = 16;
 
-// The number of good items drawn, as a distribution over Lowest()..Highest() with the same
-// operations as PairFamily, so that one sampler serves both.
+// The number of good items drawn, as a distribution over Lowest()..Highest() with the
+// operations of PairFamily that the sampler uses, so that one sampler serves both.
 struct Hypergeometric {
   int64_t draws = 0;
   int64_t good = 0;
@@ -26,13 +26,13 @@ struct Hypergeometric {
   int64_t Lowest() const { return std::max<int64_t>(0, draws - Bad()); }
   int64_t Highest() const { return std::min(draws, good); }
   // Products in double: the counts reach 2^33 and their products overflow int64_t.
-  double RatioUp(int64_t j) const {
-    return static_cast<double>(good - j) * static_cast<double>(draws - j) /
-           ((static_cast<double>(j) + 1) * (static_cast<double>(Bad() - draws + j) + 1));
+  RatioParts UpParts(int64_t j) const {
+    return {static_cast<double>(good - j) * static_cast<double>(draws - j),
+            (static_cast<double>(j) + 1) * (static_cast<double>(Bad() - draws + j) + 1)};
   }
-  double RatioDown(int64_t j) const {
-    return static_cast<double>(j) * static_cast<double>(Bad() - draws + j) /
-           ((static_cast<double>(good - j) + 1) * (static_cast<double>(draws - j) + 1));
+  RatioParts DownParts(int64_t j) const {
+    return {static_cast<double>(j) * static_cast<double>(Bad() - draws + j),
+            (static_cast<double>(good - j) + 1) * (static_cast<double>(draws - j) + 1)};
   }
   double LogRatio(int64_t j, int64_t reference) const {
     const FactorialRatio terms[] = {{j, reference, -1},
@@ -51,8 +51,8 @@ struct Hypergeometric {
     const double guess = (static_cast<double>(draws) + 1) * (static_cast<double>(good) + 1) /
                          (static_cast<double>(total) + 2);
     int64_t j = std::clamp(static_cast<int64_t>(guess), Lowest(), Highest());
-    while (j < Highest() && RatioUp(j) > 1) ++j;
-    while (j > Lowest() && RatioDown(j) > 1) --j;
+    while (j < Highest() && UpParts(j).numerator > UpParts(j).denominator) ++j;
+    while (j > Lowest() && DownParts(j).numerator > DownParts(j).denominator) --j;
     return j;
   }
 };
@@ -123,16 +123,18 @@ int64_t RatioOfUniforms(RandomSource& random, const Distribution& f) {
   const double reach = std::sqrt(2.0) * f.Spread();
   const int64_t right =
       FirstWhereNear(mode, highest, mode + static_cast<int64_t>(reach - 0.5), [&](int64_t x) {
-        const double grow = (static_cast<double>(x) + 2 - c) / (static_cast<double>(x) + 1 - c);
-        return grow * grow * f.RatioUp(x) <= 1;
+        const double outer = static_cast<double>(x) + 2 - c;
+        const double inner = static_cast<double>(x) + 1 - c;
+        const RatioParts up = f.UpParts(x);
+        return outer * outer * up.numerator <= inner * inner * up.denominator;
       });
   // The left side, by the distance below the mode: the first x, from the mode down, where a
   // step down no longer increases (c - x) sqrt(f(x)).
   const int64_t left =
       mode - FirstWhereNear(0, mode - lowest, static_cast<int64_t>(reach - 0.5), [&](int64_t down) {
         const double x = static_cast<double>(mode - down);
-        const double grow = (c - x + 1) / (c - x);
-        return grow * grow * f.RatioDown(mode - down) <= 1;
+        const RatioParts step = f.DownParts(mode - down);
+        return (c - x + 1) * (c - x + 1) * step.numerator <= (c - x) * (c - x) * step.denominator;
       });
   const double log_right = f.LogRatio(right, mode);
   const double log_left = f.LogRatio(left, mode);

@@ -1,7 +1,6 @@
-// The genotype tables of two alleles with fixed copy counts, numbered by the homozygotes x of
-// the first allele, with Levene's probability f(x) ~ 2^h / (x! h! y!) (h heterozygotes, y
-// homozygotes of the second). f is log-concave in x, so it rises to one mode and falls: sums
-// walk out from a point with the term ratios and stop once the rest cannot change them.
+// The tables of two alleles with fixed copies, by the homozygotes x of the first, with Levene's
+// f(x) ~ 2^h / (x! h! y!): log-concave, so sums walk out from a point with term ratios and stop
+// once the rest cannot change them.
 #ifndef HW_STATS_PAIR_FAMILY_H_
 #define HW_STATS_PAIR_FAMILY_H_
 

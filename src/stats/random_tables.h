@@ -1,8 +1,6 @@
-// Random genotype tables under the null distribution of the exact test (a random pairing of
-// the allele copies), drawn directly, allele by allele, with exact samplers whose cost does not
-// grow with the population; and the exact test estimated from them. The random numbers come
-// from std::mt19937_64 through this module's own conversions, so that a seed gives the same
-// tables with every standard library.
+// Random tables under the exact test's null distribution (a random pairing of the copies),
+// drawn allele by allele with exact samplers whose cost does not grow with the population, from
+// std::mt19937_64 through our own conversions: a seed gives the same tables everywhere.
 #ifndef HW_STATS_RANDOM_TABLES_H_
 #define HW_STATS_RANDOM_TABLES_H_
 

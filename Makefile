@@ -39,6 +39,7 @@ bench:
 	@cmake -S . -B $(BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DHW_BENCH=ON >/dev/null
 	@cmake --build $(BENCH)
 	@./$(BENCH)/bench/hw_bench ./$(BENCH)/hardy-weinberg
+	@./$(BENCH)/bench/hw_fit_bench
 
 clean:
 	rm -rf build

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
 
 #include "genetics/genetic_arrays.h"
 #include "stats/chi_square_tail.h"
@@ -124,11 +125,13 @@ AutosomalFit FitAutosomal(const AutosomalCounts& counts) {
   return fit;
 }
 
-XLinkedFit FitXLinked(const XLinkedCounts& counts) {
+namespace {
+
+// Everything but the females' own test.
+XLinkedFit JointFit(const XLinkedCounts& counts) {
   const int k = counts.allele_count;
   XLinkedFit fit;
-  fit.females_only = FitAutosomal({k, counts.females});
-  fit.females = fit.females_only.population;
+  for (int i = 1; i <= k * (k + 1) / 2; ++i) fit.females += counts.females[i];
   TAlleleTallies totals = CopiesInPairs(counts.females, k);
   for (int i = 1; i <= k; ++i) {
     fit.males += counts.males[i];
@@ -179,5 +182,20 @@ XLinkedFit FitXLinked(const XLinkedCounts& counts) {
   observed.females = CompactPairs(counts.females, k, present);
   for (int a = 1; a <= present.count; ++a) observed.males[a] = counts.males[present.positions[a]];
   fit.exact = ExactXLinked(observed);
+  return fit;
+}
+
+}  // namespace
+
+XLinkedFit FitXLinked(const XLinkedCounts& counts) {
+  // The females' own test shares nothing with the joint one and, at the largest populations,
+  // takes about as long (random tables both): it runs on a second thread when one can be had,
+  // here otherwise. Either way each has its own seeded source, so the figures are the same.
+  std::future<AutosomalFit> females_only =
+      std::async(std::launch::async | std::launch::deferred, [&counts] {
+        return FitAutosomal({counts.allele_count, counts.females});
+      });
+  XLinkedFit fit = JointFit(counts);
+  fit.females_only = females_only.get();
   return fit;
 }

@@ -1,7 +1,6 @@
-// The exact test of a genotype table, conditioned on its allele copies (and, X-linked, on the
-// numbers of males and females): the 2-allele walk, every table when the enumeration's work
-// fits its budget, otherwise random tables from a fixed seed. The choice depends on the counts
-// alone, so the same input always gives the same answer, well within a second.
+// The exact test of a table, conditioned on its allele copies (X-linked: also on the numbers of
+// males and females): the 2-allele walk, every table when that fits the budget, else random
+// tables from a fixed seed. The choice depends on the counts alone: same input, same answer.
 #ifndef HW_STATS_EXACT_TEST_H_
 #define HW_STATS_EXACT_TEST_H_
 

@@ -5,14 +5,19 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
-// Below this the values come from a table; at and above it the Stirling series is exact to
-// far below a unit in the last place with three correction terms (the next is < 1e-24).
-constexpr int64_t kTableSize = 1024;
+// Below this the values come from a table (64 KiB, filled at first use in a fraction of a
+// millisecond): the cells of most tables that are drawn at random lie below it. At and above
+// it the Stirling series is exact to far below a unit in the last place with three correction
+// terms (the next is < 1e-30).
+constexpr int64_t kTableSize = 8192;
 // Arguments this close are divided out as one product: most ratios of neighbouring tables.
 constexpr int64_t kProductSteps = 8;
+// The most terms of one LogFactorialRatioSum (a hypergeometric probability ratio).
+constexpr int kMaxSumTerms = 4;
 
 const std::array<double, kTableSize>& Table() {
   static const std::array<double, kTableSize> table = [] {
@@ -29,7 +34,28 @@ const std::array<double, kTableSize>& Table() {
 double StirlingCorrection(double z) {
   const double inverse = 1.0 / z;
   const double inverse_square = inverse * inverse;
-  return inverse * (1.0 / 12.0 - inverse_square * (1.0 / 360.0 - inverse_square / 1260.0));
+  return inverse * (1.0 / 12.0 - inverse_square * (1.0 / 360.0 - inverse_square * (1.0 / 1260.0)));
+}
+
+// The d = a - b factors between a! and b! lie symmetrically around M = (a + b + 1) / 2; summing
+// ln(M + k) = ln M + k/M - k^2/(2M^2) + ... over them, the odd powers cancel:
+//   ln(a!/b!) = d ln M - d(d^2-1) / (24 M^2) - d(d^2-1)(3d^2-7) / (960 M^4) - ...
+// (odd in d, so it holds for a < b too). The next term is below |d| (d/M)^6 / 2000: where
+// |d| (d/M)^6 < 1e-16 this one logarithm replaces the Stirling difference (a logarithm, a log1p
+// and two divisions). Most ratios of the tables that are drawn at random are of this kind.
+bool MidpointApplies(int64_t a, int64_t b, double d, double middle) {
+  if (a < kTableSize || b < kTableSize) return false;
+  const double d_square = d * d;
+  const double middle_square = middle * middle;
+  return std::fabs(d) * d_square * d_square * d_square <
+         1e-16 * middle_square * middle_square * middle_square;
+}
+
+// The terms after d ln M, given 1 / M^2.
+double MidpointCorrection(double d, double inverse_square) {
+  const double d_square = d * d;
+  return -d * (d_square - 1) * inverse_square *
+         (1.0 / 24 + (3 * d_square - 7) * inverse_square * (1.0 / 960));
 }
 
 }  // namespace
@@ -55,24 +81,12 @@ double LogFactorialRatio(int64_t a, int64_t b) {
     return a > b ? std::log(product) : -std::log(product);
   }
   if (low < kTableSize) return LogFactorial(a) - LogFactorial(b);
-  // The d factors low+1..high lie symmetrically around M = (low + high + 1) / 2; summing
-  // ln(M + k) = ln M + k/M - k^2/(2M^2) + ... over them, the odd powers cancel:
-  //   d ln M - S2 / (2 M^2) - S4 / (4 M^4) - ..., with S2 = d(d^2-1)/12 and
-  //   S4 = d(d^2-1)(3d^2-7)/240.
-  // The next term is below d (d/M)^6 / 2000: where d (d/M)^6 < 1e-16 this one logarithm replaces
-  // the Stirling difference (a logarithm, a log1p and two divisions). Most ratios of the tables
-  // that are drawn at random are of this kind.
-  const double d = static_cast<double>(high - low);
-  const double middle = (static_cast<double>(low) + static_cast<double>(high) + 1) / 2;
-  const double relative = d / middle;
-  const double relative_square = relative * relative;
-  if (d * relative_square * relative_square * relative_square < 1e-16) {
-    const double inverse_square = 1 / (middle * middle);
-    const double d_square_less_one = d * d - 1;
-    const double sum =
-        d * std::log(middle) - d * d_square_less_one * inverse_square *
-                                   (1.0 / 24 + (3 * d * d - 7) * inverse_square / 960);
-    return a > b ? sum : -sum;
+  {
+    const double d = static_cast<double>(a - b);
+    const double middle = (static_cast<double>(a) + static_cast<double>(b) + 1) / 2;
+    if (MidpointApplies(a, b, d, middle)) {
+      return d * std::log(middle) + MidpointCorrection(d, 1 / (middle * middle));
+    }
   }
   // With za = a + 1, zb = b + 1 and d = a - b, the Stirling forms subtract to
   //   d ln zb + (a + 1/2) log1p(d / zb) - d + correction(za) - correction(zb),
@@ -83,4 +97,63 @@ double LogFactorialRatio(int64_t a, int64_t b) {
   const double difference = static_cast<double>(a - b);
   return difference * std::log(zb) + (static_cast<double>(a) + 0.5) * std::log1p(difference / zb) -
          difference + (StirlingCorrection(za) - StirlingCorrection(zb));
+}
+
+double LogFactorialRatioSum(const FactorialRatio* terms, int count) {
+  assert(count <= kMaxSumTerms);
+  int64_t unit = 0;
+  for (int i = 0; i < count; ++i) {
+    const int64_t d = terms[i].a - terms[i].b;
+    if (d != 0 && (unit == 0 || std::abs(d) < unit)) unit = std::abs(d);
+  }
+  if (unit == 0) return 0;
+  // The terms that take the midpoint form share one logarithm,
+  //   sum of sign * d * ln M = unit * ln(numerator / denominator),
+  // with each M^(|sign * d / unit|) in the numerator or the denominator, and one division
+  // for all their 1 / M^2.
+  double sum = 0;
+  double numerator = 1;
+  double denominator = 1;
+  double d_of[kMaxSumTerms];
+  double square_of[kMaxSumTerms];
+  int sign_of[kMaxSumTerms];
+  int shared = 0;
+  double all_squares = 1;
+  for (int i = 0; i < count; ++i) {
+    const FactorialRatio& term = terms[i];
+    const int64_t d = term.a - term.b;
+    const int multiple = d == unit        ? 1
+                         : d == -unit     ? -1
+                         : d == 2 * unit  ? 2
+                         : d == -2 * unit ? -2
+                                          : 0;
+    const double middle = (static_cast<double>(term.a) + static_cast<double>(term.b) + 1) / 2;
+    if (multiple == 0 || !MidpointApplies(term.a, term.b, static_cast<double>(d), middle)) {
+      sum += term.sign * LogFactorialRatio(term.a, term.b);
+      continue;
+    }
+    const double power = multiple == 2 || multiple == -2 ? middle * middle : middle;
+    if ((term.sign > 0) == (multiple > 0)) {
+      numerator *= power;
+    } else {
+      denominator *= power;
+    }
+    d_of[shared] = static_cast<double>(d);
+    square_of[shared] = middle * middle;
+    sign_of[shared] = term.sign;
+    all_squares *= middle * middle;
+    ++shared;
+  }
+  if (shared > 0) {
+    const double inverse_all = 1 / (all_squares * denominator);
+    for (int i = 0; i < shared; ++i) {
+      double others = denominator;  // 1 / M_i^2 = inverse_all * (the other squares) * denominator
+      for (int j = 0; j < shared; ++j) {
+        if (j != i) others *= square_of[j];
+      }
+      sum += sign_of[i] * MidpointCorrection(d_of[i], inverse_all * others);
+    }
+    sum += static_cast<double>(unit) * std::log(numerator * (inverse_all * all_squares));
+  }
+  return sum;
 }

@@ -17,24 +17,34 @@ constexpr double kNegligible = 5.421010862427522e-20;
 
 // The counts reach 2^32, so their products are formed in double (exact to 1e-16 relative)
 // rather than in int64_t, which they would overflow.
-double PairFamily::RatioUp(int64_t x) const {
+RatioParts PairFamily::UpParts(int64_t x) const {
   const double h = static_cast<double>(Heterozygotes(x));
   const double y = static_cast<double>(SecondHomozygotes(x));
-  return h * (h - 1) / (4 * (static_cast<double>(x) + 1) * (y + 1));
+  return {h * (h - 1), 4 * (static_cast<double>(x) + 1) * (y + 1)};
+}
+
+RatioParts PairFamily::DownParts(int64_t x) const {
+  const double h = static_cast<double>(Heterozygotes(x));
+  const double y = static_cast<double>(SecondHomozygotes(x));
+  return {4 * static_cast<double>(x) * y, (h + 1) * (h + 2)};
+}
+
+double PairFamily::RatioUp(int64_t x) const {
+  const RatioParts parts = UpParts(x);
+  return parts.numerator / parts.denominator;
 }
 
 double PairFamily::RatioDown(int64_t x) const {
-  const double h = static_cast<double>(Heterozygotes(x));
-  const double y = static_cast<double>(SecondHomozygotes(x));
-  return 4 * static_cast<double>(x) * y / ((h + 1) * (h + 2));
+  const RatioParts parts = DownParts(x);
+  return parts.numerator / parts.denominator;
 }
 
 double PairFamily::LogRatio(int64_t x, int64_t reference) const {
   const int64_t h = Heterozygotes(x);
   const int64_t h0 = Heterozygotes(reference);
-  return static_cast<double>(h - h0) * std::numbers::ln2 - LogFactorialRatio(x, reference) -
-         LogFactorialRatio(h, h0) -
-         LogFactorialRatio(SecondHomozygotes(x), SecondHomozygotes(reference));
+  const FactorialRatio terms[] = {
+      {x, reference, -1}, {h, h0, -1}, {SecondHomozygotes(x), SecondHomozygotes(reference), -1}};
+  return static_cast<double>(h - h0) * std::numbers::ln2 + LogFactorialRatioSum(terms, 3);
 }
 
 int64_t PairFamily::Mode() const {
@@ -45,8 +55,8 @@ int64_t PairFamily::Mode() const {
   const double a = static_cast<double>(first);
   const double expected = first + second > 0 ? a * a / (2 * (a + static_cast<double>(second))) : 0;
   int64_t x = std::clamp(static_cast<int64_t>(expected), lowest, highest);
-  while (x < highest && RatioUp(x) > 1) ++x;
-  while (x > lowest && RatioDown(x) > 1) --x;
+  while (x < highest && UpParts(x).numerator > UpParts(x).denominator) ++x;
+  while (x > lowest && DownParts(x).numerator > DownParts(x).denominator) --x;
   return x;
 }
 
@@ -64,22 +74,36 @@ FamilySums SumOutward(const PairFamily& family, int64_t start, double start_valu
   const int64_t lowest = family.Lowest();
   const int64_t highest = family.Highest();
   if (start < lowest || start > highest) return sums;
+  // The counts of the table at x, kept in double (exact below 2^53) so that a step costs a
+  // division and a few multiplications: this loop is the walk's whole cost.
+  double x = static_cast<double>(start);
+  double h = static_cast<double>(family.Heterozygotes(start));
+  double y = static_cast<double>(family.SecondHomozygotes(start));
+  int64_t steps_left = direction > 0 ? highest - start : start - lowest;
   double term = start_value;
-  int64_t x = start;
   for (;;) {
     sums.total += term;
     if (term <= threshold) sums.at_most_threshold += term;
-    if (direction > 0 ? x == highest : x == lowest) break;
-    const double ratio = direction > 0 ? family.RatioUp(x) : family.RatioDown(x);
+    if (steps_left-- == 0) break;
+    double ratio;
+    if (direction > 0) {
+      ratio = h * (h - 1) / (4 * (x + 1) * (y + 1));
+      x += 1;
+      y += 1;
+      h -= 2;
+    } else {
+      ratio = 4 * x * y / ((h + 1) * (h + 2));
+      x -= 1;
+      y -= 1;
+      h += 2;
+    }
     // The ratios only fall further out (log-concavity), so the rest is at most a geometric
-    // series in the present ratio.
-    if (ratio < 1) {
-      const double rest = term * ratio / (1 - ratio);
-      if (rest < std::min(sums.total * kNegligible, floor)) break;
+    // series in the present ratio: term * ratio / (1 - ratio), compared without dividing.
+    if (ratio < 1 && term * ratio < (1 - ratio) * std::min(sums.total * kNegligible, floor)) {
+      break;
     }
     term *= ratio;
     if (term == 0) break;
-    x += direction;
   }
   return sums;
 }

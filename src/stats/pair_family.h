@@ -1,11 +1,17 @@
-// The genotype tables of two alleles with fixed copy counts, numbered by the homozygotes x of
-// the first allele, with Levene's probability f(x) ~ 2^h / (x! h! y!) (h heterozygotes, y
-// homozygotes of the second). f is log-concave in x, so it rises to one mode and falls: sums
-// walk out from a point with the term ratios and stop once the rest cannot change them.
+// The tables of two alleles with fixed copies, by the homozygotes x of the first, with Levene's
+// f(x) ~ 2^h / (x! h! y!): log-concave, so sums walk out from a point with term ratios and stop
+// once the rest cannot change them.
 #ifndef HW_STATS_PAIR_FAMILY_H_
 #define HW_STATS_PAIR_FAMILY_H_
 
 #include <cstdint>
+
+// A ratio of two probabilities as its numerator and denominator, so that comparisons need no
+// division.
+struct RatioParts {
+  double numerator = 0;
+  double denominator = 1;
+};
 
 struct PairFamily {
   int64_t first = 0;   // copies of the first allele
@@ -20,6 +26,8 @@ struct PairFamily {
   // f(x + 1) / f(x) for Lowest() <= x < Highest(), and f(x - 1) / f(x) for Lowest() < x.
   double RatioUp(int64_t x) const;
   double RatioDown(int64_t x) const;
+  RatioParts UpParts(int64_t x) const;
+  RatioParts DownParts(int64_t x) const;
   // ln f(x) - ln f(reference), accurate for huge counts (see LogFactorialRatio).
   double LogRatio(int64_t x, int64_t reference) const;
   // A most probable x.

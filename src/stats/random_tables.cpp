@@ -15,8 +15,8 @@ namespace {
 // Up to this many items a draw is simulated item by item; beyond it, ratio of uniforms.
 constexpr int64_t kSimulateUpTo = 16;
 
-// The number of good items drawn, as a distribution over Lowest()..Highest() with the same
-// operations as PairFamily, so that one sampler serves both.
+// The number of good items drawn, as a distribution over Lowest()..Highest() with the
+// operations of PairFamily that the sampler uses, so that one sampler serves both.
 struct Hypergeometric {
   int64_t draws = 0;
   int64_t good = 0;
@@ -26,18 +26,20 @@ struct Hypergeometric {
   int64_t Lowest() const { return std::max<int64_t>(0, draws - Bad()); }
   int64_t Highest() const { return std::min(draws, good); }
   // Products in double: the counts reach 2^33 and their products overflow int64_t.
-  double RatioUp(int64_t j) const {
-    return static_cast<double>(good - j) * static_cast<double>(draws - j) /
-           ((static_cast<double>(j) + 1) * (static_cast<double>(Bad() - draws + j) + 1));
+  RatioParts UpParts(int64_t j) const {
+    return {static_cast<double>(good - j) * static_cast<double>(draws - j),
+            (static_cast<double>(j) + 1) * (static_cast<double>(Bad() - draws + j) + 1)};
   }
-  double RatioDown(int64_t j) const {
-    return static_cast<double>(j) * static_cast<double>(Bad() - draws + j) /
-           ((static_cast<double>(good - j) + 1) * (static_cast<double>(draws - j) + 1));
+  RatioParts DownParts(int64_t j) const {
+    return {static_cast<double>(j) * static_cast<double>(Bad() - draws + j),
+            (static_cast<double>(good - j) + 1) * (static_cast<double>(draws - j) + 1)};
   }
   double LogRatio(int64_t j, int64_t reference) const {
-    return -LogFactorialRatio(j, reference) - LogFactorialRatio(good - j, good - reference) -
-           LogFactorialRatio(draws - j, draws - reference) -
-           LogFactorialRatio(Bad() - draws + j, Bad() - draws + reference);
+    const FactorialRatio terms[] = {{j, reference, -1},
+                                    {good - j, good - reference, -1},
+                                    {draws - j, draws - reference, -1},
+                                    {Bad() - draws + j, Bad() - draws + reference, -1}};
+    return LogFactorialRatioSum(terms, 4);
   }
   double Spread() const {
     if (total < 2) return 0;
@@ -49,8 +51,8 @@ struct Hypergeometric {
     const double guess = (static_cast<double>(draws) + 1) * (static_cast<double>(good) + 1) /
                          (static_cast<double>(total) + 2);
     int64_t j = std::clamp(static_cast<int64_t>(guess), Lowest(), Highest());
-    while (j < Highest() && RatioUp(j) > 1) ++j;
-    while (j > Lowest() && RatioDown(j) > 1) --j;
+    while (j < Highest() && UpParts(j).numerator > UpParts(j).denominator) ++j;
+    while (j > Lowest() && DownParts(j).numerator > DownParts(j).denominator) --j;
     return j;
   }
 };
@@ -121,16 +123,18 @@ int64_t RatioOfUniforms(RandomSource& random, const Distribution& f) {
   const double reach = std::sqrt(2.0) * f.Spread();
   const int64_t right =
       FirstWhereNear(mode, highest, mode + static_cast<int64_t>(reach - 0.5), [&](int64_t x) {
-        const double grow = (static_cast<double>(x) + 2 - c) / (static_cast<double>(x) + 1 - c);
-        return grow * grow * f.RatioUp(x) <= 1;
+        const double outer = static_cast<double>(x) + 2 - c;
+        const double inner = static_cast<double>(x) + 1 - c;
+        const RatioParts up = f.UpParts(x);
+        return outer * outer * up.numerator <= inner * inner * up.denominator;
       });
   // The left side, by the distance below the mode: the first x, from the mode down, where a
   // step down no longer increases (c - x) sqrt(f(x)).
   const int64_t left =
       mode - FirstWhereNear(0, mode - lowest, static_cast<int64_t>(reach - 0.5), [&](int64_t down) {
         const double x = static_cast<double>(mode - down);
-        const double grow = (c - x + 1) / (c - x);
-        return grow * grow * f.RatioDown(mode - down) <= 1;
+        const RatioParts step = f.DownParts(mode - down);
+        return (c - x + 1) * (c - x + 1) * step.numerator <= (c - x) * (c - x) * step.denominator;
       });
   const double log_right = f.LogRatio(right, mode);
   const double log_left = f.LogRatio(left, mode);
@@ -147,32 +151,21 @@ int64_t RatioOfUniforms(RandomSource& random, const Distribution& f) {
     const double y = c + v / u;
     if (!(y >= low_edge && y < high_edge)) continue;
     const int64_t x = static_cast<int64_t>(std::floor(y));
-    const double log_u_square = 2 * std::log(u);
+    // The chord gives ln(f(x) / f(mode)) >= z, and e^z >= 1 + z + z^2/2 + z^3/6 for every z
+    // (the remainder e^t z^4 / 24 is positive), which needs no logarithm.
+    double chord = -std::numeric_limits<double>::infinity();
     if (x >= mode && x <= right) {
-      if (log_u_square <= slope_right * static_cast<double>(x - mode)) return x;
+      chord = slope_right * static_cast<double>(x - mode);
     } else if (x < mode && x >= left) {
-      if (log_u_square <= slope_left * static_cast<double>(mode - x)) return x;
+      chord = slope_left * static_cast<double>(mode - x);
     }
-    if (log_u_square <= f.LogRatio(x, mode)) return x;
+    if (u * u <= 1 + chord * (1 + chord * (0.5 + chord * (1.0 / 6)))) return x;
+    const double log_u_square = 2 * std::log(u);
+    if (log_u_square <= chord || log_u_square <= f.LogRatio(x, mode)) return x;
   }
 }
 
 }  // namespace
-
-double RandomSource::Unit() { return (static_cast<double>(engine() >> 11) + 0.5) * 0x1p-53; }
-
-int64_t RandomSource::Below(int64_t bound) {
-  assert(bound >= 1);
-  const uint64_t range = static_cast<uint64_t>(bound);
-  // Values at or above the largest multiple of `range` are drawn again.
-  const uint64_t excess = (0 - range) % range;  // 2^64 mod range
-  for (;;) {
-    const uint64_t bits = engine();
-    if (bits <= std::numeric_limits<uint64_t>::max() - excess) {
-      return static_cast<int64_t>(bits % range);
-    }
-  }
-}
 
 int64_t DrawHypergeometric(RandomSource& random, int64_t draws, int64_t good, int64_t total) {
   assert(draws >= 0 && good >= 0 && draws <= total && good <= total);

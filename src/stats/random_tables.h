@@ -1,11 +1,10 @@
-// Random genotype tables under the null distribution of the exact test (a random pairing of
-// the allele copies), drawn directly, allele by allele, with exact samplers whose cost does not
-// grow with the population; and the exact test estimated from them. The random numbers come
-// from std::mt19937_64 through this module's own conversions, so that a seed gives the same
-// tables with every standard library.
+// Random tables under the exact test's null distribution (a random pairing of the copies),
+// drawn allele by allele with exact samplers whose cost does not grow with the population, from
+// std::mt19937_64 through our own conversions: a seed gives the same tables everywhere.
 #ifndef HW_STATS_RANDOM_TABLES_H_
 #define HW_STATS_RANDOM_TABLES_H_
 
+#include <cassert>
 #include <cstdint>
 #include <random>
 
@@ -21,10 +20,27 @@ struct RandomSource {
   std::mt19937_64 engine;
 
   explicit RandomSource(uint64_t seed) : engine(seed) {}
+
   // Uniform in the open interval (0, 1), on a grid of 2^-53.
-  double Unit();
-  // Uniform in 0..bound-1, for bound >= 1, without the bias of a plain remainder.
-  int64_t Below(int64_t bound);
+  double Unit() { return (static_cast<double>(engine() >> 11) + 0.5) * 0x1p-53; }
+
+  // Uniform in 0..bound-1, for bound >= 1, without the bias of a plain remainder: Lemire's
+  // multiply-and-shift, whose high half of bits * bound is uniform once the few low halves
+  // below 2^64 mod bound are drawn again; that remainder, a slow division, is only formed in
+  // the rare case where it can matter.
+  int64_t Below(int64_t bound) {
+    assert(bound >= 1);
+    __extension__ using Wide = unsigned __int128;
+    const uint64_t range = static_cast<uint64_t>(bound);
+    Wide product = static_cast<Wide>(engine()) * range;
+    if (static_cast<uint64_t>(product) < range) {
+      const uint64_t excess = (0 - range) % range;  // 2^64 mod range
+      while (static_cast<uint64_t>(product) < excess) {
+        product = static_cast<Wide>(engine()) * range;
+      }
+    }
+    return static_cast<int64_t>(product >> 64);
+  }
 };
 
 // Good items among `draws` drawn without replacement from `total` of which `good` are good.

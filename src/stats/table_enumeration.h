@@ -1,8 +1,6 @@
-// Every genotype table with given allele copies (X-linked: with given allele totals over both
-// sexes and given numbers of males and females), for the exact test. The cost is estimated
-// first, from the counts alone, by counting the tables without weighing them; the weighing
-// sums the family of the last two alleles from its mode with term ratios, so a table costs a
-// few multiplications and a family a few logarithms.
+// Every table with given allele copies (X-linked: given totals over both sexes and given numbers
+// of males and females), for the exact test; its work is counted first from the counts alone.
+// A table costs a few multiplications, a family of the last two alleles a few logarithms.
 #ifndef HW_STATS_TABLE_ENUMERATION_H_
 #define HW_STATS_TABLE_ENUMERATION_H_
 

@@ -1,7 +1,6 @@
-// The exact test of two alleles, conditioned on their copy counts: a walk over the number of
-// homozygotes from the most probable table, with term ratios, that stops where further terms
-// no longer change the sums. Its cost grows with the square root of the population (well
-// under a millisecond at 2^31 - 1); logarithms keep every magnitude in range.
+// The exact test of two alleles, conditioned on their copies: a walk from the most probable
+// table with term ratios that stops where further terms no longer change the sums. Its cost
+// grows with the square root of the population; logarithms keep every magnitude in range.
 #ifndef HW_STATS_TWO_ALLELE_EXACT_H_
 #define HW_STATS_TWO_ALLELE_EXACT_H_
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -50,6 +51,37 @@ TEST(LogFactorialRatioTest, MatchesTheSumOfLogarithms) {
         << c.a << " against " << c.b;
   }
   EXPECT_EQ(LogFactorialRatio(123456789, 123456789), 0);
+}
+
+}  // namespace
+
+namespace {
+
+struct SumCase {
+  std::vector<FactorialRatio> terms;
+};
+
+// The families' probability ratios: differences d, -2d, d (pairs) and d, -d, -d, d
+// (hypergeometric), large and close (one shared logarithm), mixed with small or far terms.
+const SumCase kSumCases[] = {
+    {{{500000000, 499990000, -1}, {1000000000, 1000020000, -1}, {700000000, 699990000, -1}}},
+    {{{300000123, 300000000, -1},
+      {900000000, 900000123, -1},
+      {123456789, 123456912, -1},
+      {2000000123, 2000000000, -1}}},
+    {{{5000, 4000, -1}, {1000000000, 1000002000, -1}, {700000000, 699999000, 1}}},
+    {{{40, 30, -1}, {80, 100, -1}, {60, 50, -1}}},
+    {{{1000000000, 10000, 1}, {3000000000LL, 2999999000LL, -1}}},
+};
+
+TEST(LogFactorialRatioSumTest, EqualsTheSumOfItsTerms) {
+  for (const SumCase& c : kSumCases) {
+    double expected = 0;
+    for (const FactorialRatio& term : c.terms)
+      expected += term.sign * LogFactorialRatio(term.a, term.b);
+    const double sum = LogFactorialRatioSum(c.terms.data(), static_cast<int>(c.terms.size()));
+    EXPECT_NEAR(sum, expected, 1e-11 + 1e-15 * std::fabs(expected)) << c.terms.front().a;
+  }
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ void WriteChiSquareLine(std::string_view label, const ChiSquare& test) {
 
 void WriteExactLine(const ExactTest& exact) {
   WriteLabel("Exact test");
-  WriteAscii(PValueText(exact.p_value));
+  WriteAscii(ExactPValueText(exact));
   if (exact.method == ExactMethod::kEnumerated) {
     WriteAscii(" over all ");
     WriteAscii(IntToText(exact.tables));
@@ -86,7 +86,7 @@ void WriteReading(const ExactTest& exact) {
   WriteAscii("At the 5% level the counts ");
   WriteAscii(exact.p_value < kSignificanceLevel ? "depart from" : "fit");
   WriteAscii(" the equilibrium (exact ");
-  WriteAscii(PValueText(exact.p_value));
+  WriteAscii(ExactPValueText(exact));
   WriteAscii(").");
   WriteLineEnd();
 }
@@ -203,7 +203,7 @@ void ShowXLinkedFit(const TGenotypes& male_genotypes, const TGenotypes& female_g
   WriteLabel("Females alone");
   if (fit.females_only.testable) {
     WriteAscii("exact ");
-    WriteAscii(PValueText(fit.females_only.exact.p_value));
+    WriteAscii(ExactPValueText(fit.females_only.exact));
     WriteAscii(", chi-square ");
     WriteAscii(PValueText(fit.females_only.chi_square.p_value));
   } else {

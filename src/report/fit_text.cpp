@@ -39,6 +39,13 @@ std::string PValueText(double p) {
   return "p = " + SignificantText(p);
 }
 
+std::string ExactPValueText(const ExactTest& exact) {
+  if (exact.method == ExactMethod::kSampled && exact.p_value == 0 && exact.tables > 0) {
+    return "p < " + SignificantText(1.0 / static_cast<double>(exact.tables));
+  }
+  return PValueText(exact.p_value);
+}
+
 std::string StatisticText(double statistic) { return FormatFixed(statistic, 4, 0); }
 
 std::string DegreesOfFreedomText(int degrees_of_freedom) {

@@ -14,24 +14,26 @@ struct PCase {
 
 TEST(FitTextTest, PValuesKeepFourSignificantDigits) {
   const PCase cases[] = {
-      {1.0, "p = 1.000"},
-      {0.6379073, "p = 0.6379"},
-      {0.6556635, "p = 0.6557"},
-      {0.05, "p = 0.05000"},
-      {0.049996, "p = 0.05000"},  // rounds up to the level: still shows its digits
-      {0.017442, "p = 0.01744"},
-      {0.0099996, "p = 0.01000"},  // rounded into the next decade, four digits kept
-      {0.001, "p = 0.001000"},
-      {0.00099996, "p = 1.000e-3"},
-      {5.355e-6, "p = 5.355e-6"},
-      {1e-300, "p = 1.000e-300"},
-      {9.99e-301, "p < 1e-300"},
-      {0.0, "p < 1e-300"},
+      {1.0, "p = 1.000"},         {0.6379073, "p = 0.6379"},    {0.6556635, "p = 0.6557"},
+      {0.05, "p = 0.05000"},      {0.049996, "p = 0.05000"},  // rounds up to the level: still shows
+                                                              // its digits
+      {0.017442, "p = 0.01744"},  {0.0099996, "p = 0.01000"},  // rounded into the next decade, four
+                                                               // digits kept
+      {0.001, "p = 0.001000"},    {0.00099996, "p = 1.000e-3"}, {5.355e-6, "p = 5.355e-6"},
+      {1e-300, "p = 1.000e-300"}, {9.99e-301, "p < 1e-300"},    {0.0, "p < 1e-300"},
   };
   for (const PCase& c : cases) {
     SCOPED_TRACE(c.p);
     EXPECT_EQ(PValueText(c.p), c.text);
   }
+}
+
+// A sampled estimate is only as fine as the number of tables drawn.
+TEST(FitTextTest, ExactPValues) {
+  EXPECT_EQ(ExactPValueText({0.0, ExactMethod::kSampled, 100000, 0.0}), "p < 1.000e-5");
+  EXPECT_EQ(ExactPValueText({0.0, ExactMethod::kEnumerated, 3851, 0.0}), "p < 1e-300");
+  EXPECT_EQ(ExactPValueText({0.09877, ExactMethod::kSampled, 100000, 0.00094}), "p = 0.09877");
+  EXPECT_EQ(ExactPValueText({5.355e-6, ExactMethod::kEnumerated, 3851, 0.0}), "p = 5.355e-6");
 }
 
 TEST(FitTextTest, FiguresAroundThePValues) {

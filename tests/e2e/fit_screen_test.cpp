@@ -315,5 +315,31 @@ TEST(FitScreenTest, TranscriptCarriesTheTestScreen) {
   EXPECT_NE(run.out.find(std::string(kTestPrompt) + "\n" + screen), std::string::npos) << run.out;
 }
 
+// The female sample through a pipe: its own entry screen in the transcript, then the joint test.
+TEST(FitScreenTest, TranscriptCarriesTheFemaleSample) {
+  const PipeRun run =
+      RunWithPipes(kProgram, "\n\n\n2\ny\nA\nB\n100\n30\ny\n100\n36\n48\ny\n\n\n\x1b", {},
+                   kDefaultDeadline, PipeMode::kBlocking, kTest);
+  ASSERT_TRUE(run.status.has_value()) << run.out;
+  EXPECT_EQ(*run.status, ExitStatus::Code(0));
+  EXPECT_EQ(run.err, "");
+  const std::string female_entry =
+      "Are these numbers correct (y/n) ? y\n"
+      "The Hardy-Weinberg Law.\n=======================\n\n"
+      "Female population size (ENTER = no females) ? 100\n"
+      "Female genotype counts in the studied population:\n\n"
+      "  A/A ? 36\n"
+      "  A/B ? 48\n"
+      "  B/B = 16\n\n"
+      "Are these numbers correct (y/n) ? y\n"
+      "Sample species, sample trait.\n";
+  EXPECT_NE(run.out.find(female_entry), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("  Exact test        p = 5.355e-6 over all 3851 tables\n"),
+            std::string::npos)
+      << run.out;
+  // The report stays that of the males.
+  EXPECT_NE(run.out.find("Allele frequencies: A: 0.30000, B: 0.70000."), std::string::npos);
+}
+
 }  // namespace
 }  // namespace e2e

@@ -12,22 +12,10 @@
 #include "stats/chi_square_tail.h"
 #include "stats/equilibrium_fit.h"
 #include "stats/genotype_table.h"
+#include "stats/pair_tables.h"
 #include "stats/table_enumeration.h"
 
 namespace {
-
-PairTable MakeTable(int alleles, const std::vector<int64_t>& pair_order) {
-  PairTable table;
-  table.alleles = alleles;
-  int position = 0;
-  for (int i = 1; i <= alleles; ++i) {
-    for (int j = i; j <= alleles; ++j) {
-      table.pairs[i][j] = pair_order[static_cast<std::size_t>(position++)];
-      table.pairs[j][i] = table.pairs[i][j];
-    }
-  }
-  return table;
-}
 
 // Pearson's goodness of fit of `draws` samples to a distribution given by its log-probability
 // up to a constant, over [low, high] (which must hold nearly all of it), in classes merged

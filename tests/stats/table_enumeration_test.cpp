@@ -10,21 +10,9 @@
 
 #include "stats/equilibrium_fit.h"
 #include "stats/genotype_table.h"
+#include "stats/pair_tables.h"
 
 namespace {
-
-PairTable MakeTable(int alleles, const std::vector<int64_t>& pair_order) {
-  PairTable table;
-  table.alleles = alleles;
-  int position = 0;
-  for (int i = 1; i <= alleles; ++i) {
-    for (int j = i; j <= alleles; ++j) {
-      table.pairs[i][j] = pair_order[static_cast<std::size_t>(position++)];
-      table.pairs[j][i] = table.pairs[i][j];
-    }
-  }
-  return table;
-}
 
 // Calls `visit` with every genotype table (pair order) of n individuals and k alleles.
 void EveryTable(int alleles, int64_t n, const std::function<void(const PairTable&)>& visit) {

@@ -238,8 +238,10 @@ std::optional<uint64_t> KeptNumber(double magnitude, int decimals) {
   const Uint128 rest = scaled & ((Uint128{1} << scaled_shift) - 1);
   const Uint128 half = Uint128{1} << (scaled_shift - 1);
   if (rest > half || (rest == half && digits % 2 == 1)) ++digits;
-  if (digits == kPowersOfTen[17]) {  // 9.99…95 rounded up to the next power of ten (the double
-    digits = kPowersOfTen[16];       // just below 1e-14 does): 1.000… with the next exponent
+  if (digits == kPowersOfTen[17]) {
+    // 9.99…995 and more rounded up into the next power of ten: 1.000… with the next exponent.
+    // The double 1e-14 (9.99999999999999998819e-15) does so.
+    digits = kPowersOfTen[16];
     ++exponent;
   }
 

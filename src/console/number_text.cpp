@@ -247,7 +247,7 @@ std::optional<uint64_t> KeptNumber(double magnitude, int decimals) {
 
   // `dropped` digits of the 17 lie past the last kept decimal: none (and zeros after the 17)
   // when it is 0 or less, all of them and an implied zero first when it is 18 or more.
-  if (exponent + decimals > 18) return std::nullopt;  // the kept number reaches 10^19
+  if (exponent + decimals > 18) return std::nullopt;  // the kept number could reach 10^19
   const int dropped = 16 - exponent - decimals;
   if (dropped <= 0) return digits * kPowersOfTen[static_cast<std::size_t>(-dropped)];
   if (dropped >= 18) return 0;

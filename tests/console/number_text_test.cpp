@@ -102,8 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     IntegerPathEdges, FormatFixedTest,
     testing::Values(
-        // 2^-53, the smallest value with digits of its own: 15 decimals drop them all, 16 keep
-        // the first, 34 show all 17 and two zeros (19 kept digits), 35 pass to the text path.
+        // 2^-53, the smallest value whose digits the integer path makes: 15 decimals drop them
+        // all, 16 keep the first, 34 show all 17 and two zeros (19 kept digits), 35 pass to the
+        // text path.
         FixedCase{0x1p-53, 14, 0, "0.00000000000000"},
         FixedCase{0x1p-53, 15, 0, "0.000000000000000"},
         FixedCase{0x1p-53, 16, 0, "0.0000000000000001"},

@@ -3,12 +3,15 @@
 #include "console/number_text.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -79,9 +82,9 @@ bool Increment(char* first, char* last) {
 }
 
 std::string PadLeft(std::string_view text, int width) {
-  const std::size_t size = std::max(text.size(), static_cast<std::size_t>(width > 0 ? width : 0));
-  std::string padded(size, ' ');
-  text.copy(padded.data() + (size - text.size()), text.size());
+  if (width <= 0 || text.size() >= static_cast<std::size_t>(width)) return std::string(text);
+  std::string padded(static_cast<std::size_t>(width), ' ');
+  text.copy(padded.data() + (padded.size() - text.size()), text.size());
   return padded;
 }
 
@@ -155,6 +158,155 @@ std::string_view ExponentText(bool negative, const DecimalForm& form, char (&buf
   return std::string_view(buffer, static_cast<std::size_t>(out - buffer));
 }
 
+// ---------------------------------------------------------------- the integer path
+//
+// For the values that the screens show (frequencies, percentages, counts) the digits come from
+// exact integer arithmetic on the double's binary form instead of its text: the same 17-digit
+// form, the same rule, without to_chars.
+
+// GCC's and Clang's unsigned 128-bit integer; standard C++ has none.
+__extension__ using Uint128 = unsigned __int128;
+
+// The integer path covers decimal exponents from -16 to 14, so it scales by 10^1 to 10^32.
+constexpr int kMaxScale = 32;
+
+// 5^0 to 5^32. 5^32 < 2^75, so that a 53-bit significand times any of them stays below 2^128.
+constexpr std::array<Uint128, kMaxScale + 1> kPowersOfFive = [] {
+  std::array<Uint128, kMaxScale + 1> powers{};
+  powers[0] = 1;
+  for (int k = 1; k <= kMaxScale; ++k) powers[k] = powers[k - 1] * 5;
+  return powers;
+}();
+
+// 10^0 to 10^19, all below 2^64.
+constexpr std::array<uint64_t, 20> kPowersOfTen = [] {
+  std::array<uint64_t, 20> powers{};
+  powers[0] = 1;
+  for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10;
+  return powers;
+}();
+
+// The rounding rule over k dropped digits (1 to 17), read as one k-digit integer t: up when
+// t >= 5·10^(k-1) (a first digit of 5 or more), and from k = 4 on also when t is 4, k-3 nines,
+// an 8 or a 9 and one digit, that is 5·10^(k-1) - 20 <= t. So up exactly when t reaches this.
+constexpr std::array<uint64_t, 18> kRoundsUpFrom = [] {
+  std::array<uint64_t, 18> from{};
+  for (std::size_t k = 1; k < from.size(); ++k) {
+    from[k] = 5 * kPowersOfTen[k - 1] - (k >= 4 ? 20 : 0);
+  }
+  return from;
+}();
+
+// The kept number of the text of |value| with `decimals` decimals, its digits without the point
+// (0.36000 is 36000), the rule applied. Empty where the integer path does not reach: from 10^15
+// on, below 2^-53 with more than 14 decimals, and when the kept number could pass 19 digits.
+std::optional<uint64_t> KeptNumber(double magnitude, int decimals) {
+  const uint64_t bits = std::bit_cast<uint64_t>(magnitude);
+  const int biased_exponent = static_cast<int>(bits >> 52);  // the sign bit is clear
+  if (biased_exponent < 1023 - 53) {
+    // Below 2^-53 (zero and the subnormals too) with at most 14 decimals, the value times
+    // 10^decimals is below 0.012: the first dropped digit is a zero, and nothing rounds.
+    if (decimals <= 14) return 0;
+    return std::nullopt;
+  }
+  if (!(magnitude < 1e15)) return std::nullopt;
+
+  // magnitude = significand / 2^shift exactly, with shift from 3 to 105 in this range.
+  const uint64_t significand = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+  const int shift = 1075 - biased_exponent;
+  // 2^b <= magnitude < 2^(b+1) for b = biased_exponent - 1023, so the decimal exponent is
+  // floor(b·log10(2)) or one more; 78913 / 2^18 is log10(2) closely enough for |b| < 1000.
+  int exponent = ((biased_exponent - 1023) * 78913 >> 18) + 1;
+
+  // The 17 significant digits are magnitude·10^(16 - exponent) rounded to an integer. With
+  // 10^p = 5^p·2^p that is significand·5^p / 2^(shift - p): the product stays below
+  // 2^53·5^32 < 2^128 and the division is a shift, so both are exact. The shift is at least 1:
+  // from 2^(52 - shift) <= magnitude < 10^(exponent + 1) follows shift - p > 32.6 -
+  // 2.33·exponent, above 0 for every exponent up to 14; so the half below is a whole number.
+  int scale = 16 - exponent;
+  Uint128 scaled = significand * kPowersOfFive[static_cast<std::size_t>(scale)];
+  int scaled_shift = shift - scale;
+  if ((scaled >> scaled_shift) < kPowersOfTen[16]) {  // below 10^exponent: one place lower
+    --exponent;
+    ++scale;
+    scaled *= 5;
+    --scaled_shift;
+  }
+  assert(scale >= 1 && scale <= kMaxScale && scaled_shift >= 1);
+  // Rounded to nearest, a tie to the even digit, as to_chars rounds the exact binary value.
+  uint64_t digits = static_cast<uint64_t>(scaled >> scaled_shift);
+  const Uint128 rest = scaled & ((Uint128{1} << scaled_shift) - 1);
+  const Uint128 half = Uint128{1} << (scaled_shift - 1);
+  if (rest > half || (rest == half && digits % 2 == 1)) ++digits;
+  if (digits == kPowersOfTen[17]) {
+    // 9.99…995 and more rounded up into the next power of ten: 1.000… with the next exponent.
+    // The double 1e-14 (9.99999999999999998819e-15) does so.
+    digits = kPowersOfTen[16];
+    ++exponent;
+  }
+
+  // `dropped` digits of the 17 lie past the last kept decimal: none (and zeros after the 17)
+  // when it is 0 or less, all of them and an implied zero first when it is 18 or more.
+  if (exponent + decimals > 18) return std::nullopt;  // the kept number could reach 10^19
+  const int dropped = 16 - exponent - decimals;
+  if (dropped <= 0) return digits * kPowersOfTen[static_cast<std::size_t>(-dropped)];
+  if (dropped >= 18) return 0;
+  const uint64_t unit = kPowersOfTen[static_cast<std::size_t>(dropped)];
+  return digits / unit + (digits % unit >= kRoundsUpFrom[static_cast<std::size_t>(dropped)]);
+}
+
+// "00" to "99": the text takes its digits two at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int n = 0; n < 100; ++n) {
+    pairs[static_cast<std::size_t>(2 * n)] = static_cast<char>('0' + n / 10);
+    pairs[static_cast<std::size_t>(2 * n + 1)] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+
+// Writes the digits of `kept` before `end` with `decimals` of them after a point, and at least
+// one before it; returns where they start. Unsigned is uint32_t where the number fits it, as
+// 32-bit division by 100 is cheaper.
+template <typename Unsigned>
+char* KeptDigits(Unsigned kept, int decimals, char* end) {
+  char* p = end;
+  const auto last_two_digits = [&] {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[kept % 100 * 2], 2);
+    kept /= 100;
+  };
+  const auto last_digit = [&] {
+    *--p = static_cast<char>('0' + kept % 10);
+    kept /= 10;
+  };
+  int left = decimals;
+  for (; left >= 2; left -= 2) last_two_digits();
+  if (left == 1) last_digit();
+  if (decimals > 0) *--p = '.';
+  while (kept >= 100) last_two_digits();
+  if (kept >= 10) {
+    last_two_digits();
+  } else {
+    last_digit();
+  }
+  return p;
+}
+
+// The text of a kept number with `decimals` decimals, made from the end of `buffer`: the sign,
+// the integer part (at least one digit), and the point and the decimals when there are any, then
+// blanks before it up to `width` characters as far as the buffer goes. The integer path gives at
+// most 19 digits and 34 decimals, so at most 37 characters.
+std::string_view KeptText(bool negative, uint64_t kept, int decimals, int width,
+                          char (&buffer)[kTextBuffer]) {
+  char* const end = buffer + kTextBuffer;
+  char* p = kept <= UINT32_MAX ? KeptDigits(static_cast<uint32_t>(kept), decimals, end)
+                               : KeptDigits(kept, decimals, end);
+  if (negative) *--p = '-';
+  while (end - p < width && p != buffer) *--p = ' ';
+  return std::string_view(p, static_cast<std::size_t>(end - p));
+}
+
 }  // namespace
 
 std::string FormatFixed(double value, int decimals, int width) {
@@ -164,8 +316,12 @@ std::string FormatFixed(double value, int decimals, int width) {
   if (decimals < 0) decimals = 0;
   if (decimals > kMaxDecimals) decimals = kMaxDecimals;
 
-  const DecimalForm form = SeventeenDigits(std::fabs(value));
+  const double magnitude = std::fabs(value);
   char buffer[kTextBuffer];
+  if (const std::optional<uint64_t> kept = KeptNumber(magnitude, decimals)) {
+    return PadLeft(KeptText(negative, *kept, decimals, width, buffer), width);
+  }
+  const DecimalForm form = SeventeenDigits(magnitude);
   std::string_view text = FixedText(negative, form, decimals, buffer);
   if (text.empty()) text = ExponentText(negative, form, buffer);
   return PadLeft(text, width);

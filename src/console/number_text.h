@@ -8,7 +8,8 @@
 #include <string_view>
 
 // Fixed-point text of `value` with `decimals` decimals, right-aligned in `width` characters
-// (0: no padding). Rounds from the value's 17-significant-digit decimal form.
+// (0: no padding). Rounds from the value's 17-significant-digit decimal form; from 2^-53 up to
+// 10^15 (frequencies, percentages, counts) it gets that form by integer arithmetic alone.
 std::string FormatFixed(double value, int decimals, int width);
 
 std::string IntToText(int64_t value);

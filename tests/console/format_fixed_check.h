@@ -5,6 +5,7 @@
 #ifndef HW_TESTS_CONSOLE_FORMAT_FIXED_CHECK_H_
 #define HW_TESTS_CONSOLE_FORMAT_FIXED_CHECK_H_
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -158,14 +159,19 @@ struct FixedCall {
 // Makes `value_count` values, each of them also negated, and calls `check` with each value and
 // the decimals and widths that the program uses (0, 2 and 5 decimals; width 8 with 5), 8
 // decimals, and one more count of decimals that runs through the rest, the exponent form's
-// threshold and the clamps included. Stops when `check` returns false; returns the calls made.
-// Another seed draws other random values.
+// threshold and the clamps included; a value made for some count of decimals is also checked
+// with that count. Stops when `check` returns false; returns the calls made. Another seed draws
+// other random values.
 template <typename Check>
 int64_t ForEachCheckedCall(int64_t value_count, Check check, uint64_t seed = 20261222) {
-  // Decimals that the program does not use, taken in turn; -3 counts as 0 and 1000 as 300.
-  constexpr int kOtherDecimals[] = {1,   3,   4,   6,   7,   9,   10,  11,   12, 13,  14,
-                                    15,  16,  17,  18,  19,  20,  25,  30,   40, 100, 240,
-                                    250, 252, 253, 254, 255, 256, 300, 1000, -3};
+  // Decimals that the program does not use, taken in turn; -3 counts as 0 and 1000 as 300. Up
+  // to 36 every count: the integer path of FormatFixed holds up to 34 for the smallest values.
+  // clang-format off
+  constexpr int kOtherDecimals[] = {
+      1,   3,   4,   6,   7,   9,   10,  11,  12,  13,  14,  15,   16, 17, 18, 19, 20, 21, 22, 23,
+      24,  25,  26,  27,  28,  29,  30,  31,  32,  33,  34,  35,   36, 40, 100,
+      240, 250, 252, 253, 254, 255, 256, 300, 1000, -3};
+  // clang-format on
   constexpr int kOtherCount = sizeof kOtherDecimals / sizeof kOtherDecimals[0];
   constexpr int kUsedDecimals[] = {0, 2, 5, 8};
   std::mt19937_64 random(seed);
@@ -175,8 +181,12 @@ int64_t ForEachCheckedCall(int64_t value_count, Check check, uint64_t seed = 202
   const auto from_text = [](const char* text) { return std::strtod(text, nullptr); };
 
   int64_t calls = 0;
-  const auto check_value = [&](double value, int64_t index) {
+  const auto check_value = [&](double value, int64_t index, int aimed_decimals = -1) {
     for (const double v : {value, -value}) {
+      if (aimed_decimals >= 0) {
+        ++calls;
+        if (!check(FixedCall{v, aimed_decimals, 0})) return false;
+      }
       for (const int decimals : kUsedDecimals) {
         ++calls;
         if (!check(FixedCall{v, decimals, 0})) return false;
@@ -197,6 +207,10 @@ int64_t ForEachCheckedCall(int64_t value_count, Check check, uint64_t seed = 202
       1e254, 9.9999999999999999e254, 1e255, 1e256,  // around 255 integer digits
       0.5, 2.5, 0.125, 2.675, 1.005, 99.995,        // the classic rounding cases
       9007199254740992.0, 9007199254740993.0,       // 2^53 and the tie above it
+      0x1p-53, 0x1.fffffffffffffp-54,               // the ends of FormatFixed's integer path:
+      1e15, 0x1.c6bf52633ffffp+49,                  // 2^-53 and 10^15, and a step below each
+      1e-14,                                        // below 10^-14, 17 digits 1.000…e-14
+      0x1p-25, 100000000.005859375,                // ties at the 17th digit: ...12|5, ...37|5
   };
   // clang-format on
   int64_t index = 0;
@@ -207,8 +221,9 @@ int64_t ForEachCheckedCall(int64_t value_count, Check check, uint64_t seed = 202
   char text[64];
   for (; index < value_count; ++index) {
     double value = 0.0;
-    const int decimals = kUsedDecimals[index / 8 % 4];
-    switch (index % 8) {
+    const int decimals = kUsedDecimals[index / 10 % 4];
+    int aimed_decimals = -1;  // the decimals that the value was made for, when not `decimals`
+    switch (index % 10) {
       case 0:  // any bit pattern: every magnitude, subnormals, infinities and NaNs
         value = std::bit_cast<double>(static_cast<uint64_t>(random()));
         break;
@@ -253,12 +268,78 @@ int64_t ForEachCheckedCall(int64_t value_count, Check check, uint64_t seed = 202
         if (uniform(0, 1) == 1) value = std::nextafter(value, uniform(0, 1) == 1 ? 0.0 : INFINITY);
         break;
       }
-      default:  // around the exponent form's threshold of 255 characters
+      case 7:  // around the exponent form's threshold of 255 characters
         value = std::ldexp(1.0 + static_cast<double>(uniform(0, (int64_t{1} << 52) - 1)) * 0x1p-52,
                            static_cast<int>(uniform(838, 853)));
         break;
+      case 8: {  // a few steps either side of a power of ten (the 17-digit form of a double just
+        // below one can round up into it) or of an end of the integer path, 2^-53 and 10^15;
+        // with decimals up to the integer path's limit of 19 kept digits and past it, or about
+        // 14, up to which it takes any value below 2^-53 as zero
+        int exponent = static_cast<int>(uniform(-18, 16));
+        const int64_t which = uniform(0, 7);
+        if (which == 0) {
+          value = 0x1p-53;
+          exponent = -16;
+        } else if (which == 1) {
+          value = 1e15;
+          exponent = 15;
+        } else {
+          std::snprintf(text, sizeof text, "1E%d", exponent);
+          value = from_text(text);
+        }
+        for (int64_t step = uniform(-3, 3); step != 0; step += step < 0 ? 1 : -1) {
+          value = std::nextafter(value, step < 0 ? 0.0 : INFINITY);
+        }
+        aimed_decimals = uniform(0, 1) == 0
+                             ? std::max(0, 18 - exponent + static_cast<int>(uniform(-3, 2)))
+                             : static_cast<int>(uniform(12, 16));
+        break;
+      }
+      default: {  // ties: exactly halfway between two 17-digit forms, or near where the
+        // rounding rule turns
+        if (uniform(0, 1) == 0) {
+          // c·2^-(q+1) with c odd is c·5^q / 2 · 10^-q: when c·5^q / 2 has 17 digits before its
+          // point, the value has 18 significant digits and the last is a 5. The decimals show
+          // the 17th digit, or round just above it.
+          const int q = static_cast<int>(uniform(1, 24));
+          int64_t five_q = 1;
+          for (int k = 0; k < q; ++k) five_q *= 5;
+          const int64_t low = (20000000000000000 + five_q - 1) / five_q;
+          const int64_t high =
+              std::min<int64_t>(199999999999999999 / five_q, (int64_t{1} << 53) - 1);
+          int64_t c = uniform(low, high) | 1;
+          if (c > high) c -= 2;
+          value = std::ldexp(static_cast<double>(c), -(q + 1));
+          aimed_decimals = std::max(0, q + static_cast<int>(uniform(-3, 2)));
+        } else {
+          // With k dropped digits after `aimed` decimals the rule turns between the 17-digit
+          // forms that end in 4…979 and 4…980 (4, k-3 nines, then 8: up), or 4 / 49 / 499 and
+          // 5 / 50 / 500 for k up to 3. The value halfway between, and a few steps either side.
+          const int k = static_cast<int>(uniform(1, 17));
+          const int aimed = static_cast<int>(uniform(0, 8));
+          std::string digits;
+          if (k < 17) {
+            int64_t kept_low = 1;  // 10^(16 - k): the kept digits are 17 - k, the first not 0
+            for (int n = k; n < 16; ++n) kept_low *= 10;
+            digits = std::to_string(uniform(kept_low, kept_low * 10 - 1));
+          }
+          digits += k == 1   ? "4"
+                    : k == 2 ? "49"
+                    : k == 3 ? "499"
+                             : "4" + std::string(k - 3, '9') + "79";
+          digits += '5';
+          std::snprintf(text, sizeof text, "%sE-%d", digits.c_str(), aimed + k + 1);
+          value = from_text(text);
+          for (int64_t step = uniform(-2, 2); step != 0; step += step < 0 ? 1 : -1) {
+            value = std::nextafter(value, step < 0 ? 0.0 : INFINITY);
+          }
+          aimed_decimals = aimed;
+        }
+        break;
+      }
     }
-    if (!check_value(value, index)) return calls;
+    if (!check_value(value, index, aimed_decimals)) return calls;
   }
   return calls;
 }

@@ -97,6 +97,44 @@ INSTANTIATE_TEST_SUITE_P(
         // Three dropped digits "499" are too few: no.
         FixedCase{1.2345678901100499, 13, 0, "1.2345678901100"}));
 
+// Where the digits come from exact integer arithmetic (from 2^-53 up to 10^15, with up to 19
+// kept digits) and where they stop doing so: the same text either side of every edge.
+INSTANTIATE_TEST_SUITE_P(
+    IntegerPathEdges, FormatFixedTest,
+    testing::Values(
+        // 2^-53, the smallest value whose digits the integer path makes: 15 decimals drop them
+        // all, 16 keep the first, 34 show all 17 and two zeros (19 kept digits), 35 pass to the
+        // text path.
+        FixedCase{0x1p-53, 14, 0, "0.00000000000000"},
+        FixedCase{0x1p-53, 15, 0, "0.000000000000000"},
+        FixedCase{0x1p-53, 16, 0, "0.0000000000000001"},
+        FixedCase{0x1p-53, 34, 0, "0.0000000000000001110223024625156500"},
+        FixedCase{0x1p-53, 35, 0, "0.00000000000000011102230246251565000"},
+        FixedCase{-0x1p-53, 16, 0, "-0.0000000000000001"},
+        // Just below 2^-53 at most 14 decimals give zeros without the digits; more take the
+        // text path.
+        FixedCase{0x1.fffffffffffffp-54, 14, 0, "0.00000000000000"},
+        FixedCase{0x1.fffffffffffffp-54, 16, 0, "0.0000000000000001"},
+        FixedCase{5e-324, 5, 8, " 0.00000"},
+        // The double 1e-14 lies just below 10^-14 (9.99999999999999998819e-15) and has the 17
+        // digits 1.0000000000000000e-14: its rounding carries into the next power of ten,
+        // whose place then holds the first digit.
+        FixedCase{1e-14, 13, 0, "0.0000000000000"}, FixedCase{1e-14, 14, 0, "0.00000000000001"},
+        FixedCase{1e-14, 32, 0, "0.00000000000001000000000000000000"},
+        FixedCase{1e-14, 33, 0, "0.000000000000010000000000000000000"},
+        // The double just below 10^15 (999999999999999.875, 17 digits ...9988): 4 decimals are
+        // 19 kept digits, 5 take the text path; 0 decimals round up into a 16th digit.
+        FixedCase{0x1.c6bf52633ffffp+49, 0, 0, "1000000000000000"},
+        FixedCase{0x1.c6bf52633ffffp+49, 1, 0, "999999999999999.9"},
+        FixedCase{0x1.c6bf52633ffffp+49, 4, 0, "999999999999999.8800"},
+        FixedCase{0x1.c6bf52633ffffp+49, 5, 0, "999999999999999.88000"},
+        FixedCase{1e15, 0, 0, "1000000000000000"},
+        // Exact ties between two 17-digit forms go to the even digit: 2^-25 is
+        // 2.98023223876953125e-8 and 100000000.005859375 ends in ...37|5.
+        FixedCase{0x1p-25, 24, 0, "0.000000029802322387695312"},
+        FixedCase{100000000.005859375, 8, 0, "100000000.00585938"},
+        FixedCase{100000000.001953125, 8, 0, "100000000.00195312"}));
+
 TEST(FormatFixedRule, SeventeenDigitFormsOfTheFourNinesCases) {
   // Guards the comments above: the chosen doubles have the digits that the cases rely on.
   char buffer[40];
@@ -116,6 +154,11 @@ TEST(FormatFixedRule, SeventeenDigitFormsOfTheFourNinesCases) {
   EXPECT_EQ(form(1.2345678901114978), "1.2345678901114978e+00");
   EXPECT_EQ(form(1.2345678901100499), "1.2345678901100499e+00");
   EXPECT_EQ(form(0.0004999999999999999), "4.9999999999999990e-04");
+  // The edges of the integer path.
+  std::snprintf(buffer, sizeof buffer, "%.20e", 1e-14);
+  EXPECT_EQ(std::string(buffer), "9.99999999999999998819e-15");
+  EXPECT_EQ(form(1e-14), "1.0000000000000000e-14");
+  EXPECT_EQ(form(0x1.c6bf52633ffffp+49), "9.9999999999999988e+14");
 }
 
 // The threshold of the exponent form: a text of 255 characters stays fixed, 256 does not.

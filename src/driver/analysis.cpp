@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "console/keyboard.h"
+#include "console/line_builder.h"
 #include "console/number_text.h"
 #include "console/screen.h"
 #include "driver/heading.h"
@@ -36,10 +37,8 @@ constexpr uint8_t kEscape = 27;
 
 void ShowIntroduction() {
   ShowTitle(kProgramTitle);
-  for (const char* line : kIntroduction) {
-    WriteAscii(line);
-    WriteLineEnd();
-  }
+  LineBuilder line;
+  for (const char* text : kIntroduction) line.Append(text).WriteLine();
   WriteLineEnd();
 }
 
@@ -49,14 +48,13 @@ void WritePunnettPrompt(const Study& study) {
 }
 
 void ShowAlleleFrequencies(const Study& study) {
-  WriteAscii("Allele frequencies: ");
+  LineBuilder line;
+  line.Append("Allele frequencies: ");
   for (int i = 1; i <= study.AlleleCount; ++i) {
-    Write(study.Alleles[i]);
-    WriteAscii(": ");
-    WriteAscii(FormatFixed(study.AlleleFreq[i], 5, 0));
-    WriteAscii(i < study.AlleleCount ? ", " : ".");
+    line.AppendUserText(study.Alleles[i]).Append(": ");
+    line.Append(FormatFixed(study.AlleleFreq[i], 5, 0)).Append(i < study.AlleleCount ? ", " : ".");
   }
-  WriteLineEnd();
+  line.WriteLine();
   WriteLineEnd();
 }
 
@@ -64,10 +62,9 @@ void ShowReport(Study& study, const ProgramOptions& options) {
   ComposeHeading(study);
   ShowTitle(study.Heading);
   if (!study.PercentMode) {
-    WriteAscii("Studied population size = ");
-    WriteAscii(IntToText(study.PopulationSize));
-    WriteAscii(".");
-    WriteLineEnd();
+    LineBuilder line;
+    line.Append("Studied population size = ").Append(IntToText(study.PopulationSize)).Append(".");
+    line.WriteLine();
     WriteLineEnd();
   }
   ShowAlleleFrequencies(study);

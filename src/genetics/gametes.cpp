@@ -17,9 +17,14 @@ struct HalfViews {
 };
 
 HalfViews SplitInPlace(std::string_view genotype) {
-  const std::size_t slash = genotype.find('/');
-  if (slash == std::string_view::npos) return {std::string_view(), genotype};
-  return {genotype.substr(0, slash), genotype.substr(slash + 1)};
+  // A name is a few bytes long: a plain scan costs less than the call that find() makes.
+  for (std::size_t slash = 0; slash < genotype.size(); ++slash) {
+    if (genotype[slash] == '/') {
+      return {std::string_view(genotype.data(), slash),
+              std::string_view(genotype.data() + slash + 1, genotype.size() - slash - 1)};
+    }
+  }
+  return {std::string_view(), genotype};
 }
 
 }  // namespace

@@ -58,8 +58,7 @@ void ShowAlleleFrequencies(const Study& study) {
   WriteLineEnd();
 }
 
-void ShowReport(Study& study, const ProgramOptions& options) {
-  ComposeHeading(study);
+void ShowReport(const Study& study, const ProgramOptions& options) {
   ShowTitle(study.Heading);
   if (!study.PercentMode) {
     LineBuilder line;
@@ -119,8 +118,7 @@ XLinkedCounts XLinkedCountsOf(const Study& study) {
 }
 
 // The test screen: the fit of the counts to the equilibrium, then the Punnett prompt.
-void ShowFit(Study& study) {
-  ComposeHeading(study);
+void ShowFit(const Study& study) {
   ShowTitle(study.Heading);
   if (study.PercentMode) {
     ShowFitNeedsCounts();
@@ -139,8 +137,7 @@ void ShowFit(Study& study) {
   WaitForEnter();
 }
 
-void ShowPunnettSquares(Study& study) {
-  ComposeHeading(study);
+void ShowPunnettSquares(const Study& study) {
   ShowTitle(study.Heading);
   DrawPunnettSquare(study.Linkage, study.AlleleFreq, study.ColumnGametes, study.RowGametes,
                     study.ColumnGameteCount, study.RowGameteCount, 'F');
@@ -189,6 +186,8 @@ void RunAnalysis(Study& study, const ProgramOptions& options) {
   ComputeEquilibrium(study.Alleles, study.AlleleFreq, study.AlleleCount, study.Linkage, 'F',
                      study.EquilibriumFemale);
 
+  // The heading of the report, test and Punnett screens: the description is final by now.
+  ComposeHeading(study);
   ShowReport(study, options);
   if (options.test_equilibrium) ShowFit(study);
 

@@ -27,6 +27,16 @@ HalfViews SplitInPlace(std::string_view genotype) {
   return {std::string_view(), genotype};
 }
 
+// Whether two names are the same bytes. They are a byte or two long, so a plain loop costs less
+// than the library's call to compare them.
+bool Same(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void ComputeGenotypeFrequencies(const TLongFrequencies& counts, int32_t count,
@@ -45,13 +55,13 @@ double AlleleFrequency(const TGenotypes& genotypes, const TLongFrequencies& freq
   double sum = 0.0;
   for (int k = 1; k <= count; ++k) {
     const HalfViews halves = SplitInPlace(genotypes[k]);
-    const bool in_left = halves.left == symbol;
-    const bool in_right = halves.right == symbol;
+    const bool in_left = Same(halves.left, symbol);
+    const bool in_right = Same(halves.right, symbol);
     if (in_left && in_right) {
       sum += frequencies[k];
     } else if (in_left || in_right) {
       // A male genotype a/- holds the allele's only copy; a heterozygote holds one of two.
-      sum += halves.right == "-" ? frequencies[k] : frequencies[k] * 0.5;
+      sum += Same(halves.right, "-") ? frequencies[k] : frequencies[k] * 0.5;
     }
   }
   return sum;

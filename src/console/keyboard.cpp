@@ -205,9 +205,10 @@ uint8_t ReadKeyCode() {
 std::string_view ReadLine() {
   // The typed line is shown as it is edited only when both ends are a terminal; otherwise the
   // finished line is echoed whole.
-  LineEditor editor(InputIsTerminal() && OutputIsTerminal());
+  const bool from_terminal = InputIsTerminal();
+  LineEditor editor(from_terminal && OutputIsTerminal());
   for (;;) {
-    Key key = NextKey();
+    Key key = from_terminal ? NextTerminalKey() : NextPipedKey();
     if (key.code == 0) continue;  // keys without a character take no part in a line
     switch (key.code) {
       case kEnter:

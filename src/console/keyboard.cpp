@@ -4,9 +4,11 @@
 #include "console/keyboard.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "console/key_decoder.h"
+#include "console/line_builder.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "console/text_display.h"
@@ -21,6 +23,8 @@ constexpr uint8_t kLineFeed = 10;
 constexpr uint8_t kDelete = 127;
 
 KeyDecoder decoder;
+// The bytes of the line that ReadLine reads, which its result views.
+char line_bytes[kMaxLineBytes];
 int pending_second_code = -1;  // the scan code that follows a 0 from ReadKeyCode
 bool skip_line_feed = false;   // a lone CR ended the last piped line; an LF next is its tail
 
@@ -54,6 +58,17 @@ Key NextPipedKey() {
 
 Key NextKey() { return InputIsTerminal() ? NextTerminalKey() : NextPipedKey(); }
 
+// FirstGlyph of one typed character, without the call for printable ASCII, nearly all that is
+// typed: it is text of one cell.
+Glyph GlyphOf(std::string_view character) {
+  if (character.size() == 1 && IsPrintableAscii(static_cast<unsigned char>(character[0]))) {
+    Glyph glyph;
+    glyph.cells = 1;
+    return glyph;
+  }
+  return FirstGlyph(character);
+}
+
 // One character of the line as it stands in the line and on the screen: a character with the
 // marks that joined it, or a byte that is no part of a valid character.
 struct TypedCharacter {
@@ -70,6 +85,12 @@ class LineEditor {
   explicit LineEditor(bool live_echo) : live_echo_(live_echo) {}
 
   void Type(uint8_t byte) {
+    // Printable ASCII, nearly all that is typed, is a whole character by itself.
+    if (held_length_ == 0 && IsPrintableAscii(byte)) {
+      const char character = static_cast<char>(byte);
+      Append(std::string_view(&character, 1));
+      return;
+    }
     held_[held_length_++] = static_cast<char>(byte);
     Utf8Character character = DecodeFirst(Held());
     switch (character.status) {
@@ -97,7 +118,7 @@ class LineEditor {
     ReleaseHeld();
     if (count_ == 0) return;
     TypedCharacter last = characters_[--count_];
-    line_.resize(line_.size() - static_cast<std::size_t>(last.bytes));
+    length_ -= last.bytes;
     if (live_echo_) EraseCellsBack(last.cells);
   }
 
@@ -106,18 +127,23 @@ class LineEditor {
     int cells = 0;
     for (int i = 0; i < count_; ++i) cells += characters_[i].cells;
     count_ = 0;
-    line_.clear();
+    length_ = 0;
     if (live_echo_) EraseCellsBack(cells);
   }
 
-  std::string Finish() {
+  std::string_view Finish() {
     ReleaseHeld();
-    if (!live_echo_) Write(line_);
-    WriteLineEnd();
-    return std::move(line_);
+    LineBuilder echo;
+    if (!live_echo_) echo.AppendUserText(Line());
+    echo.WriteLine();
+    return Line();
   }
 
  private:
+  std::string_view Line() const {
+    return std::string_view(line_bytes, static_cast<std::size_t>(length_));
+  }
+
   std::string_view Held() const {
     return std::string_view(held_, static_cast<std::size_t>(held_length_));
   }
@@ -129,11 +155,13 @@ class LineEditor {
   }
 
   void Append(std::string_view character) {
-    if (line_.size() + character.size() > static_cast<std::size_t>(kMaxLineBytes)) return;
-    const Glyph glyph = FirstGlyph(character);
+    const int size = static_cast<int>(character.size());
+    if (length_ + size > kMaxLineBytes) return;
+    const Glyph glyph = GlyphOf(character);
     const bool mark = glyph.kind == GlyphKind::kText && glyph.cells == 0;
     const bool joins = mark && count_ > 0 && characters_[count_ - 1].takes_marks;
-    line_ += character;
+    std::memcpy(line_bytes + length_, character.data(), character.size());
+    length_ += size;
     int cells = 0;
     if (live_echo_) {
       int before = CursorOffset();
@@ -144,16 +172,15 @@ class LineEditor {
       cells = CursorOffset() - before;
     }
     if (joins) {
-      characters_[count_ - 1].bytes += static_cast<int>(character.size());
+      characters_[count_ - 1].bytes += size;
       characters_[count_ - 1].cells += cells;
       return;
     }
-    characters_[count_++] = {static_cast<int>(character.size()), cells,
-                             glyph.kind == GlyphKind::kText};
+    characters_[count_++] = {size, cells, glyph.kind == GlyphKind::kText};
   }
 
   bool live_echo_;
-  std::string line_;
+  int length_ = 0;  // bytes of the line in line_bytes
   // Every character takes a byte at least, so the line never holds more than this many.
   TypedCharacter characters_[kMaxLineBytes];
   int count_ = 0;
@@ -175,12 +202,13 @@ uint8_t ReadKeyCode() {
   return key.code;
 }
 
-std::string ReadLine() {
+std::string_view ReadLine() {
   // The typed line is shown as it is edited only when both ends are a terminal; otherwise the
   // finished line is echoed whole.
-  LineEditor editor(InputIsTerminal() && OutputIsTerminal());
+  const bool from_terminal = InputIsTerminal();
+  LineEditor editor(from_terminal && OutputIsTerminal());
   for (;;) {
-    Key key = NextKey();
+    Key key = from_terminal ? NextTerminalKey() : NextPipedKey();
     if (key.code == 0) continue;  // keys without a character take no part in a line
     switch (key.code) {
       case kEnter:

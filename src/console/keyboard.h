@@ -4,7 +4,7 @@
 #define HW_CONSOLE_KEYBOARD_H_
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 // The most bytes a line may hold; further characters are ignored until ENTER.
 inline constexpr int kMaxLineBytes = 254;
@@ -15,8 +15,9 @@ uint8_t ReadKeyCode();
 
 // Reads one line with echo; the result holds the typed bytes as they came, without the line
 // end, whatever form their echo took (see Write). BACKSPACE takes the last character with the
-// combining marks that joined it; a byte of no valid character counts as a character.
-std::string ReadLine();
+// combining marks that joined it; a byte of no valid character counts as a character. The
+// result views a buffer of the keyboard's, valid until the next ReadLine or WaitForEnter.
+std::string_view ReadLine();
 
 // Reads a line like ReadLine and discards it.
 void WaitForEnter();

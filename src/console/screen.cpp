@@ -121,6 +121,15 @@ void WriteLineEnd() {
   last_was_cell = false;
 }
 
+void WriteAsciiLine(std::string_view line) {
+  assert(!line.empty() && line.back() == '\n');
+  assert(std::all_of(line.begin(), line.end() - 1,
+                     [](char c) { return IsPrintableAscii(static_cast<unsigned char>(c)); }));
+  WriteBytes(line);
+  offset = 0;
+  last_was_cell = false;
+}
+
 void ClearScreen() {
   if (EscapesEnabled()) WriteBytes(kClearScreen);
   offset = 0;

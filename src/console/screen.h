@@ -16,6 +16,9 @@ void Write(char character);
 void WriteAscii(std::string_view text);
 // Moves the cursor to column 1 of the next line, scrolling below the last row.
 void WriteLineEnd();
+// WriteAscii and WriteLineEnd in one piece: `line` is printable ASCII of the program's own
+// followed by one line feed, its last byte.
+void WriteAsciiLine(std::string_view line);
 
 void ClearScreen();     // blanks the window (not the scrollback); cursor to (1, 1)
 void ClearToLineEnd();  // blanks from the cursor to the right edge; the cursor stays

@@ -203,6 +203,23 @@ void WriteAll(const char* bytes, std::size_t length) {
   }
 }
 
+// WriteBytes when the bytes go to a test's capture or do not fit what is left of the buffer.
+// Kept out of line, so that the common case of WriteBytes saves no registers.
+[[gnu::noinline]] void WriteBytesBeyondBuffer(std::string_view bytes) {
+  if (capture != nullptr) {
+    capture->append(bytes);
+    return;
+  }
+  FlushOutput();
+  // More than the buffer holds goes out at once.
+  if (bytes.size() > kOutputCapacity) {
+    WriteAll(bytes.data(), bytes.size());
+    return;
+  }
+  std::memcpy(output_buffer, bytes.data(), bytes.size());
+  output_length = bytes.size();
+}
+
 }  // namespace
 
 void OpenTerminal() {
@@ -240,20 +257,13 @@ bool EscapesEnabled() { return escapes_enabled && capture == nullptr; }
 bool ColoursEnabled() { return colours_enabled && capture == nullptr; }
 
 void WriteBytes(std::string_view bytes) {
-  if (capture != nullptr) {
-    capture->append(bytes);
+  // The common case, bytes that fit the buffer, copies and returns: everything else is apart.
+  if (capture == nullptr && bytes.size() <= kOutputCapacity - output_length) {
+    std::memcpy(output_buffer + output_length, bytes.data(), bytes.size());
+    output_length += bytes.size();
     return;
   }
-  if (output_length + bytes.size() > kOutputCapacity) {
-    FlushOutput();
-    // More than the buffer holds goes out at once.
-    if (bytes.size() > kOutputCapacity) {
-      WriteAll(bytes.data(), bytes.size());
-      return;
-    }
-  }
-  std::memcpy(output_buffer + output_length, bytes.data(), bytes.size());
-  output_length += bytes.size();
+  WriteBytesBeyondBuffer(bytes);
 }
 
 void FlushOutput() {

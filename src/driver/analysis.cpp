@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "console/keyboard.h"
+#include "console/line_builder.h"
 #include "console/number_text.h"
 #include "console/screen.h"
 #include "driver/heading.h"
@@ -36,10 +37,8 @@ constexpr uint8_t kEscape = 27;
 
 void ShowIntroduction() {
   ShowTitle(kProgramTitle);
-  for (const char* line : kIntroduction) {
-    WriteAscii(line);
-    WriteLineEnd();
-  }
+  LineBuilder line;
+  for (const char* text : kIntroduction) line.Append(text).WriteLine();
   WriteLineEnd();
 }
 
@@ -49,25 +48,22 @@ void WritePunnettPrompt(const Study& study) {
 }
 
 void ShowAlleleFrequencies(const Study& study) {
-  WriteAscii("Allele frequencies: ");
+  LineBuilder line;
+  line.Append("Allele frequencies: ");
   for (int i = 1; i <= study.AlleleCount; ++i) {
-    Write(study.Alleles[i]);
-    WriteAscii(": ");
-    WriteAscii(FormatFixed(study.AlleleFreq[i], 5, 0));
-    WriteAscii(i < study.AlleleCount ? ", " : ".");
+    line.AppendUserText(study.Alleles[i]).Append(": ");
+    line.Append(FormatFixed(study.AlleleFreq[i], 5, 0)).Append(i < study.AlleleCount ? ", " : ".");
   }
-  WriteLineEnd();
+  line.WriteLine();
   WriteLineEnd();
 }
 
-void ShowReport(Study& study, const ProgramOptions& options) {
-  ComposeHeading(study);
+void ShowReport(const Study& study, const ProgramOptions& options) {
   ShowTitle(study.Heading);
   if (!study.PercentMode) {
-    WriteAscii("Studied population size = ");
-    WriteAscii(IntToText(study.PopulationSize));
-    WriteAscii(".");
-    WriteLineEnd();
+    LineBuilder line;
+    line.Append("Studied population size = ").Append(IntToText(study.PopulationSize)).Append(".");
+    line.WriteLine();
     WriteLineEnd();
   }
   ShowAlleleFrequencies(study);
@@ -122,8 +118,7 @@ XLinkedCounts XLinkedCountsOf(const Study& study) {
 }
 
 // The test screen: the fit of the counts to the equilibrium, then the Punnett prompt.
-void ShowFit(Study& study) {
-  ComposeHeading(study);
+void ShowFit(const Study& study) {
   ShowTitle(study.Heading);
   if (study.PercentMode) {
     ShowFitNeedsCounts();
@@ -142,8 +137,7 @@ void ShowFit(Study& study) {
   WaitForEnter();
 }
 
-void ShowPunnettSquares(Study& study) {
-  ComposeHeading(study);
+void ShowPunnettSquares(const Study& study) {
   ShowTitle(study.Heading);
   DrawPunnettSquare(study.Linkage, study.AlleleFreq, study.ColumnGametes, study.RowGametes,
                     study.ColumnGameteCount, study.RowGameteCount, 'F');
@@ -192,6 +186,8 @@ void RunAnalysis(Study& study, const ProgramOptions& options) {
   ComputeEquilibrium(study.Alleles, study.AlleleFreq, study.AlleleCount, study.Linkage, 'F',
                      study.EquilibriumFemale);
 
+  // The heading of the report, test and Punnett screens: the description is final by now.
+  ComposeHeading(study);
   ShowReport(study, options);
   if (options.test_equilibrium) ShowFit(study);
 

@@ -1,8 +1,10 @@
 #include "entry/allele_entry.h"
 
 #include <string>
+#include <string_view>
 
 #include "console/keyboard.h"
+#include "console/line_builder.h"
 #include "console/number_text.h"
 #include "console/screen.h"
 
@@ -14,7 +16,7 @@ constexpr char kTooLong[] = "  Please, use 1-character allele symbols!";
 // cannot be taken apart.
 constexpr char kReservedSymbol[] = "  Please, do not use / or - as allele symbols!";
 
-bool AlreadyTaken(const TAlleles& alleles, int before, const std::string& symbol) {
+bool AlreadyTaken(const TAlleles& alleles, int before, std::string_view symbol) {
   for (int i = 1; i < before; ++i) {
     if (alleles[i] == symbol) return true;
   }
@@ -31,19 +33,16 @@ void EnterAlleles(int32_t allele_count, TAlleles& alleles) {
 
   int number = 1;
   while (number <= allele_count) {
-    WriteAscii("  Allele ");
-    WriteAscii(IntToText(number));
-    WriteAscii(" ? ");
-    std::string answer = ReadLine();
+    LineBuilder prompt;
+    prompt.Append("  Allele ").Append(IntToText(number)).Append(" ? ").Write();
+    const std::string_view answer = ReadLine();
     if (answer.empty()) continue;
     if (answer.size() > 1) {
-      WriteAscii(kTooLong);
-      WriteLineEnd();
+      LineBuilder().Append(kTooLong).WriteLine();
       continue;
     }
     if (answer == "/" || answer == "-") {
-      WriteAscii(kReservedSymbol);
-      WriteLineEnd();
+      LineBuilder().Append(kReservedSymbol).WriteLine();
       continue;
     }
     if (AlreadyTaken(alleles, number, answer)) continue;

@@ -1,6 +1,6 @@
 #include "entry/female_sample.h"
 
-#include <string>
+#include <string_view>
 
 #include "console/keyboard.h"
 #include "console/number_text.h"
@@ -18,7 +18,7 @@ constexpr int32_t kSmallestPopulation = 100;
 std::optional<int32_t> EnterFemalePopulationSize() {
   for (;;) {
     WriteAscii(kPrompt);
-    std::string answer = ReadLine();
+    const std::string_view answer = ReadLine();
     if (answer.empty()) return std::nullopt;
     ParsedInteger size = ParseInteger(answer);
     if (size.error_position == 0 && size.value >= kSmallestPopulation) return size.value;

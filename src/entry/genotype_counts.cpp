@@ -4,16 +4,20 @@
 #include <cfenv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "console/keyboard.h"
+#include "console/line_builder.h"
 #include "console/number_text.h"
 #include "console/screen.h"
-#include "console/string_ops.h"
 #include "entry/clear_rows.h"
 
 namespace {
 
 constexpr char kCountsTitle[] = "Genotype counts in the studied population:";
+constexpr char kMaleCountsTitle[] = "Male genotype counts in the studied population:";
+constexpr char kPercentagesTitle[] = "Genotype percentages in the studied population:";
+constexpr char kMalePercentagesTitle[] = "Male genotype percentages in the studied population:";
 constexpr char kConfirmPrompt[] = "Are these numbers correct (y/n) ? ";
 constexpr char kReinputPrompt[] = "Hit ENTER for data re-input... ";
 constexpr char kRoundedNotice[] = "  value rounded to ";
@@ -36,9 +40,8 @@ bool IsWhole(double value) { return value == AsWhole(value); }
 // negative and not beyond kLargestEntry. Negative zero becomes plain 0.
 double AskGenotype(const std::string& name) {
   for (;;) {
-    WriteAscii("  ");
-    Write(name);
-    WriteAscii(" ? ");
+    LineBuilder prompt;
+    prompt.Append("  ").AppendUserText(name).Append(" ? ").Write();
     ParsedReal entry = ParseReal(ReadLine());
     if (entry.error_position != 0 || !std::isfinite(entry.value)) continue;
     if (entry.value < 0 || entry.value > kLargestEntry) continue;
@@ -47,12 +50,12 @@ double AskGenotype(const std::string& name) {
 }
 
 void ShowSumError(double sum, int32_t population_size, bool percent_mode) {
-  std::string message = "Invalid data: Sum of genotype counts (" + IntToText(RoundHalfEven(sum)) +
-                        ") > " + IntToText(population_size) + "!";
-  if (percent_mode) message = ReplaceFirst(message, "counts", "percentages");
   WriteLineEnd();
-  WriteAscii(message);
-  WriteLineEnd();
+  LineBuilder message;
+  message.Append(percent_mode ? "Invalid data: Sum of genotype percentages ("
+                              : "Invalid data: Sum of genotype counts (");
+  message.Append(IntToText(RoundHalfEven(sum))).Append(") > ").Append(IntToText(population_size));
+  message.Append("!").WriteLine();
   WriteLineEnd();
   WriteAscii(kReinputPrompt);
   WaitForEnter();
@@ -62,12 +65,10 @@ void ShowSumError(double sum, int32_t population_size, bool percent_mode) {
 bool Confirmed() {
   for (;;) {
     WriteAscii(kConfirmPrompt);
-    std::string answer = ReadLine();
+    const std::string_view answer = ReadLine();
     if (answer.empty()) return true;
-    if (answer.size() != 1) continue;
-    answer = UpperCaseAscii(answer);
-    if (answer == "Y") return true;
-    if (answer == "N") return false;
+    if (answer == "Y" || answer == "y") return true;
+    if (answer == "N" || answer == "n") return false;
   }
 }
 
@@ -83,9 +84,9 @@ int64_t RoundHalfEven(double value) {
 void EnterGenotypeCounts(const TGenotypes& observed_genotypes, int32_t observed_count, char linkage,
                          TLongFrequencies& genotype_counts, int32_t population_size,
                          bool percent_mode) {
-  std::string title = kCountsTitle;
-  if (linkage == 'X') title = ReplaceFirst(title, "Genotype", "Male genotype");
-  if (percent_mode) title = ReplaceFirst(title, "counts", "percentages");
+  const bool males = linkage == 'X';
+  const char* title = percent_mode ? (males ? kMalePercentagesTitle : kPercentagesTitle)
+                                   : (males ? kMaleCountsTitle : kCountsTitle);
   EnterCountsUnderTitle(title, observed_genotypes, observed_count, genotype_counts, population_size,
                         percent_mode);
 }
@@ -97,8 +98,8 @@ void EnterCountsUnderTitle(std::string_view title, const TGenotypes& genotypes,
 
   for (;;) {
     ClearRows(kFirstRow, kLastRow);
-    WriteAscii(title);
-    WriteLineEnd();
+    LineBuilder line;
+    line.Append(title).WriteLine();
     WriteLineEnd();
 
     double sum = 0;
@@ -106,9 +107,7 @@ void EnterCountsUnderTitle(std::string_view title, const TGenotypes& genotypes,
       double value = AskGenotype(genotypes[i]);
       if (!percent_mode && !IsWhole(value)) {
         value = AsWhole(value);
-        WriteAscii(kRoundedNotice);
-        WriteAscii(FormatFixed(value, 0, 0));
-        WriteLineEnd();
+        line.Append(kRoundedNotice).Append(FormatFixed(value, 0, 0)).WriteLine();
       }
       genotype_counts[i] = value;
       sum += value;
@@ -125,19 +124,11 @@ void EnterCountsUnderTitle(std::string_view title, const TGenotypes& genotypes,
     // never a negative one (which would show as "-0.00" and feed negative frequencies).
     if (last < 0) last = 0;
     if (percent_mode && std::fabs(last - AsWhole(last)) < kPercentTolerance) last = AsWhole(last);
-    std::string shown;
-    if (percent_mode && !IsWhole(last)) {
-      shown = FormatFixed(last, 2, 0);
-    } else {
-      last = AsWhole(last);
-      shown = FormatFixed(last, 0, 0);
-    }
+    const bool fraction_shown = percent_mode && !IsWhole(last);
+    if (!fraction_shown) last = AsWhole(last);
     genotype_counts[genotype_count] = last;
-    WriteAscii("  ");
-    Write(genotypes[genotype_count]);
-    WriteAscii(" = ");
-    WriteAscii(shown);
-    WriteLineEnd();
+    line.Append("  ").AppendUserText(genotypes[genotype_count]).Append(" = ");
+    line.Append(FormatFixed(last, fraction_shown ? 2 : 0, 0)).WriteLine();
     WriteLineEnd();
 
     if (Confirmed()) return;

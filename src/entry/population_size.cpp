@@ -1,6 +1,6 @@
 #include "entry/population_size.h"
 
-#include <string>
+#include <string_view>
 
 #include "console/keyboard.h"
 #include "console/number_text.h"
@@ -16,7 +16,7 @@ constexpr int32_t kSmallestPopulation = 100;
 void EnterPopulationSize(int32_t& population_size, bool& percent_mode) {
   for (;;) {
     WriteAscii(kPrompt);
-    std::string answer = ReadLine();
+    const std::string_view answer = ReadLine();
     if (answer.empty()) {
       population_size = 100;
       percent_mode = true;

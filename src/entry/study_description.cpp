@@ -1,5 +1,8 @@
 #include "entry/study_description.h"
 
+#include <string>
+#include <string_view>
+
 #include "console/keyboard.h"
 #include "console/number_text.h"
 #include "console/screen.h"
@@ -17,7 +20,7 @@ constexpr char kLinkagePrompt[] = "Sex-linked trait (y/n) ? ";
 constexpr char kDefaultSpecies[] = "Sample species";
 constexpr char kDefaultTrait[] = "sample trait";
 
-std::string Ask(const char* prompt) {
+std::string_view Ask(const char* prompt) {
   WriteAscii(prompt);
   return ReadLine();
 }
@@ -42,7 +45,7 @@ void EnterStudyDescription(std::string& species_name, std::string& trait_name,
 
   // Only the whole answer counts: ENTER alone or one letter.
   for (;;) {
-    std::string answer = Ask(kLinkagePrompt);
+    const std::string_view answer = Ask(kLinkagePrompt);
     if (answer.empty() || answer == "N" || answer == "n") {
       linkage = 'N';
       break;

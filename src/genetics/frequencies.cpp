@@ -17,9 +17,24 @@ struct HalfViews {
 };
 
 HalfViews SplitInPlace(std::string_view genotype) {
-  const std::size_t slash = genotype.find('/');
-  if (slash == std::string_view::npos) return {std::string_view(), genotype};
-  return {genotype.substr(0, slash), genotype.substr(slash + 1)};
+  // A name is a few bytes long: a plain scan costs less than the call that find() makes.
+  for (std::size_t slash = 0; slash < genotype.size(); ++slash) {
+    if (genotype[slash] == '/') {
+      return {std::string_view(genotype.data(), slash),
+              std::string_view(genotype.data() + slash + 1, genotype.size() - slash - 1)};
+    }
+  }
+  return {std::string_view(), genotype};
+}
+
+// Whether two names are the same bytes. They are a byte or two long, so a plain loop costs less
+// than the library's call to compare them.
+bool Same(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -36,14 +51,17 @@ void ComputeGenotypeFrequencies(const TLongFrequencies& counts, int32_t count,
 double AlleleFrequency(const TGenotypes& genotypes, const TLongFrequencies& frequencies,
                        int32_t count, const std::string& allele) {
   assert(count >= 0 && count <= MaxGenotypes);
+  const std::string_view symbol = allele;
   double sum = 0.0;
   for (int k = 1; k <= count; ++k) {
     const HalfViews halves = SplitInPlace(genotypes[k]);
-    if (halves.left == allele && halves.right == allele) {
+    const bool in_left = Same(halves.left, symbol);
+    const bool in_right = Same(halves.right, symbol);
+    if (in_left && in_right) {
       sum += frequencies[k];
-    } else if (halves.left == allele || halves.right == allele) {
+    } else if (in_left || in_right) {
       // A male genotype a/- holds the allele's only copy; a heterozygote holds one of two.
-      sum += halves.right == "-" ? frequencies[k] : frequencies[k] * 0.5;
+      sum += Same(halves.right, "-") ? frequencies[k] : frequencies[k] * 0.5;
     }
   }
   return sum;

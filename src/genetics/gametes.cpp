@@ -17,9 +17,24 @@ struct HalfViews {
 };
 
 HalfViews SplitInPlace(std::string_view genotype) {
-  const std::size_t slash = genotype.find('/');
-  if (slash == std::string_view::npos) return {std::string_view(), genotype};
-  return {genotype.substr(0, slash), genotype.substr(slash + 1)};
+  // A name is a few bytes long: a plain scan costs less than the call that find() makes.
+  for (std::size_t slash = 0; slash < genotype.size(); ++slash) {
+    if (genotype[slash] == '/') {
+      return {std::string_view(genotype.data(), slash),
+              std::string_view(genotype.data() + slash + 1, genotype.size() - slash - 1)};
+    }
+  }
+  return {std::string_view(), genotype};
+}
+
+// Whether two names are the same bytes. They are a byte or two long, so a plain loop costs less
+// than the library's call to compare them.
+bool Same(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -33,10 +48,10 @@ void DeriveGametes(const TGenotypes& genotypes, int32_t count, TGametes& gametes
   std::string_view remembered;
   for (int k = 1; k <= count; ++k) {
     const HalfViews halves = SplitInPlace(genotypes[k]);
-    if (halves.left == remembered) {
+    if (Same(halves.left, remembered)) {
       continue;
     }
-    if (halves.right != "-") {
+    if (!Same(halves.right, "-")) {
       // Only a list with "-" as an allele symbol could grow past the last position; such a
       // list keeps its first MaxGametes gametes.
       if (gamete_count == MaxGametes) {

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstdint>
 
+#include "console/line_builder.h"
 #include "console/number_text.h"
 #include "console/screen.h"
 #include "genetics/genetic_arrays.h"
@@ -11,14 +12,11 @@
 void ShowEquilibriumTable(char linkage, const TGenotypes& genotypes,
                           const TLongFrequencies& frequencies, int32_t count, char sex) {
   assert(count >= 0 && count <= MaxGenotypes);
-  WriteAscii(EquilibriumHeading(linkage, sex));
-  WriteLineEnd();
+  LineBuilder line;
+  line.Append(EquilibriumHeading(linkage, sex)).WriteLine();
   WriteLineEnd();
   for (int i = 1; i <= count; ++i) {
-    WriteAscii("  Genotype ");
-    Write(genotypes[i]);
-    WriteAscii("  ");
-    WriteAscii(FormatFixed(frequencies[i], 5, 0));
-    WriteLineEnd();
+    line.Append("  Genotype ").AppendUserText(genotypes[i]).Append("  ");
+    line.Append(FormatFixed(frequencies[i], 5, 0)).WriteLine();
   }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/line_builder.h"
 #include "console/number_text.h"
 #include "console/screen.h"
 #include "genetics/genetic_arrays.h"
@@ -20,20 +21,20 @@ static_assert(kWidestRule.size() == 12 * MaxGametes + 5);
 
 void WriteRule(int32_t column_count) {
   assert(column_count >= 0 && column_count <= MaxGametes);
-  WriteAscii("  ");
-  WriteAscii(kWidestRule.substr(0, static_cast<std::size_t>(12 * column_count + 5)));
-  WriteLineEnd();
+  LineBuilder line;
+  line.Append("  ").Append(kWidestRule.substr(0, static_cast<std::size_t>(12 * column_count + 5)));
+  line.WriteLine();
 }
 
-// The genotype that row gamete r and column gamete c form. In the male square the mother's
+// Adds the genotype that row gamete r and column gamete c form. In the male square the mother's
 // gamete (the column) comes first, as in a/-; otherwise the gamete of the lower position comes
 // first, so that both cells of a heterozygote carry its name in the pair list.
-std::string CellGenotype(const TGametes& column_gametes, const TGametes& row_gametes, int row,
-                         int column, char sex) {
-  if (sex == 'M' || column <= row) {
-    return column_gametes[column] + "/" + row_gametes[row];
-  }
-  return row_gametes[row] + "/" + column_gametes[column];
+void AppendCellGenotype(LineBuilder& line, const TGametes& column_gametes,
+                        const TGametes& row_gametes, int row, int column, char sex) {
+  const bool column_first = sex == 'M' || column <= row;
+  const std::string& first = column_first ? column_gametes[column] : row_gametes[row];
+  const std::string& second = column_first ? row_gametes[row] : column_gametes[column];
+  line.AppendUserText(first).Append("/").AppendUserText(second);
 }
 
 // Gamete position k is allele k. A son's frequency is his mother's gamete alone, since the
@@ -52,38 +53,34 @@ void DrawPunnettSquare(char linkage, const TShortFrequencies& allele_freq,
                        int32_t column_count, int32_t row_count, char sex) {
   assert(column_count >= 0 && column_count <= MaxGametes);
   assert(row_count >= 0 && row_count <= MaxGametes);
-  WriteAscii(EquilibriumHeading(linkage, sex));
-  WriteLineEnd();
+  LineBuilder line;
+  line.Append(EquilibriumHeading(linkage, sex)).WriteLine();
   WriteLineEnd();
 
   WriteRule(column_count);
-  WriteAscii("  |   |");
+  line.Append("  |   |");
   for (int c = 1; c <= column_count; ++c) {
-    WriteAscii("     ");
-    Write(column_gametes[c]);
-    WriteAscii("     |");
+    line.Append("     ").AppendUserText(column_gametes[c]).Append("     |");
   }
-  WriteLineEnd();
+  line.WriteLine();
   WriteRule(column_count);
 
   for (int r = 1; r <= row_count; ++r) {
-    WriteAscii("  | ");
-    Write(row_gametes[r]);
-    WriteAscii(" |");
+    line.Append("  | ").AppendUserText(row_gametes[r]).Append(" |");
     for (int c = 1; c <= column_count; ++c) {
-      WriteAscii("    ");
-      Write(CellGenotype(column_gametes, row_gametes, r, c, sex));
-      WriteAscii("    |");
+      line.Append("    ");
+      AppendCellGenotype(line, column_gametes, row_gametes, r, c, sex);
+      line.Append("    |");
     }
-    WriteLineEnd();
+    line.WriteLine();
 
-    WriteAscii("  |   |");
+    line.Append("  |   |");
     for (int c = 1; c <= column_count; ++c) {
-      WriteAscii(" ");
-      WriteAscii(FormatFixed(CellFrequency(allele_freq, r, c, sex), 5, 8));
-      WriteAscii("  |");
+      line.Append(" ")
+          .Append(FormatFixed(CellFrequency(allele_freq, r, c, sex), 5, 8))
+          .Append("  |");
     }
-    WriteLineEnd();
+    line.WriteLine();
     WriteRule(column_count);
   }
 }

@@ -57,7 +57,7 @@ void RunCommand(const std::string& command) {
 int main() {
   OpenTerminal();
   for (;;) {
-    std::string line = ReadLine();
+    const std::string line(ReadLine());
     Write("[");
     Write(line);
     Write("]");

@@ -58,7 +58,8 @@ void ShowAlleleFrequencies(const Study& study) {
   WriteLineEnd();
 }
 
-void ShowReport(const Study& study, const ProgramOptions& options) {
+void ShowReport(Study& study, const ProgramOptions& options) {
+  ComposeHeading(study);
   ShowTitle(study.Heading);
   if (!study.PercentMode) {
     LineBuilder line;
@@ -118,7 +119,8 @@ XLinkedCounts XLinkedCountsOf(const Study& study) {
 }
 
 // The test screen: the fit of the counts to the equilibrium, then the Punnett prompt.
-void ShowFit(const Study& study) {
+void ShowFit(Study& study) {
+  ComposeHeading(study);
   ShowTitle(study.Heading);
   if (study.PercentMode) {
     ShowFitNeedsCounts();
@@ -137,7 +139,9 @@ void ShowFit(const Study& study) {
   WaitForEnter();
 }
 
-void ShowPunnettSquares(const Study& study) {
+void ShowPunnettSquares(Study& study) {
+  // Composed again for each screen, as the report's was: nothing has changed the description.
+  ComposeHeading(study);
   ShowTitle(study.Heading);
   DrawPunnettSquare(study.Linkage, study.AlleleFreq, study.ColumnGametes, study.RowGametes,
                     study.ColumnGameteCount, study.RowGameteCount, 'F');
@@ -186,8 +190,6 @@ void RunAnalysis(Study& study, const ProgramOptions& options) {
   ComputeEquilibrium(study.Alleles, study.AlleleFreq, study.AlleleCount, study.Linkage, 'F',
                      study.EquilibriumFemale);
 
-  // The heading of the report, test and Punnett screens: the description is final by now.
-  ComposeHeading(study);
   ShowReport(study, options);
   if (options.test_equilibrium) ShowFit(study);
 

@@ -285,7 +285,8 @@ WindowSize GetWindowSize() {
 int ReadByte(int timeout_ms) {
   if (input_next < input_length) return input_block[input_next++];
   FlushOutput();
-  const long long deadline = NowMs() + timeout_ms;
+  // The clock is read only for a wait with a timeout: most reads wait without one.
+  const long long deadline = timeout_ms >= 0 ? NowMs() + timeout_ms : 0;
   for (;;) {
     if (timeout_ms >= 0) {
       long long left = deadline - NowMs();

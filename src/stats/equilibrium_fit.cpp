@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <future>
 
 #include "genetics/genetic_arrays.h"
 #include "stats/chi_square_tail.h"
@@ -188,14 +187,7 @@ XLinkedFit JointFit(const XLinkedCounts& counts) {
 }  // namespace
 
 XLinkedFit FitXLinked(const XLinkedCounts& counts) {
-  // The females' own test shares nothing with the joint one and, at the largest populations,
-  // takes about as long (random tables both): it runs on a second thread when one can be had,
-  // here otherwise. Either way each has its own seeded source, so the figures are the same.
-  std::future<AutosomalFit> females_only =
-      std::async(std::launch::async | std::launch::deferred, [&counts] {
-        return FitAutosomal({counts.allele_count, counts.females});
-      });
   XLinkedFit fit = JointFit(counts);
-  fit.females_only = females_only.get();
+  fit.females_only = FitAutosomal({counts.allele_count, counts.females});
   return fit;
 }

@@ -49,9 +49,11 @@ std::string TrimRight(std::string_view text) {
   return trimmed;
 }
 
-testing::AssertionResult WaitForPrompt(PtySession& session, std::string_view prompt) {
+testing::AssertionResult WaitForPrompt(PtySession& session, std::string_view prompt,
+                                       std::chrono::milliseconds deadline) {
   return session.WaitUntil([&] { return PromptWaits(session, session.Cursor().row, prompt); },
-                           "the prompt \"" + std::string(prompt) + "\" with the cursor behind it");
+                           "the prompt \"" + std::string(prompt) + "\" with the cursor behind it",
+                           deadline);
 }
 
 testing::AssertionResult WaitForPrompt(PtySession& session, int row, std::string_view prompt) {
@@ -122,7 +124,7 @@ testing::AssertionResult EnterAnalysis(PtySession& session, const Analysis& anal
 
 testing::AssertionResult ShowTest(PtySession& session, bool x_linked) {
   session.Type("\r");
-  return WaitForPrompt(session, PunnettPrompt(x_linked));
+  return WaitForPrompt(session, PunnettPrompt(x_linked), kTestScreenDeadline);
 }
 
 std::vector<std::string> PairGenotypes(const std::vector<std::string>& alleles) {

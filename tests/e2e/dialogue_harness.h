@@ -69,7 +69,8 @@ std::string TrimRight(std::string_view text);
 
 // True once `prompt` is the whole of the cursor's row (on any row, or on `row`) and the cursor
 // stands right behind it, trailing blanks included, so that an answer typed now lands on it.
-testing::AssertionResult WaitForPrompt(PtySession& session, std::string_view prompt);
+testing::AssertionResult WaitForPrompt(PtySession& session, std::string_view prompt,
+                                       std::chrono::milliseconds deadline = kDefaultDeadline);
 testing::AssertionResult WaitForPrompt(PtySession& session, int row, std::string_view prompt);
 
 // Waits for `prompt`, then types `answer` and ENTER; types nothing when the prompt never came.
@@ -112,7 +113,8 @@ testing::AssertionResult EnterAnalysis(PtySession& session, const Analysis& anal
 testing::AssertionResult DrawSquares(PtySession& session);
 
 // Under the test option: goes on from the report's prompt and waits for the test screen's
-// Punnett prompt.
+// Punnett prompt. Random tables take seconds in a sanitized build: the wait allows for them.
+inline constexpr std::chrono::milliseconds kTestScreenDeadline{60000};
 testing::AssertionResult ShowTest(PtySession& session, bool x_linked);
 
 // The pair genotypes of `alleles` in the program's order: A/A, A/a, a/a.

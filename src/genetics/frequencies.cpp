@@ -6,38 +6,7 @@
 #include <string_view>
 
 #include "genetics/genetic_arrays.h"
-
-namespace {
-
-// A genotype name split around its first "/" as SplitGenotype splits it, but as views into
-// the name: the sums below split every genotype once per allele, and copy nothing.
-struct HalfViews {
-  std::string_view left;
-  std::string_view right;
-};
-
-HalfViews SplitInPlace(std::string_view genotype) {
-  // A name is a few bytes long: a plain scan costs less than the call that find() makes.
-  for (std::size_t slash = 0; slash < genotype.size(); ++slash) {
-    if (genotype[slash] == '/') {
-      return {std::string_view(genotype.data(), slash),
-              std::string_view(genotype.data() + slash + 1, genotype.size() - slash - 1)};
-    }
-  }
-  return {std::string_view(), genotype};
-}
-
-// Whether two names are the same bytes. They are a byte or two long, so a plain loop costs less
-// than the library's call to compare them.
-bool Same(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
+#include "genetics/genotype_views.h"
 
 void ComputeGenotypeFrequencies(const TLongFrequencies& counts, int32_t count,
                                 int32_t population_size, TLongFrequencies& frequencies) {

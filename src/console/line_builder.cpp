@@ -3,20 +3,14 @@
 // goes through Write after the text before it, in its place in the line.
 #include "console/line_builder.h"
 
-#include <algorithm>
 #include <cassert>
 #include <cstring>
 
 #include "console/screen.h"
 #include "console/text_display.h"
 
-bool LineBuilder::AllPrintableAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return IsPrintableAscii(static_cast<unsigned char>(c)); });
-}
-
 LineBuilder& LineBuilder::AppendBeyondCapacity(std::string_view ascii) {
-  assert(AllPrintableAscii(ascii));
+  assert(IsAllPrintableAscii(ascii));
   Write();
   if (ascii.size() > kCapacity) {
     WriteAscii(ascii);

@@ -23,7 +23,7 @@ class LineBuilder {
 
   // Adds text of the program's own that is printable ASCII by construction, as WriteAscii takes.
   LineBuilder& Append(std::string_view ascii) {
-    assert(AllPrintableAscii(ascii));
+    assert(IsAllPrintableAscii(ascii));
     // Inline, so that the copy of a label of known length takes a few moves and no call.
     if (ascii.size() > kCapacity - length_) return AppendBeyondCapacity(ascii);
     std::memcpy(text_ + length_, ascii.data(), ascii.size());
@@ -33,10 +33,7 @@ class LineBuilder {
   // Adds text from outside (an allele symbol, a genotype name, an answer) in the printable form
   // that Write gives it.
   LineBuilder& AppendUserText(std::string_view text) {
-    for (char c : text) {
-      if (!IsPrintableAscii(static_cast<unsigned char>(c))) return WriteUserText(text);
-    }
-    return Append(text);
+    return IsAllPrintableAscii(text) ? Append(text) : WriteUserText(text);
   }
   // Writes what was added and empties the builder; the cursor stays at the end of it.
   void Write();
@@ -46,7 +43,6 @@ class LineBuilder {
  private:
   static constexpr std::size_t kCapacity = 200;
 
-  static bool AllPrintableAscii(std::string_view text);
   LineBuilder& AppendBeyondCapacity(std::string_view ascii);
   LineBuilder& WriteUserText(std::string_view text);
 

@@ -2,7 +2,6 @@
 // that takes them. Colours reset the attributes first, so that no bold or blink carries over.
 #include "console/screen.h"
 
-#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <string>
@@ -106,8 +105,7 @@ void Write(std::string_view text) {
 }
 
 void WriteAscii(std::string_view text) {
-  assert(std::all_of(text.begin(), text.end(),
-                     [](char c) { return IsPrintableAscii(static_cast<unsigned char>(c)); }));
+  assert(IsAllPrintableAscii(text));
   WriteBytes(text);
   offset += static_cast<int>(text.size());
   if (!text.empty()) last_was_cell = true;
@@ -123,8 +121,7 @@ void WriteLineEnd() {
 
 void WriteAsciiLine(std::string_view line) {
   assert(!line.empty() && line.back() == '\n');
-  assert(std::all_of(line.begin(), line.end() - 1,
-                     [](char c) { return IsPrintableAscii(static_cast<unsigned char>(c)); }));
+  assert(IsAllPrintableAscii(line.substr(0, line.size() - 1)));
   WriteBytes(line);
   offset = 0;
   last_was_cell = false;

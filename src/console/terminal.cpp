@@ -64,17 +64,19 @@ int WaitUntilReady(int fd, short events, int timeout_ms) {
 
 bool WouldBlock(int error_number) { return error_number == EAGAIN || error_number == EWOULDBLOCK; }
 
-void WriteAllRaw(int fd, const char* bytes, std::size_t length) {
+// Writes all of `bytes` to `fd`; false, with errno set, when a write fails. Async-signal-safe.
+bool WriteAllRaw(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
     ssize_t written = write(fd, bytes, length);
     if (written < 0) {
       if (errno == EINTR) continue;
       if (WouldBlock(errno) && WaitUntilReady(fd, POLLOUT, -1) > 0) continue;
-      return;
+      return false;
     }
     bytes += written;
     length -= static_cast<std::size_t>(written);
   }
+  return true;
 }
 
 // Keys one at a time and unechoed; CR and LF stay apart; Ctrl+S/Ctrl+Q and the high bit are
@@ -191,15 +193,8 @@ std::string Describe(std::string_view what, int error_number) {
 
 // Writes all of `bytes` to the output, or ends the program with the reason it could not.
 void WriteAll(const char* bytes, std::size_t length) {
-  while (length > 0) {
-    ssize_t written = write(kOutput, bytes, length);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      if (WouldBlock(errno) && WaitUntilReady(kOutput, POLLOUT, -1) > 0) continue;
-      FailConsole(Describe("cannot write to the output", errno));
-    }
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
+  if (!WriteAllRaw(kOutput, bytes, length)) {
+    FailConsole(Describe("cannot write to the output", errno));
   }
 }
 
@@ -264,6 +259,10 @@ void WriteBytes(std::string_view bytes) {
     return;
   }
   WriteBytesBeyondBuffer(bytes);
+}
+
+bool WriteUnbuffered(int fd, std::string_view bytes) {
+  return WriteAllRaw(fd, bytes.data(), bytes.size());
 }
 
 void FlushOutput() {

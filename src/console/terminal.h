@@ -25,6 +25,11 @@ bool ColoursEnabled();
 void WriteBytes(std::string_view bytes);
 void FlushOutput();
 
+// Writes all of `bytes` to descriptor `fd` at once, past the buffer and without taking the
+// terminal (for what the command line prints before the program starts); false, with errno
+// set, when the write fails.
+bool WriteUnbuffered(int fd, std::string_view bytes);
+
 // The window size in cells, read from the terminal; zero when the output is no terminal.
 struct WindowSize {
   int columns = 0;

@@ -60,5 +60,12 @@ Glyph FirstGlyph(std::string_view text);
 
 // Whether a byte is printable ASCII, which always shows as it is, one byte to a cell.
 inline bool IsPrintableAscii(unsigned char byte) { return byte >= 0x20 && byte < 0x7f; }
+// Whether every byte of a text is printable ASCII.
+inline bool IsAllPrintableAscii(std::string_view text) {
+  for (char c : text) {
+    if (!IsPrintableAscii(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
 
 #endif  // HW_CONSOLE_TEXT_DISPLAY_H_

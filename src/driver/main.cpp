@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -18,19 +17,12 @@ namespace {
 // Writes a whole text to `fd`; a text that cannot be written ends with status 1, as a failed
 // write does everywhere else in the program.
 int WriteText(int fd, const std::string& text, int status) {
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    ssize_t written = write(fd, rest.data(), rest.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      std::string report =
-          std::string("hardy-weinberg: cannot write to the output: ") + std::strerror(errno) + "\n";
-      if (fd != STDERR_FILENO) (void)!write(STDERR_FILENO, report.data(), report.size());
-      return 1;
-    }
-    rest.remove_prefix(static_cast<std::size_t>(written));
+  if (WriteUnbuffered(fd, text)) return status;
+  if (fd != STDERR_FILENO) {
+    WriteUnbuffered(STDERR_FILENO, std::string("hardy-weinberg: cannot write to the output: ") +
+                                       std::strerror(errno) + "\n");
   }
-  return status;
+  return 1;
 }
 
 }  // namespace

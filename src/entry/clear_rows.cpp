@@ -1,11 +1,8 @@
 #include "entry/clear_rows.h"
 
 #include "console/screen.h"
-#include "console/terminal.h"
 
 void ClearRows(int32_t first, int32_t last) {
-  // Without escapes the cursor cannot move and no row can be blanked.
-  if (!EscapesEnabled()) return;
   // A row below the window is no move at all, so the blanking stops at the window's last row.
   for (int32_t row = first; row <= last; ++row) {
     MoveCursor(1, row);

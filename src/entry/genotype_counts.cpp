@@ -10,14 +10,12 @@
 #include "console/line_builder.h"
 #include "console/number_text.h"
 #include "console/screen.h"
+#include "console/string_ops.h"
 #include "entry/clear_rows.h"
 
 namespace {
 
 constexpr char kCountsTitle[] = "Genotype counts in the studied population:";
-constexpr char kMaleCountsTitle[] = "Male genotype counts in the studied population:";
-constexpr char kPercentagesTitle[] = "Genotype percentages in the studied population:";
-constexpr char kMalePercentagesTitle[] = "Male genotype percentages in the studied population:";
 constexpr char kConfirmPrompt[] = "Are these numbers correct (y/n) ? ";
 constexpr char kReinputPrompt[] = "Hit ENTER for data re-input... ";
 constexpr char kRoundedNotice[] = "  value rounded to ";
@@ -50,12 +48,11 @@ double AskGenotype(const std::string& name) {
 }
 
 void ShowSumError(double sum, int32_t population_size, bool percent_mode) {
+  std::string message = "Invalid data: Sum of genotype counts (" + IntToText(RoundHalfEven(sum)) +
+                        ") > " + IntToText(population_size) + "!";
+  if (percent_mode) message = ReplaceFirst(message, "counts", "percentages");
   WriteLineEnd();
-  LineBuilder message;
-  message.Append(percent_mode ? "Invalid data: Sum of genotype percentages ("
-                              : "Invalid data: Sum of genotype counts (");
-  message.Append(IntToText(RoundHalfEven(sum))).Append(") > ").Append(IntToText(population_size));
-  message.Append("!").WriteLine();
+  LineBuilder().Append(message).WriteLine();
   WriteLineEnd();
   WriteAscii(kReinputPrompt);
   WaitForEnter();
@@ -84,9 +81,9 @@ int64_t RoundHalfEven(double value) {
 void EnterGenotypeCounts(const TGenotypes& observed_genotypes, int32_t observed_count, char linkage,
                          TLongFrequencies& genotype_counts, int32_t population_size,
                          bool percent_mode) {
-  const bool males = linkage == 'X';
-  const char* title = percent_mode ? (males ? kMalePercentagesTitle : kPercentagesTitle)
-                                   : (males ? kMaleCountsTitle : kCountsTitle);
+  std::string title = kCountsTitle;
+  if (linkage == 'X') title = ReplaceFirst(title, "Genotype", "Male genotype");
+  if (percent_mode) title = ReplaceFirst(title, "counts", "percentages");
   EnterCountsUnderTitle(title, observed_genotypes, observed_count, genotype_counts, population_size,
                         percent_mode);
 }

@@ -69,6 +69,7 @@ struct Measured {
   double ms = 0;
   int status = -1;
   long peak_rss_kib = 0;
+  long page_faults = 0;
 };
 
 // A started run: the wrapper's pid and the pipe on which it reports.
@@ -116,8 +117,8 @@ Measured FinishMeasured(const Started& started) {
   close(started.report);
   Measured measured;
   long long ns = 0;
-  if (got <= 0 ||
-      std::sscanf(text, "%lld %d %ld", &ns, &measured.status, &measured.peak_rss_kib) != 3) {
+  if (got <= 0 || std::sscanf(text, "%lld %d %ld %ld", &ns, &measured.status,
+                              &measured.peak_rss_kib, &measured.page_faults) != 4) {
     Fail("run_measured gave no report");
     return measured;
   }
@@ -137,6 +138,9 @@ void MeasureLaunch(const char* program) {
   const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
   std::vector<double> programs;
   std::vector<double> yardsticks;
+  // Page faults are most of what a static program's start costs beyond exec itself.
+  std::vector<double> program_faults;
+  std::vector<double> yardstick_faults;
   for (int run = 0; run < kRuns; ++run) {
     const Measured p = RunMeasured(program, nullptr, null, null);
     const Measured y = RunMeasured(HW_YARDSTICK_PATH, nullptr, null, null);
@@ -147,6 +151,8 @@ void MeasureLaunch(const char* program) {
     }
     programs.push_back(p.ms);
     yardsticks.push_back(y.ms);
+    program_faults.push_back(static_cast<double>(p.page_faults));
+    yardstick_faults.push_back(static_cast<double>(y.page_faults));
     yardstick_rss_kib = std::max(yardstick_rss_kib, y.peak_rss_kib);
   }
   close(null);
@@ -156,6 +162,9 @@ void MeasureLaunch(const char* program) {
       "launch to exit, input at its end (median of %d): %.3f ms; static program that returns "
       "0: %.3f ms; ratio %.2f (target <= 1.1: %s)\n",
       kRuns, Median(programs), Median(yardsticks), ratio, Verdict(ratio <= 1.1));
+  std::printf(
+      "  page faults from exec to exit (median): %.0f; static program that returns 0: %.0f\n",
+      Median(program_faults), Median(yardstick_faults));
 }
 
 // ---------------------------------------------------------------- pseudo-terminal

@@ -2,8 +2,8 @@
 // starts every measured program through this small static wrapper, so that the child's peak
 // resident size is the program's own and not the pages of a large parent that it was forked
 // from. Usage: run_measured PROGRAM [ARGUMENT]; the report goes to file descriptor 9 (kept
-// from the program) as "nanoseconds status peak_rss_kib", status being the exit status or
-// 128 + the signal.
+// from the program) as "nanoseconds status peak_rss_kib page_faults", status being the exit
+// status or 128 + the signal.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -37,8 +37,8 @@ int main(int argc, char** argv) {
   if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return 2;
   const long long elapsed = NowNs() - start;
   const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  char report[64];
-  const int length =
-      std::snprintf(report, sizeof report, "%lld %d %ld\n", elapsed, code, usage.ru_maxrss);
+  char report[96];
+  const int length = std::snprintf(report, sizeof report, "%lld %d %ld %ld\n", elapsed, code,
+                                   usage.ru_maxrss, usage.ru_minflt + usage.ru_majflt);
   return write(kReport, report, static_cast<std::size_t>(length)) == length ? 0 : 2;
 }

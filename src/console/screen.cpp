@@ -3,8 +3,9 @@
 #include "console/screen.h"
 
 #include <cassert>
-#include <cstdio>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "console/terminal.h"
 #include "console/text_display.h"
@@ -42,10 +43,23 @@ int Columns() {
   return columns > 0 ? columns : kAssumedColumns;
 }
 
-void WriteSequence(const char* format, int first, int second = 0) {
+// Each "%d" of the format takes the next number. Formatted here rather than by snprintf, whose
+// machinery would otherwise be paged in for the first screen.
+void WriteSequence(std::string_view format, int first, int second = 0) {
   char sequence[32];
-  int length = std::snprintf(sequence, sizeof sequence, format, first, second);
-  WriteBytes(std::string_view(sequence, static_cast<std::size_t>(length)));
+  char* end = sequence;
+  const int numbers[2] = {first, second};
+  int next = 0;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format.compare(i, 2, "%d") == 0) {
+      assert(next < 2);
+      end = std::to_chars(end, sequence + sizeof sequence, numbers[next++]).ptr;
+      ++i;
+    } else {
+      *end++ = format[i];
+    }
+  }
+  WriteBytes(std::string_view(sequence, static_cast<std::size_t>(end - sequence)));
 }
 
 void WriteTab() {

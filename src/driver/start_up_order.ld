@@ -1,14 +1,14 @@
 /* The code that runs from exec to the first prompt, placed together at the front of the text of
-   the static program. The kernel maps a file's pages in aligned blocks of up to 64 KiB at each
-   fault; spread over the whole text, this code took a fault in each of 11 of the 17 blocks.
-   Together it fills about 155 KiB, three blocks, and the start takes 9 faults fewer.
+   the static program. At a fault the kernel maps a file's pages in aligned blocks of up to
+   64 KiB; spread over the whole text, this code took a fault in 11 of its 17 blocks. Together
+   it fills about 160 KiB, three blocks, and the start takes 9 faults fewer.
 
-   An object listed here that the link does not use, or that a C library of another version does
-   not have, matches nothing and changes nothing. The list was taken by stepping through the
-   program instruction by instruction, from exec to the end of input and to Ctrl+C at the first
-   prompt on a terminal; `make bench` prints the page faults of the start beside a static program
-   that returns 0, so an object that should be here shows there. This is added to the linker's
-   own script (INSERT), which otherwise stays as it is. */
+   An object listed here that the link does not use, or that a C library of another version
+   does not have, matches nothing and changes nothing. bench/start_up_trace (built by
+   `make bench`) makes the list again, in the order in which the objects first run:
+     build/bench/bench/start_up_trace build/bench/hardy-weinberg.map build/bench/hardy-weinberg
+   `make bench` prints the page faults of the start beside those of a static program that
+   returns 0. This is added to the linker's own script (INSERT), which stays as it is. */
 SECTIONS
 {
   .text.start_up :
@@ -107,7 +107,6 @@ SECTIONS
     *libc.a:wmemset.o(.text .text.*)
     *libc.a:memmove-avx-unaligned-erms.o(.text .text.*)
     *libc.a:memset-avx2-unaligned-erms.o(.text .text.*)
-    *libc.a:strchrnul-avx2.o(.text .text.*)
     *libc.a:strcmp-avx2.o(.text .text.*)
     *libc.a:strlen-avx2.o(.text .text.*)
     *libc.a:strncmp-avx2.o(.text .text.*)

@@ -263,7 +263,9 @@ bool RunOnPty(const char* program, const std::string* first_screen, int variant,
 }
 
 void MeasureOnPty(const char* program) {
-  constexpr int kRuns = 31;
+  // The start on a terminal takes wake-ups of both ends, which scatter more than a run on
+  // closed descriptors: at 31 runs the median of the same binary moved by up to 20%.
+  constexpr int kRuns = 101;
   std::vector<double> starts;
   std::vector<double> yardstick_starts;
   std::vector<double> exits;

@@ -1,0 +1,46 @@
+// The figures over all tested loci of a table: Benjamini-Hochberg q-values, the Bonferroni
+// flag, and the summary that the table mode writes at its end. The adjustment keeps 16 bytes a
+// locus at most: the p-values, replaced by the q-values in place, and the order of the tested
+// ones while it is sorted.
+#ifndef HW_TABLE_MULTIPLE_TESTING_H_
+#define HW_TABLE_MULTIPLE_TESTING_H_
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// An entry of `ReplaceByAdjusted`'s vector: the p-value of a tested locus before, its q-value
+// and Bonferroni flag after; NaN for a locus that was not tested, before and after.
+struct AdjustedP {
+  double q_value = 0;
+  bool bonferroni = false;  // p below level / m
+};
+
+struct AdjustmentCounts {
+  int64_t tested = 0;              // m: the entries that are not NaN
+  int64_t bonferroni = 0;          // p below level / m
+  int64_t benjamini_hochberg = 0;  // q below level
+};
+
+// Benjamini and Hochberg (1995): with the m p-values in increasing order p_(1) <= ... <= p_(m),
+// q_(i) = min over j >= i of min(1, m p_(j) / j); tied p-values get the same q. The result
+// stands in place of each p: its magnitude is q and its sign bit is the Bonferroni flag (-0.0
+// for a flagged q of 0). Read entries back with `Adjusted`.
+AdjustmentCounts ReplaceByAdjusted(std::vector<double>& p_values, double level);
+
+inline AdjustedP Adjusted(double entry) { return {std::fabs(entry), std::signbit(entry)}; }
+
+struct TableSummary {
+  double level = 0.05;
+  int64_t loci = 0;        // rows written
+  int64_t skipped = 0;     // lines refused
+  int64_t left_aside = 0;  // PLINK 1.9 rows of cases or controls alone
+  int64_t below_level = 0;
+  AdjustmentCounts adjusted;
+};
+
+// The lines that the table mode writes to standard error at its end.
+std::string SummaryText(const TableSummary& summary);
+
+#endif  // HW_TABLE_MULTIPLE_TESTING_H_

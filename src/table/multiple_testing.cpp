@@ -4,33 +4,63 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "table/number_output.h"
 
-AdjustmentCounts ReplaceByAdjusted(std::vector<double>& p_values, double level) {
-  AdjustmentCounts counts;
-  std::vector<uint64_t> order;
-  for (uint64_t i = 0; i < p_values.size(); ++i) {
-    if (!std::isnan(p_values[i])) order.push_back(i);
+namespace {
+
+using Entries = std::vector<AdjustmentEntry>::iterator;
+
+// Sorts in place: the range is split at its median and the halves go to two threads, until a
+// part has one thread or few entries. `less` is a total order, so the result is the same
+// whatever the threads.
+template <typename Less>
+void SortInPlace(Entries begin, Entries end, Less less, int threads) {
+  constexpr std::ptrdiff_t kSmallest = 1 << 15;
+  if (threads <= 1 || end - begin < kSmallest) {
+    std::sort(begin, end, less);
+    return;
   }
-  counts.tested = static_cast<int64_t>(order.size());
-  // Equal p-values keep the order of the input, so that the ranks do not depend on the sort.
-  std::sort(order.begin(), order.end(), [&p_values](uint64_t a, uint64_t b) {
-    return p_values[a] < p_values[b] || (p_values[a] == p_values[b] && a < b);
-  });
+  const Entries middle = begin + (end - begin) / 2;
+  std::nth_element(begin, middle, end, less);
+  std::thread lower([=] { SortInPlace(begin, middle, less, threads / 2); });
+  SortInPlace(middle, end, less, threads - threads / 2);
+  lower.join();
+}
+
+}  // namespace
+
+AdjustmentCounts ReplaceByAdjusted(std::vector<AdjustmentEntry>& entries, double level,
+                                   int threads) {
+  AdjustmentCounts counts;
+  counts.tested = static_cast<int64_t>(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) entries[i].rank = i;
+  // Equal p-values keep the order of the input.
+  SortInPlace(
+      entries.begin(), entries.end(),
+      [](const AdjustmentEntry& a, const AdjustmentEntry& b) {
+        return a.value < b.value || (a.value == b.value && a.rank < b.rank);
+      },
+      threads);
   const double m = static_cast<double>(counts.tested);
   const double bonferroni_level = level / m;
-  double smallest_above = 1;  // min over the ranks above of m p / rank
-  for (uint64_t rank = order.size(); rank >= 1; --rank) {
-    double& entry = p_values[order[rank - 1]];
-    const double p = entry;
+  double smallest_above = 1;  // min over the ranks from here up of m p / rank
+  for (std::size_t rank = entries.size(); rank >= 1; --rank) {
+    AdjustmentEntry& entry = entries[rank - 1];
+    const double p = entry.value;
     smallest_above = std::min(smallest_above, m * p / static_cast<double>(rank));
     const bool flagged = p < bonferroni_level;
     if (flagged) ++counts.bonferroni;
     if (smallest_above < level) ++counts.benjamini_hochberg;
-    entry = flagged ? -smallest_above : smallest_above;
+    entry.value = flagged ? -smallest_above : smallest_above;
   }
+  // Back to the input order: a sort by position reads memory in runs, where following the
+  // cycles of the permutation would jump at random.
+  SortInPlace(
+      entries.begin(), entries.end(),
+      [](const AdjustmentEntry& a, const AdjustmentEntry& b) { return a.rank < b.rank; }, threads);
   return counts;
 }
 

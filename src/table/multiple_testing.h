@@ -10,26 +10,35 @@
 #include <string>
 #include <vector>
 
-// An entry of `ReplaceByAdjusted`'s vector: the p-value of a tested locus before, its q-value
-// and Bonferroni flag after; NaN for a locus that was not tested, before and after.
+// The adjustment's entry for one tested locus: 16 bytes.
+struct AdjustmentEntry {
+  double value = 0;   // the p-value before the adjustment; see `Adjusted` after it
+  uint64_t rank = 0;  // used while the entries are sorted
+};
+
 struct AdjustedP {
   double q_value = 0;
   bool bonferroni = false;  // p below level / m
 };
 
 struct AdjustmentCounts {
-  int64_t tested = 0;              // m: the entries that are not NaN
+  int64_t tested = 0;              // m
   int64_t bonferroni = 0;          // p below level / m
   int64_t benjamini_hochberg = 0;  // q below level
 };
 
 // Benjamini and Hochberg (1995): with the m p-values in increasing order p_(1) <= ... <= p_(m),
-// q_(i) = min over j >= i of min(1, m p_(j) / j); tied p-values get the same q. The result
-// stands in place of each p: its magnitude is q and its sign bit is the Bonferroni flag (-0.0
-// for a flagged q of 0). Read entries back with `Adjusted`.
-AdjustmentCounts ReplaceByAdjusted(std::vector<double>& p_values, double level);
+// q_(i) = min over j >= i of min(1, m p_(j) / j); tied p-values get the same q. `entries` holds
+// the p-values of the tested loci in input order, and after the call their adjusted figures in
+// the same order: the magnitude of `value` is q, its sign bit the Bonferroni flag (-0.0 for a
+// flagged q of 0). Two sorts in place, O(m log m), spread over `threads`; the result does not
+// depend on their number.
+AdjustmentCounts ReplaceByAdjusted(std::vector<AdjustmentEntry>& entries, double level,
+                                   int threads = 1);
 
-inline AdjustedP Adjusted(double entry) { return {std::fabs(entry), std::signbit(entry)}; }
+inline AdjustedP Adjusted(const AdjustmentEntry& entry) {
+  return {std::fabs(entry.value), std::signbit(entry.value)};
+}
 
 struct TableSummary {
   double level = 0.05;

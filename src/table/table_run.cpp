@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,7 +30,8 @@
 namespace {
 
 constexpr char kProgram[] = "hardy-weinberg: ";
-constexpr double kNotTested = std::numeric_limits<double>::quiet_NaN();
+constexpr char kTestedMark = 'T';
+constexpr char kUntestedMark = 'U';
 
 // ---- Descriptors ----
 
@@ -149,7 +149,8 @@ struct Chunk {
   bool done = false;
   std::string rows;
   std::string errors;
-  std::vector<double> p_values;  // one per row; kNotTested where nothing was tested
+  std::vector<AdjustmentEntry> tested;  // the p-values of the tested loci, in order
+  int64_t loci = 0;
   int64_t skipped = 0;
   int64_t left_aside = 0;
   int64_t below_level = 0;
@@ -174,10 +175,17 @@ void Process(const Job& job, Chunk& chunk) {
     const LineReading reading = ReadLocusLine(*job.layout, line);
     switch (reading.outcome) {
       case LineOutcome::kLocus: {
+        // Each row of the spool begins with a mark that says whether it has an entry of the
+        // adjustments.
+        const std::size_t mark = chunk.rows.size();
+        chunk.rows += kUntestedMark;
         const LocusOutcome outcome = AppendLocusRow(chunk.rows, reading.locus, line_number);
-        const bool tested = outcome.status == LocusStatus::kTested;
-        chunk.p_values.push_back(tested ? outcome.p_value : kNotTested);
-        if (tested && outcome.p_value < job.level) ++chunk.below_level;
+        ++chunk.loci;
+        if (outcome.status == LocusStatus::kTested) {
+          chunk.rows[mark] = kTestedMark;
+          chunk.tested.push_back({outcome.p_value, 0});
+          if (outcome.p_value < job.level) ++chunk.below_level;
+        }
         break;
       }
       case LineOutcome::kLeftAside:
@@ -371,6 +379,7 @@ class Run {
       : options_(options), streams_(streams) {}
 
   int Go() {
+    threads_ = std::max(1, options_.threads > 0 ? options_.threads : AvailableProcessors());
     const bool standard_input = options_.path.empty() || options_.path == "-";
     job_.file = standard_input ? "standard input" : options_.path;
     job_.level = options_.level;
@@ -421,8 +430,7 @@ class Run {
     // Loci of two alleles are quick; larger ones take a chunk of fewer lines, so that the slow
     // ones spread over the threads.
     const std::size_t chunk_bytes = layout.allele_count <= 2 ? 16 << 10 : 1 << 10;
-    const int threads =
-        std::max(1, options_.threads > 0 ? options_.threads : AvailableProcessors());
+    const int threads = threads_;
     if (threads == 1) {
       for (;;) {
         Chunk chunk;
@@ -472,8 +480,8 @@ class Run {
     summary_.skipped += chunk.skipped;
     summary_.left_aside += chunk.left_aside;
     summary_.below_level += chunk.below_level;
-    summary_.loci += static_cast<int64_t>(chunk.p_values.size());
-    p_values_.insert(p_values_.end(), chunk.p_values.begin(), chunk.p_values.end());
+    summary_.loci += chunk.loci;
+    adjustments_.insert(adjustments_.end(), chunk.tested.begin(), chunk.tested.end());
     progress_->Update(summary_.loci, bytes_read);
     return spool_.Append(chunk.rows);
   }
@@ -482,7 +490,7 @@ class Run {
   int Finish() {
     progress_->Clear();
     summary_.level = options_.level;
-    summary_.adjusted = ReplaceByAdjusted(p_values_, options_.level);
+    summary_.adjusted = ReplaceByAdjusted(adjustments_, options_.level, threads_);
     std::string out = HeaderRow(x_linked_);
     std::size_t row = 0;
     std::string partial;  // a row split between two pieces of the spool
@@ -494,15 +502,14 @@ class Run {
       }
     };
     auto finish_row = [&](std::string_view text) {
-      out.append(text);
-      const double entry = p_values_[row++];
-      if (std::isnan(entry)) {
+      out.append(text.substr(1));
+      if (text.front() != kTestedMark) {
         out += '\t';
         out += kNotAvailable;
         out += '\t';
         out += kNotAvailable;
       } else {
-        const AdjustedP adjusted = Adjusted(entry);
+        const AdjustedP adjusted = Adjusted(adjustments_[row++]);
         out += '\t';
         AppendReal(out, adjusted.q_value);
         out += adjusted.bonferroni ? "\tyes" : "\tno";
@@ -538,9 +545,10 @@ class Run {
   const TableStreams& streams_;
   Job job_;
   bool x_linked_ = false;
+  int threads_ = 1;
   std::unique_ptr<Progress> progress_ = std::make_unique<Progress>(-1, 0);
   Spool spool_;
-  std::vector<double> p_values_;
+  std::vector<AdjustmentEntry> adjustments_;
   TableSummary summary_;
 };
 

@@ -179,7 +179,9 @@ HeaderReading CountTableHeader(std::string_view line) {
     names.push_back(ParseGenotypeName(tokens.items[static_cast<std::size_t>(i)]));
     if (names.back().ok) ++genotype_columns;
   }
-  if (genotype_columns == 0) {
+  // A line of which most fields name no genotype is no header at all (data, or a title):
+  // saying which column is wrong would mislead.
+  if (2 * genotype_columns < tokens.count - 1 || genotype_columns == 0) {
     reading.problem = kNoHeader;
     return reading;
   }
@@ -200,14 +202,11 @@ HeaderReading CountTableHeader(std::string_view line) {
   };
   collect(1);
   const GenotypeName& head = names[0];
-  const bool first_is_genotype = head.ok && AlleleIndex(layout.allele_names, head.first) != 0 &&
-                                 (head.male || AlleleIndex(layout.allele_names, head.second) != 0);
+  const bool named_elsewhere = AlleleIndex(layout.allele_names, head.first) != 0 &&
+                               (head.male || AlleleIndex(layout.allele_names, head.second) != 0);
+  const bool first_is_genotype = head.ok && (tokens.count == 1 || named_elsewhere);
   if (first_is_genotype) collect(0);
   const int first_genotype = first_is_genotype ? 0 : 1;
-  if (first_genotype == 1 && tokens.count == 1) {
-    reading.problem = kNoHeader;
-    return reading;
-  }
 
   const int k = static_cast<int>(layout.allele_names.size());
   if (k > MaxAlleles) {

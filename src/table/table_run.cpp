@@ -75,7 +75,7 @@ ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
 // nothing is left behind whatever way the program ends.
 class Spool {
  public:
-  Spool() = default;
+  explicit Spool(std::size_t memory_bytes) : memory_bytes_(memory_bytes) {}
   Spool(const Spool&) = delete;
   Spool& operator=(const Spool&) = delete;
   ~Spool() {
@@ -86,7 +86,7 @@ class Spool {
   bool Append(std::string_view bytes) {
     if (!problem_.empty()) return false;
     buffer_.append(bytes);
-    if (buffer_.size() < (fd_ >= 0 ? kWriteBytes : kMemoryBytes)) return true;
+    if (buffer_.size() < (fd_ >= 0 ? kWriteBytes : memory_bytes_)) return true;
     if (fd_ < 0 && !Open()) return false;
     return Flush();
   }
@@ -111,7 +111,6 @@ class Spool {
   const std::string& problem() const { return problem_; }
 
  private:
-  static constexpr std::size_t kMemoryBytes = 8 << 20;
   static constexpr std::size_t kWriteBytes = 1 << 20;
 
   bool Open() {
@@ -135,6 +134,7 @@ class Spool {
     return false;
   }
 
+  std::size_t memory_bytes_;
   std::string buffer_;
   int fd_ = -1;
   std::string problem_;
@@ -376,7 +376,7 @@ class Progress {
 class Run {
  public:
   Run(const TableOptions& options, const TableStreams& streams)
-      : options_(options), streams_(streams) {}
+      : options_(options), streams_(streams), spool_(options.spool_memory) {}
 
   int Go() {
     threads_ = std::max(1, options_.threads > 0 ? options_.threads : AvailableProcessors());

@@ -7,12 +7,15 @@
 #ifndef HW_TABLE_TABLE_RUN_H_
 #define HW_TABLE_TABLE_RUN_H_
 
+#include <cstddef>
 #include <string>
 
 struct TableOptions {
   std::string path;     // empty or "-": standard input
   double level = 0.05;  // the significance level of the summary and the Bonferroni flag
   int threads = 0;      // 0: one per processor that this process may run on
+  // Rows held in memory before the spool moves to a temporary file (tests make it small).
+  std::size_t spool_memory = std::size_t{8} << 20;
 };
 
 struct TableStreams {

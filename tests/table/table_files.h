@@ -110,6 +110,7 @@ class Rows {
   }
 
   std::size_t size() const { return rows_.size(); }
+  bool Has(const std::string& column) const { return columns_.contains(column); }
 
   std::string Text(std::size_t row, const std::string& column) const {
     const auto found = columns_.find(column);

@@ -40,6 +40,7 @@ bench:
 	@cmake --build $(BENCH)
 	@./$(BENCH)/bench/hw_bench ./$(BENCH)/hardy-weinberg
 	@./$(BENCH)/bench/hw_fit_bench
+	@./$(BENCH)/bench/hw_table_bench ./$(BENCH)/hardy-weinberg
 
 clean:
 	rm -rf build

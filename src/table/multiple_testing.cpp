@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <span>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "table/number_output.h"
 
 namespace {
 
-using Entries = std::vector<AdjustmentEntry>::iterator;
+using Entries = std::span<AdjustmentEntry>::iterator;
 
 // Sorts in place: the range is split at its median and the halves go to two threads, until a
 // part has one thread or few entries. `less` is a total order, so the result is the same
@@ -32,8 +34,7 @@ void SortInPlace(Entries begin, Entries end, Less less, int threads) {
 
 }  // namespace
 
-AdjustmentCounts ReplaceByAdjusted(std::vector<AdjustmentEntry>& entries, double level,
-                                   int threads) {
+AdjustmentCounts ReplaceByAdjusted(std::span<AdjustmentEntry> entries, double level, int threads) {
   AdjustmentCounts counts;
   counts.tested = static_cast<int64_t>(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) entries[i].rank = i;
@@ -62,6 +63,18 @@ AdjustmentCounts ReplaceByAdjusted(std::vector<AdjustmentEntry>& entries, double
       entries.begin(), entries.end(),
       [](const AdjustmentEntry& a, const AdjustmentEntry& b) { return a.rank < b.rank; }, threads);
   return counts;
+}
+
+void AdjustmentEntries::Append(std::span<const AdjustmentEntry> more) {
+  if (size_ + more.size() > capacity_) {
+    const std::size_t capacity = std::max(2 * capacity_, size_ + more.size());
+    void* grown = std::realloc(data_, capacity * sizeof(AdjustmentEntry));
+    if (grown == nullptr) throw std::bad_alloc();
+    data_ = static_cast<AdjustmentEntry*>(grown);
+    capacity_ = capacity;
+  }
+  std::copy(more.begin(), more.end(), data_ + size_);
+  size_ += more.size();
 }
 
 namespace {

@@ -7,8 +7,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <span>
 #include <string>
-#include <vector>
 
 // The adjustment's entry for one tested locus: 16 bytes.
 struct AdjustmentEntry {
@@ -33,8 +34,28 @@ struct AdjustmentCounts {
 // the same order: the magnitude of `value` is q, its sign bit the Bonferroni flag (-0.0 for a
 // flagged q of 0). Two sorts in place, O(m log m), spread over `threads`; the result does not
 // depend on their number.
-AdjustmentCounts ReplaceByAdjusted(std::vector<AdjustmentEntry>& entries, double level,
+AdjustmentCounts ReplaceByAdjusted(std::span<AdjustmentEntry> entries, double level,
                                    int threads = 1);
+
+// The entries of a run, grown by realloc: glibc moves a large block by remapping its pages,
+// so that growing never holds the old and the new block at once, and the untouched capacity
+// costs no memory. 16 bytes per entry, then.
+class AdjustmentEntries {
+ public:
+  AdjustmentEntries() = default;
+  AdjustmentEntries(const AdjustmentEntries&) = delete;
+  AdjustmentEntries& operator=(const AdjustmentEntries&) = delete;
+  ~AdjustmentEntries() { std::free(data_); }
+
+  void Append(std::span<const AdjustmentEntry> more);
+  std::span<AdjustmentEntry> entries() { return {data_, size_}; }
+  const AdjustmentEntry& operator[](std::size_t i) const { return data_[i]; }
+
+ private:
+  AdjustmentEntry* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
 
 inline AdjustedP Adjusted(const AdjustmentEntry& entry) {
   return {std::fabs(entry.value), std::signbit(entry.value)};

@@ -481,7 +481,7 @@ class Run {
     summary_.left_aside += chunk.left_aside;
     summary_.below_level += chunk.below_level;
     summary_.loci += chunk.loci;
-    adjustments_.insert(adjustments_.end(), chunk.tested.begin(), chunk.tested.end());
+    adjustments_.Append(chunk.tested);
     progress_->Update(summary_.loci, bytes_read);
     return spool_.Append(chunk.rows);
   }
@@ -490,7 +490,7 @@ class Run {
   int Finish() {
     progress_->Clear();
     summary_.level = options_.level;
-    summary_.adjusted = ReplaceByAdjusted(adjustments_, options_.level, threads_);
+    summary_.adjusted = ReplaceByAdjusted(adjustments_.entries(), options_.level, threads_);
     std::string out = HeaderRow(x_linked_);
     std::size_t row = 0;
     std::string partial;  // a row split between two pieces of the spool
@@ -548,7 +548,7 @@ class Run {
   int threads_ = 1;
   std::unique_ptr<Progress> progress_ = std::make_unique<Progress>(-1, 0);
   Spool spool_;
-  std::vector<AdjustmentEntry> adjustments_;
+  AdjustmentEntries adjustments_;
   TableSummary summary_;
 };
 

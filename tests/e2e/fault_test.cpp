@@ -119,5 +119,32 @@ TEST(FaultTest, SignalsEndAProgramBlockedWritingToTheTerminal) {
   }
 }
 
+// ESC and ENTER typed while the program is busy reach it in one read; ESC clears the answer
+// and ENTER still ends it (here with the species left to its default).
+TEST(FaultTest, EscapeAndEnterInOneReadAreTwoKeys) {
+  PtySession session(kProgram);
+  ASSERT_TRUE(WaitForPrompt(session, kSpeciesPrompt));
+  session.Type("Dros");
+  ASSERT_TRUE(session.WaitForRow(10, "Species name           ? Dros"));
+  session.Type("\x1b\r");
+  ASSERT_TRUE(WaitForPrompt(session, 11, kTraitPrompt));
+  EXPECT_EQ(session.Row(10), TrimRight(kSpeciesPrompt));
+}
+
+// At the final prompt ESC ends the program; two ESCs that arrive together end it the same way,
+// the screen left in place.
+TEST(FaultTest, TwoEscapesInOneReadEndAtTheFinalPrompt) {
+  PtySession session(kProgram);
+  ASSERT_TRUE(EnterAnalysis(session, {.alleles = {"A"}, .population = "", .confirmation = ""}));
+  ASSERT_TRUE(DrawSquares(session));
+  const Position prompt_end = session.Cursor();
+  session.Type("\x1b\x1b");
+  std::optional<ExitStatus> status = session.WaitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, ExitStatus::Code(0));
+  EXPECT_EQ(session.Cursor(), prompt_end);
+  EXPECT_EQ(session.Row(prompt_end.row), TrimRight(kFinalPrompt));
+}
+
 }  // namespace
 }  // namespace e2e

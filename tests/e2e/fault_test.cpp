@@ -146,5 +146,19 @@ TEST(FaultTest, TwoEscapesInOneReadEndAtTheFinalPrompt) {
   EXPECT_EQ(session.Row(prompt_end.row), TrimRight(kFinalPrompt));
 }
 
+// With LOCPATH set the C library keeps a copy of the path list that it never frees; the checked
+// build must not report it as the program's leak. The wide characters of the species take two
+// cells each, as the heading's underline shows: the locale was found through LOCPATH.
+TEST(FaultTest, AnAnalysisWithTheLocaleFromLocpathEndsCleanly) {
+  const std::string input = "\xe4\xb8\xad\xe6\x96\x87\n\n\n2\nn\nA\na\n100\n36\n48\ny\n\n\x1b";
+  const PipeRun run = RunWithPipes(kProgram, input, {{"LOCPATH", "/usr/lib/locale"}});
+  ASSERT_TRUE(run.status.has_value());
+  EXPECT_EQ(*run.status, ExitStatus::Code(0));
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("\xe4\xb8\xad\xe6\x96\x87, sample trait.\n" + std::string(19, '=') + "\n"),
+            std::string::npos)
+      << run.out;
+}
+
 }  // namespace
 }  // namespace e2e

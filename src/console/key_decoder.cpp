@@ -228,19 +228,16 @@ void KeyDecoder::Timeout() {
 }
 
 std::optional<Key> KeyDecoder::TakeKey() {
-  if (completed_.count == 0) return std::nullopt;
-  const Key key = completed_.keys[completed_.first];
-  completed_.first = completed_.count == 1 ? 0 : completed_.first + 1;
-  --completed_.count;
+  if (completed_.taken == completed_.count) return std::nullopt;
+  const Key key = completed_.keys[completed_.taken++];
+  if (completed_.taken == completed_.count) completed_ = {};
   return key;
 }
 
 void KeyDecoder::Emit(Key key) {
   constexpr int kCapacity = static_cast<int>(sizeof completed_.keys / sizeof completed_.keys[0]);
-  assert(completed_.first + completed_.count < kCapacity);
-  if (completed_.first + completed_.count < kCapacity) {
-    completed_.keys[completed_.first + completed_.count++] = key;
-  }
+  assert(completed_.count < kCapacity);
+  if (completed_.count < kCapacity) completed_.keys[completed_.count++] = key;
 }
 
 void KeyDecoder::FeedGround(uint8_t byte) {

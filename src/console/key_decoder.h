@@ -17,15 +17,17 @@ struct Key {
 // How long to wait for the byte after an ESC before the ESC counts as a key of its own.
 inline constexpr int kDefaultEscapeDelayMs = 25;
 
-// Bytes go in with Feed() and Timeout(), keys come out with TakeKey(). A byte completes at most
-// three keys: ESC, ESC and ENTER typed ahead together arrive as three keys, each as typed.
+// Bytes and timeouts go in with Feed() and Timeout(), keys come out with TakeKey(). ESC before
+// ENTER, BACKSPACE or another ESC is two keys, since those have no Alt form here: one byte may
+// complete three keys (ESC ESC CR typed ahead gives ESC, ESC and ENTER, each as typed).
 class KeyDecoder {
  public:
   // Feeds one byte; the keys it completes wait for TakeKey(). Take them all before feeding more.
   void Feed(uint8_t byte);
 
-  // True while the decoder holds bytes of an unfinished key: the reader then waits at most the
-  // escape delay for the next byte and calls Timeout() when none arrives.
+  // True while the decoder holds bytes of an unfinished key (keys completed and not taken do
+  // not count): the reader then waits at most the escape delay for the next byte and calls
+  // Timeout() when none arrives.
   bool Pending() const;
 
   // No byte arrived within the delay. The held bytes make their keys (a lone ESC is ESC, ESC ESC
@@ -54,8 +56,8 @@ class KeyDecoder {
   // The keys that the decoding state below does not hold: they outlive Reset().
   struct Completed {
     Key keys[3];
-    int first = 0;
     int count = 0;
+    int taken = 0;
   };
   Completed completed_;
 
@@ -71,9 +73,9 @@ class KeyDecoder {
   int skip_ = 0;  // continuation bytes still to drop in kSkipUtf8
 };
 
-// The escape delay in milliseconds: ESCDELAY from the environment when it is a whole number of
-// milliseconds from 1 (a larger one than 10000 counts as 10000); kDefaultEscapeDelayMs when it
-// is unset, 0, or anything else.
+// The escape delay in milliseconds: ESCDELAY from the environment when it is a whole number
+// from 1 to 10000 (a larger one counts as 10000); kDefaultEscapeDelayMs when it is unset, 0, or
+// anything but digits.
 int EscapeDelayMs(const char* escdelay_env);
 
 #endif  // HW_CONSOLE_KEY_DECODER_H_

@@ -34,12 +34,13 @@ test:
 install: all
 	@cmake --install $(RELEASE) --prefix $(PREFIX)
 
+# The budgets of a person's waits, each beside its figure, then figures at the machine's scale as
+# information; fails when a budget is missed.
 bench:
 	@sh scripts/install-deps.sh bench
 	@cmake -S . -B $(BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DHW_BENCH=ON >/dev/null
 	@cmake --build $(BENCH)
-	@./$(BENCH)/bench/hw_bench ./$(BENCH)/hardy-weinberg
-	@./$(BENCH)/bench/hw_fit_bench
+	@sh bench/run_benches.sh $(BENCH)
 	@./$(BENCH)/bench/hw_table_bench ./$(BENCH)/hardy-weinberg
 
 clean:

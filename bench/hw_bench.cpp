@@ -1,9 +1,13 @@
-// Timings of the program as a user meets them, each printed beside a yardstick measured in the
-// same run (absolute times drift on shared machines): launch to exit, start to the first
-// prompt and ESC to exit on a pseudo-terminal, and a batch of varied five-allele analyses piped
-// through one process, beside a floor program that reads the same input and writes the
-// program's own output in the same writes. Also checks FormatFixed against its earlier version
-// over millions of values. Exits with status 1 when a check fails or a program misbehaves.
+// The program's times as a person meets them, each beside its budget: the first prompt on a
+// terminal within 20 ms of exec, the heaviest screens within 16 ms of the key that asks for
+// them, and the test screen, which holds the test of the counts, within 1 s of its key. A budget
+// line ends "FIGURE ms (budget LIMIT ms)", the figure being the 95th percentile of its runs.
+// Then, as information only, figures at the machine's scale beside yardsticks measured in the
+// same run (absolute times drift on shared machines): launch to exit, ESC to exit, a batch of
+// analyses piped through one process beside a floor program that writes the same output in the
+// same writes, and peak memory. Last, FormatFixed is checked against its earlier version over
+// millions of values. Exits with status 1 when a budget is missed, the check finds a difference
+// or a program misbehaves.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -16,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +44,11 @@ constexpr const char* kFinalPrompt = "any other key to restart... ";
 constexpr int kBatchAnalyses = 100000;
 constexpr int kSmallBatchAnalyses = 100;
 
+constexpr double kFirstPromptBudgetMs = 20;
+constexpr double kScreenBudgetMs = 16;
+constexpr double kTestBudgetMs = 1000;
+constexpr int64_t kLargest = 2147483647;  // the largest population that the program takes
+
 bool failed = false;
 long yardstick_rss_kib = 0;  // the peak RSS of the static program that returns 0
 
@@ -61,7 +71,24 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
+// The smallest value that at least `share` of the values do not exceed.
+double Percentile(std::vector<double> values, double share) {
+  std::sort(values.begin(), values.end());
+  const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(values.size())));
+  return values[std::max<std::size_t>(rank, 1) - 1];
+}
+
+// One budget line; a budget is met when 95% of the runs meet it.
+void PrintBudget(const std::string& what, const std::vector<double>& ms, double budget_ms) {
+  if (ms.empty()) return Fail("a budget without runs");
+  const double judged = Percentile(ms, 0.95);
+  const bool met = judged <= budget_ms;
+  std::printf("  %-52s %9.3f ms (budget %.0f ms) %s; median %.3f, worst %.3f ms of %zu runs\n",
+              what.c_str(), judged, budget_ms, met ? "met" : "MISSED", Median(ms),
+              *std::max_element(ms.begin(), ms.end()), ms.size());
+  std::fflush(stdout);
+  if (!met) failed = true;
+}
 
 // ---------------------------------------------------------------- runs through run_measured
 
@@ -159,11 +186,11 @@ void MeasureLaunch(const char* program) {
   if (programs.empty()) return;
   const double ratio = Median(programs) / Median(yardsticks);
   std::printf(
-      "launch to exit, input at its end (median of %d): %.3f ms; static program that returns "
-      "0: %.3f ms; ratio %.2f (target <= 1.1: %s)\n",
-      kRuns, Median(programs), Median(yardsticks), ratio, Verdict(ratio <= 1.1));
+      "  launch to exit, input at its end (median of %d): %.3f ms; static program that "
+      "returns 0: %.3f ms; ratio %.2f\n",
+      kRuns, Median(programs), Median(yardsticks), ratio);
   std::printf(
-      "  page faults from exec to exit (median): %.0f; static program that returns 0: %.0f\n",
+      "    page faults from exec to exit (median): %.0f; static program that returns 0: %.0f\n",
       Median(program_faults), Median(yardstick_faults));
 }
 
@@ -189,21 +216,41 @@ PtyChild StartOnPty(const char* program, const char* argument) {
   return child;
 }
 
+// Appends what the child writes within `timeout_ms`; false when it wrote nothing in that time
+// or closed the terminal.
+bool ReadSome(PtyChild& child, int timeout_ms) {
+  char buffer[4096];
+  struct pollfd ready = {child.master, POLLIN, 0};
+  if (poll(&ready, 1, timeout_ms) <= 0) return false;
+  const ssize_t got = read(child.master, buffer, sizeof buffer);
+  if (got <= 0) return false;
+  child.output.append(buffer, static_cast<std::size_t>(got));
+  return true;
+}
+
 // Reads the child's output until it holds `text`; false when the child stops writing first.
 bool ReadUntil(PtyChild& child, const std::string& text) {
-  char buffer[4096];
   while (child.output.find(text) == std::string::npos) {
-    struct pollfd ready = {child.master, POLLIN, 0};
-    if (poll(&ready, 1, 5000) <= 0) return false;
-    const ssize_t got = read(child.master, buffer, sizeof buffer);
-    if (got <= 0) return false;
-    child.output.append(buffer, static_cast<std::size_t>(got));
+    if (!ReadSome(child, 5000)) return false;
   }
   return true;
 }
 
+// Reads until the child has written nothing for `quiet_ms`: it waits for a key.
+void ReadUntilQuiet(PtyChild& child, int quiet_ms) {
+  while (ReadSome(child, quiet_ms)) {
+  }
+}
+
 void Type(const PtyChild& child, const std::string& bytes) {
   if (write(child.master, bytes.data(), bytes.size()) < 0) std::perror("write");
+}
+
+// Answers as typed on a terminal: ENTER sends a carriage return.
+std::string Typed(const std::string& answers) {
+  std::string typed;
+  for (char c : answers) typed += c == '\n' ? '\r' : c;
+  return typed;
 }
 
 // Sends ESC (and `after` it) and waits for the exit; the milliseconds from ESC to exit, or -1
@@ -216,6 +263,12 @@ double EscapeToExit(PtyChild& child, const char* after = "") {
   const double ms = MillisecondsSince(escape);
   close(child.master);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+}
+
+void Abandon(PtyChild& child) {
+  kill(child.pid, SIGKILL);
+  waitpid(child.pid, nullptr, 0);
+  close(child.master);
 }
 
 // One complete five-allele autosomal analysis as typed answers, ending with ENTER at the
@@ -231,6 +284,8 @@ std::string FiveAlleleAnswers(uint32_t variant) {
   return answers;
 }
 
+// ---------------------------------------------------------------- the first prompt
+
 // One run on a pseudo-terminal: milliseconds from the start to the first prompt, and from ESC
 // at the end to the exit. The program goes through a whole analysis first; the yardstick writes
 // `first_screen` and exits on ESC. False when something went wrong.
@@ -240,16 +295,16 @@ bool RunOnPty(const char* program, const std::string* first_screen, int variant,
   PtyChild child = StartOnPty(program, first_screen != nullptr ? first_screen->c_str() : nullptr);
   if (!ReadUntil(child, kFirstPrompt)) {
     Fail("no first prompt on the pseudo-terminal");
+    Abandon(child);
     return false;
   }
   start_ms = MillisecondsSince(start);
   if (screen != nullptr) *screen = child.output;
   if (first_screen == nullptr) {
-    std::string typed;
-    for (char c : FiveAlleleAnswers(static_cast<uint32_t>(variant))) typed += c == '\n' ? '\r' : c;
-    Type(child, typed);
+    Type(child, Typed(FiveAlleleAnswers(static_cast<uint32_t>(variant))));
     if (!ReadUntil(child, kFinalPrompt)) {
       Fail("no final prompt on the pseudo-terminal");
+      Abandon(child);
       return false;
     }
   }
@@ -262,43 +317,204 @@ bool RunOnPty(const char* program, const std::string* first_screen, int variant,
   return true;
 }
 
-void MeasureOnPty(const char* program) {
-  // The start on a terminal takes wake-ups of both ends, which scatter more than a run on
-  // closed descriptors: at 31 runs the median of the same binary moved by up to 20%.
-  constexpr int kRuns = 101;
+// The first prompt against its budget, and beside a static program that writes the same bytes
+// and exits on ESC: the start, and ESC at the final prompt to the exit.
+struct StartTimes {
   std::vector<double> starts;
   std::vector<double> yardstick_starts;
   std::vector<double> exits;
   std::vector<double> yardstick_exits;
+  std::size_t first_screen_bytes = 0;
+};
+
+StartTimes MeasureStarts(const char* program) {
+  // The start on a terminal takes wake-ups of both ends, which scatter more than a run on
+  // closed descriptors: at 31 runs the median of the same binary moved by up to 20%.
+  constexpr int kRuns = 101;
+  StartTimes times;
   // A first run, not counted, takes the bytes up to the first prompt for the yardstick.
   std::string first_screen;
   double start_ms = 0;
   double exit_ms = 0;
-  if (!RunOnPty(program, nullptr, 0, start_ms, exit_ms, &first_screen)) return;
+  if (!RunOnPty(program, nullptr, 0, start_ms, exit_ms, &first_screen)) return times;
+  times.first_screen_bytes = first_screen.size();
   for (int run = 0; run < kRuns; ++run) {
     // Each goes first in every other run, so that neither always follows the other's exit.
     for (int turn = 0; turn < 2; ++turn) {
       if ((run + turn) % 2 == 0) {
-        if (!RunOnPty(program, nullptr, run, start_ms, exit_ms)) return;
-        starts.push_back(start_ms);
-        exits.push_back(exit_ms);
+        if (!RunOnPty(program, nullptr, run, start_ms, exit_ms)) return times;
+        times.starts.push_back(start_ms);
+        times.exits.push_back(exit_ms);
       } else {
-        if (!RunOnPty(HW_YARDSTICK_PATH, &first_screen, run, start_ms, exit_ms)) return;
-        yardstick_starts.push_back(start_ms);
-        yardstick_exits.push_back(exit_ms);
+        if (!RunOnPty(HW_YARDSTICK_PATH, &first_screen, run, start_ms, exit_ms)) return times;
+        times.yardstick_starts.push_back(start_ms);
+        times.yardstick_exits.push_back(exit_ms);
       }
     }
   }
-  const double ratio = Median(starts) / Median(yardstick_starts);
+  return times;
+}
+
+void PrintStartInformation(const StartTimes& times) {
+  if (times.starts.empty() || times.yardstick_starts.empty()) return;
   std::printf(
-      "start to first prompt on a pseudo-terminal (median of %d): %.3f ms; static program that "
-      "writes the same %zu bytes: %.3f ms; ratio %.2f (target <= 1.2: %s)\n",
-      kRuns, Median(starts), first_screen.size(), Median(yardstick_starts), ratio,
-      Verdict(ratio <= 1.2));
+      "  start to first prompt on a pseudo-terminal (median of %zu): %.3f ms; static program "
+      "that writes the same %zu bytes: %.3f ms; ratio %.2f\n",
+      times.starts.size(), Median(times.starts), times.first_screen_bytes,
+      Median(times.yardstick_starts), Median(times.starts) / Median(times.yardstick_starts));
   std::printf(
-      "ESC at the final prompt to exit (median of %d, ESCDELAY=%s): %.2f ms, %.2f ms without "
+      "  ESC at the final prompt to exit (median of %zu, ESCDELAY=%s): %.2f ms, %.2f ms without "
       "the delay; static program that exits on ESC: %.2f ms\n",
-      kRuns, kEscapeDelay, Median(exits), Median(exits) - kEscapeDelayMs, Median(yardstick_exits));
+      times.exits.size(), kEscapeDelay, Median(times.exits), Median(times.exits) - kEscapeDelayMs,
+      Median(times.yardstick_exits));
+}
+
+// ---------------------------------------------------------------- screens
+
+// A screen that ENTER asks for: what it shows (nullptr: passed through, not timed), the text
+// that ends it and its budget.
+struct Screen {
+  const char* name = nullptr;
+  const char* end = nullptr;
+  double budget_ms = 0;
+};
+
+// An analysis measured screen by screen on a pseudo-terminal: the answers from the first
+// question up to the key that asks for the first screen, then ENTER for each screen in turn.
+// The same analysis runs again and again (any key at the final prompt restarts it), the first
+// time to learn each screen's bytes, so that the others can be timed to their last byte.
+struct Dialogue {
+  const char* option = nullptr;  // the program's option, or none
+  std::string answers;
+  std::vector<Screen> screens;
+  int runs = 0;  // timed analyses, after the first
+};
+
+struct ScreenTimes {
+  std::string bytes;                 // the screen as the first analysis drew it
+  std::vector<double> to_last_byte;  // from the key
+};
+
+void MeasureDialogue(const char* program, const Dialogue& dialogue,
+                     std::vector<ScreenTimes>& times) {
+  times.assign(dialogue.screens.size(), ScreenTimes{});
+  PtyChild child = StartOnPty(program, dialogue.option);
+  if (!ReadUntil(child, kFirstPrompt)) {
+    Fail("no first prompt on the pseudo-terminal");
+    return Abandon(child);
+  }
+  for (int run = 0; run <= dialogue.runs; ++run) {
+    Type(child, Typed(dialogue.answers));
+    ReadUntilQuiet(child, 50);
+    for (std::size_t k = 0; k < dialogue.screens.size(); ++k) {
+      const Screen& screen = dialogue.screens[k];
+      ScreenTimes& screen_times = times[k];
+      child.output.clear();
+      const Clock::time_point key = Clock::now();
+      Type(child, "\r");
+      double last_read = 0;
+      for (;;) {
+        if (!ReadSome(child, 5000)) {
+          Fail("a screen did not come within 5 s of its key");
+          return Abandon(child);
+        }
+        last_read = MillisecondsSince(key);
+        if (run == 0 ? child.output.find(screen.end) != std::string::npos
+                     : child.output.size() >= screen_times.bytes.size()) {
+          break;
+        }
+      }
+      if (run == 0) {
+        ReadUntilQuiet(child, 100);  // anything written after the text that ends it
+        screen_times.bytes = child.output;
+        continue;
+      }
+      if (child.output != screen_times.bytes) {
+        Fail("a screen differs from its first drawing in the same dialogue");
+        return Abandon(child);
+      }
+      screen_times.to_last_byte.push_back(last_read);
+    }
+    if (run < dialogue.runs) {
+      child.output.clear();
+      Type(child, "x");
+      if (!ReadUntil(child, kFirstPrompt)) {
+        Fail("no first prompt after a restart");
+        return Abandon(child);
+      }
+    }
+  }
+  if (EscapeToExit(child) < 0) Fail("ESC at the final prompt: exit status not 0");
+}
+
+// Genotype counts near equilibrium for these allele frequencies, in the program's order
+// (A/A, A/B, ..., B/B, ...), as answers: every count but the last, which the program deduces.
+std::string NearEquilibriumCounts(const std::vector<double>& p, int64_t n) {
+  std::string answers;
+  std::size_t left = p.size() * (p.size() + 1) / 2 - 1;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    for (std::size_t j = i; j < p.size() && left > 0; ++j, --left) {
+      const double share = (i == j ? 1 : 2) * p[i] * p[j];
+      answers += std::to_string(static_cast<int64_t>(share * static_cast<double>(n))) + "\n";
+    }
+  }
+  return answers;
+}
+
+std::string MaleCounts(const std::vector<double>& p, int64_t n) {
+  std::string answers;
+  for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+    answers += std::to_string(static_cast<int64_t>(p[i] * static_cast<double>(n))) + "\n";
+  }
+  return answers;
+}
+
+void MeasureScreens(const char* program) {
+  constexpr int kScreenRuns = 30;
+  constexpr int kTestRuns = 20;
+  const std::vector<double> five = {0.3, 0.25, 0.2, 0.15, 0.1};
+  const std::string study = "Sample\ntrait\n\n5\n";
+  const std::string alleles = "A\nB\nC\nD\nE\n";
+  const char* report_end = "Hit ENTER to draw the Punnett Square";
+  const char* x_report_end = "Hit ENTER to draw the Punnett Squares";
+  const char* test_report_end = "Hit ENTER to test the equilibrium";
+
+  const std::vector<Dialogue> dialogues = {
+      {nullptr,
+       study + "n\n" + alleles + "1000\n" + NearEquilibriumCounts(five, 1000) + "y",
+       {{"report, 5 alleles", report_end, kScreenBudgetMs},
+        {"Punnett square, 5 alleles", kFinalPrompt, kScreenBudgetMs}},
+       kScreenRuns},
+      {nullptr,
+       study + "y\n" + alleles + "1000\n" + MaleCounts(five, 1000) + "y",
+       {{"report, 5 alleles, X-linked", x_report_end, kScreenBudgetMs},
+        {"Punnett squares, 5 alleles, X-linked", kFinalPrompt, kScreenBudgetMs}},
+       kScreenRuns},
+      {"--test",
+       study + "n\n" + alleles + std::to_string(kLargest) + "\n" +
+           NearEquilibriumCounts(five, kLargest) + "y",
+       {{nullptr, test_report_end, 0},
+        {"test screen, 5 alleles, n = 2^31-1", report_end, kTestBudgetMs},
+        {nullptr, kFinalPrompt, 0}},
+       kTestRuns},
+      {"--test",
+       study + "y\n" + alleles + std::to_string(kLargest) + "\n" + MaleCounts(five, kLargest) +
+           "y\n" + std::to_string(kLargest) + "\n" + NearEquilibriumCounts(five, kLargest) + "y",
+       {{nullptr, test_report_end, 0},
+        {"test screen, 5 alleles, X-linked, 2^31-1 a sex", x_report_end, kTestBudgetMs},
+        {nullptr, kFinalPrompt, 0}},
+       kTestRuns},
+  };
+  for (const Dialogue& dialogue : dialogues) {
+    std::vector<ScreenTimes> times;
+    MeasureDialogue(program, dialogue, times);
+    for (std::size_t k = 0; k < dialogue.screens.size(); ++k) {
+      const Screen& screen = dialogue.screens[k];
+      if (screen.name != nullptr && !times[k].to_last_byte.empty()) {
+        PrintBudget(screen.name, times[k].to_last_byte, screen.budget_ms);
+      }
+    }
+  }
 }
 
 // ---------------------------------------------------------------- piped batch
@@ -402,16 +618,15 @@ void MeasureBatch(const char* program) {
   const double floor_per_analysis = Median(floors) * 1000 / kBatchAnalyses;
   const double ratio = per_analysis / floor_per_analysis;
   std::printf(
-      "%d varied five-allele analyses piped, output to /dev/null (median of %d): %.3f s, "
-      "%.2f us per analysis (target <= 8: %s); floor (same input, same %zu bytes in the same "
-      "%zu writes): %.3f s, %.2f us; ratio %.1f (aim 5)\n",
-      kBatchAnalyses, kRuns, Median(programs) / 1000, per_analysis, Verdict(per_analysis <= 8),
-      byte_count, write_count, Median(floors) / 1000, floor_per_analysis, ratio);
+      "  %d varied five-allele analyses piped, output to /dev/null (median of %d): %.3f s, "
+      "%.2f us per analysis; floor (same input, same %zu bytes in the same %zu writes): "
+      "%.3f s, %.2f us; ratio %.1f\n",
+      kBatchAnalyses, kRuns, Median(programs) / 1000, per_analysis, byte_count, write_count,
+      Median(floors) / 1000, floor_per_analysis, ratio);
   std::printf(
-      "peak RSS: %ld KiB at %d analyses, %ld KiB at %d (target: the same: %s); static program "
-      "that returns 0: %ld KiB\n",
-      small.peak_rss_kib, kSmallBatchAnalyses, peak_rss, kBatchAnalyses,
-      Verdict(peak_rss <= small.peak_rss_kib + 64), yardstick_rss_kib);
+      "  peak RSS: %ld KiB at %d analyses, %ld KiB at %d; static program that returns 0: "
+      "%ld KiB\n",
+      small.peak_rss_kib, kSmallBatchAnalyses, peak_rss, kBatchAnalyses, yardstick_rss_kib);
 }
 
 // ---------------------------------------------------------------- FormatFixed check
@@ -444,7 +659,7 @@ void CheckFormatFixed() {
   }
   for (std::thread& thread : threads) thread.join();
   std::printf(
-      "FormatFixed against its earlier version: %lld calls on %lld values, %lld differences "
+      "  FormatFixed against its earlier version: %lld calls on %lld values, %lld differences "
       "(%.1f s)\n",
       static_cast<long long>(calls), static_cast<long long>(kThreads * kValuesPerThread * 2),
       static_cast<long long>(differences), MillisecondsSince(start) / 1000);
@@ -459,9 +674,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   signal(SIGPIPE, SIG_IGN);
+  std::printf(
+      "Budgets, on an 80x25 pseudo-terminal (a screen from the key that asks for it to its last "
+      "byte; the 95th percentile of the runs):\n");
+  const StartTimes starts = MeasureStarts(argv[1]);
+  if (!starts.starts.empty()) {
+    PrintBudget("first prompt, from exec", starts.starts, kFirstPromptBudgetMs);
+  }
+  MeasureScreens(argv[1]);
+  std::printf("Information, at the machine's scale (no budget):\n");
+  PrintStartInformation(starts);
   MeasureLaunch(argv[1]);
-  MeasureOnPty(argv[1]);
   MeasureBatch(argv[1]);
+  std::printf("Checks:\n");
   CheckFormatFixed();
   return failed ? 1 : 0;
 }

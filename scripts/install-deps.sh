@@ -4,8 +4,10 @@
 set -eu
 
 case "${1:-build}" in
-  build | bench) wanted="g++ cmake ninja-build" ;;
+  build) wanted="g++ cmake ninja-build" ;;
   test) wanted="g++ cmake ninja-build pkg-config libgtest-dev libvterm-dev" ;;
+  # Debian's plink2 runs beside the program in the table's benchmark.
+  bench) wanted="g++ cmake ninja-build plink2" ;;
   *) echo "install-deps.sh: unknown set '$1' (build, test or bench)" >&2; exit 2 ;;
 esac
 

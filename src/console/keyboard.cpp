@@ -35,10 +35,13 @@ int EscapeDelay() {
 
 Key NextTerminalKey() {
   for (;;) {
+    if (std::optional<Key> key = decoder.TakeKey()) return *key;
     int byte = ReadByte(decoder.Pending() ? EscapeDelay() : -1);
-    std::optional<Key> key =
-        byte < 0 ? decoder.Timeout() : decoder.Feed(static_cast<uint8_t>(byte));
-    if (key) return *key;
+    if (byte < 0) {
+      decoder.Timeout();
+    } else {
+      decoder.Feed(static_cast<uint8_t>(byte));
+    }
   }
 }
 

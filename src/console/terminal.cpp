@@ -79,8 +79,36 @@ bool WriteAllRaw(int fd, const char* bytes, std::size_t length) {
   return true;
 }
 
+// Writes what the terminal takes of `bytes` at once and gives up at the first write that would
+// wait: a signal handler must end the program even when nobody reads the terminal (a frozen
+// emulator, a stalled connection). The open file is shared with the parent, so it is made
+// non-blocking only for these writes. Async-signal-safe.
+void WriteWithoutWaiting(int fd, const char* bytes, std::size_t length) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0) return;
+  const bool was_blocking = (flags & O_NONBLOCK) == 0;
+  if (was_blocking && fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) return;
+  while (length > 0) {
+    ssize_t written = write(fd, bytes, length);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+  if (was_blocking) fcntl(fd, F_SETFL, flags);
+}
+
+// How a way out treats output that the terminal has not taken yet: the normal end waits for it,
+// so that the last screen shows whole; a signal handler gives it up, so that the program ends
+// even when nobody reads.
+enum class PendingOutput { kWait, kGiveUp };
+
 // Keys one at a time and unechoed; CR and LF stay apart; Ctrl+S/Ctrl+Q and the high bit are
-// plain input. Ctrl+C still interrupts, but Ctrl+Z and Ctrl+\ arrive as ordinary bytes.
+// plain input. Ctrl+C still interrupts, but Ctrl+Z and Ctrl+\ arrive as ordinary bytes. The
+// mode changes no output setting, so it takes effect at once without waiting for queued output
+// to be sent (which a handler, after a stop, must not do).
 void SetProgramMode() {
   if (!have_saved_settings) return;
   struct termios mode = saved_settings;
@@ -90,15 +118,22 @@ void SetProgramMode() {
   mode.c_cc[VTIME] = 0;
   mode.c_cc[VSUSP] = _POSIX_VDISABLE;
   mode.c_cc[VQUIT] = _POSIX_VDISABLE;
-  while (tcsetattr(kInput, TCSADRAIN, &mode) < 0 && errno == EINTR) {
+  while (tcsetattr(kInput, TCSANOW, &mode) < 0 && errno == EINTR) {
   }
   program_mode_set = 1;
 }
 
-void RestoreTerminal() {
-  if (colours_enabled) WriteAllRaw(kOutput, kResetAttributes, sizeof kResetAttributes - 1);
+void RestoreTerminal(PendingOutput pending) {
+  if (colours_enabled) {
+    if (pending == PendingOutput::kWait) {
+      WriteAllRaw(kOutput, kResetAttributes, sizeof kResetAttributes - 1);
+    } else {
+      WriteWithoutWaiting(kOutput, kResetAttributes, sizeof kResetAttributes - 1);
+    }
+  }
   if (program_mode_set) {
-    while (tcsetattr(kInput, TCSADRAIN, &saved_settings) < 0 && errno == EINTR) {
+    const int when = pending == PendingOutput::kWait ? TCSADRAIN : TCSANOW;
+    while (tcsetattr(kInput, when, &saved_settings) < 0 && errno == EINTR) {
     }
     program_mode_set = 0;
   }
@@ -107,7 +142,7 @@ void RestoreTerminal() {
 // The program lets go of the terminal for good: a later SIGCONT must not take it again.
 void EndTerminal() {
   program_mode_wanted = 0;
-  RestoreTerminal();
+  RestoreTerminal(PendingOutput::kWait);
 }
 
 bool InForeground() { return tcgetpgrp(kInput) == getpgrp(); }
@@ -124,12 +159,14 @@ void RestoreAtExit() {
   EndTerminal();
 }
 
-// SIGINT, SIGTERM, SIGHUP: put the terminal back, then die of the same signal so that the
-// parent sees the usual status (130, 143, 129).
+// SIGINT, SIGTERM, SIGHUP: put the terminal back without waiting for it to take output (nobody
+// may be reading it), then die of the same signal so that the parent sees the usual status
+// (130, 143, 129).
 void EndOnSignal(int signal_number) {
   int saved_errno = errno;
-  EndTerminal();
-  if (output_is_terminal) WriteAllRaw(kOutput, "\n", 1);
+  program_mode_wanted = 0;
+  RestoreTerminal(PendingOutput::kGiveUp);
+  if (output_is_terminal) WriteWithoutWaiting(kOutput, "\n", 1);
   signal(signal_number, SIG_DFL);
   raise(signal_number);
   errno = saved_errno;
@@ -140,7 +177,7 @@ void InstallHandler(int signal_number, void (*handler)(int));
 // A stop from outside (kill -TSTP): hand the terminal back while stopped, take it again after.
 void StopOnSignal(int signal_number) {
   int saved_errno = errno;
-  RestoreTerminal();
+  RestoreTerminal(PendingOutput::kGiveUp);
   signal(signal_number, SIG_DFL);
   sigset_t unblock;
   sigemptyset(&unblock);

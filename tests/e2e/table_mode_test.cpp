@@ -1,5 +1,5 @@
-// The table mode from the command line of the real program: the file or standard input, the
-// level, and the statuses of usage errors, bad lines and clean runs.
+// The table mode from the command line of the real program, without a terminal: the file or
+// standard input, the level, and the statuses of usage errors, bad lines and clean runs.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -7,14 +7,62 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
-
-#include "table/table_files.h"
 
 extern char** environ;
 
 namespace {
+
+// A file with the given bytes, removed with the object.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(const std::string& bytes) {
+    const char* directory = std::getenv("TMPDIR");
+    path_ = std::string(directory != nullptr && *directory != '\0' ? directory : "/tmp") +
+            "/hw-table-mode-XXXXXX";
+    const int fd = mkstemp(path_.data());
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(fd);
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() { unlink(path_.c_str()); }
+
+  const std::string& path() const { return path_; }
+  std::string Bytes() const {
+    std::ifstream file(path_);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+  }
+
+ private:
+  std::string path_;
+};
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::stringstream stream(text);
+  for (std::string part; std::getline(stream, part, separator);) parts.push_back(part);
+  return parts;
+}
+
+// The field of the table's `row` (from 0) in the column named `column`.
+std::string Field(const std::string& output, std::size_t row, const std::string& column) {
+  const std::vector<std::string> lines = Split(output, '\n');
+  if (lines.size() < row + 2) return "";
+  const std::vector<std::string> header = Split(lines[0], '\t');
+  const std::vector<std::string> fields = Split(lines[row + 1], '\t');
+  for (std::size_t i = 0; i < header.size() && i < fields.size(); ++i) {
+    if (header[i] == column) return fields[i];
+  }
+  return "";
+}
 
 #ifndef HW_PROGRAM_PATH
 #error "the build defines HW_PROGRAM_PATH"
@@ -28,9 +76,9 @@ struct ProgramRun {
 
 // Runs the program with `arguments` and `input` as its standard input, through files.
 ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& input) {
-  const table_test::TemporaryFile in(input);
-  const table_test::TemporaryFile out("");
-  const table_test::TemporaryFile err("");
+  const TemporaryFile in(input);
+  const TemporaryFile out("");
+  const TemporaryFile err("");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, in.path().c_str(), O_RDONLY, 0);
@@ -48,26 +96,21 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::stri
   int wait_status = 0;
   EXPECT_EQ(waitpid(pid, &wait_status, 0), pid);
   run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-  std::FILE* output = std::fopen(out.path().c_str(), "rb");
-  std::FILE* errors = std::fopen(err.path().c_str(), "rb");
-  run.output = table_test::ReadAll(output);
-  run.errors = table_test::ReadAll(errors);
-  std::fclose(output);
-  std::fclose(errors);
+  run.output = out.Bytes();
+  run.errors = err.Bytes();
   return run;
 }
 
 const char kTable[] = "locus MM MN NN\nblood 298 489 213\nfar 100 0 100\n";
 
-TEST(TableProgramTest, ReadsAFileOrStandardInput) {
-  const table_test::TemporaryFile file(kTable);
+TEST(TableModeTest, ReadsAFileOrStandardInput) {
+  const TemporaryFile file(kTable);
   const ProgramRun from_file = RunProgram({"--table", file.path()}, "");
   EXPECT_EQ(from_file.status, 0) << from_file.errors;
-  const table_test::Rows rows(from_file.output);
-  ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows.Text(0, "locus"), "blood");
-  EXPECT_EQ(rows.Text(0, "p_exact"), "0.655663");
-  EXPECT_EQ(rows.Text(1, "bonferroni"), "yes");
+  ASSERT_EQ(Split(from_file.output, '\n').size(), 3u);
+  EXPECT_EQ(Field(from_file.output, 0, "locus"), "blood");
+  EXPECT_EQ(Field(from_file.output, 0, "p_exact"), "0.655663");
+  EXPECT_EQ(Field(from_file.output, 1, "bonferroni"), "yes");
   EXPECT_TRUE(from_file.errors.starts_with("Loci read: 2 (2 tested")) << from_file.errors;
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--table"}, std::vector<std::string>{"--table", "-"},
@@ -79,16 +122,15 @@ TEST(TableProgramTest, ReadsAFileOrStandardInput) {
   }
 }
 
-TEST(TableProgramTest, TheLevelSetsTheSummaryAndTheFlag) {
+TEST(TableModeTest, TheLevelSetsTheSummaryAndTheFlag) {
   const ProgramRun run = RunProgram({"--table", "--level", "1e-60"}, kTable);
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.errors.find("Exact p below 1e-60: 1 locus"), std::string::npos) << run.errors;
-  const table_test::Rows rows(run.output);
-  EXPECT_EQ(rows.Text(1, "bonferroni"),
-            "no");  // p = 8.8e-61 is below the level, not below 1e-60 / 2
+  // p = 8.8e-61 is below the level, not below 1e-60 / 2.
+  EXPECT_EQ(Field(run.output, 1, "bonferroni"), "no");
 }
 
-TEST(TableProgramTest, Statuses) {
+TEST(TableModeTest, Statuses) {
   const struct {
     std::vector<std::string> arguments;
     std::string input;
@@ -122,7 +164,7 @@ TEST(TableProgramTest, Statuses) {
   }
 }
 
-TEST(TableProgramTest, HelpDescribesTheMode) {
+TEST(TableModeTest, HelpDescribesTheMode) {
   const ProgramRun run = RunProgram({"--help"}, "");
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.output.find("--table [FILE]"), std::string::npos);

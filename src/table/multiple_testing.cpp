@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "table/number_output.h"
 
@@ -30,6 +31,54 @@ void SortInPlace(Entries begin, Entries end, Less less, int threads) {
   std::thread lower([=] { SortInPlace(begin, middle, less, threads / 2); });
   SortInPlace(middle, end, less, threads - threads / 2);
   lower.join();
+}
+
+// Puts entries whose ranks are `first` .. first + size - 1, in any order, each at the position
+// of its rank, in place. The ranks are a permutation, so the range of each of 256 buckets of
+// ranks is known before any entry moves: one pass of swaps with 256 write heads, which stay in
+// the cache where a walk along the permutation's cycles would jump at random, then each bucket
+// alone, on the threads.
+void PlaceByRank(std::span<AdjustmentEntry> entries, uint64_t first, int threads) {
+  constexpr uint64_t kBuckets = 256;
+  const uint64_t size = entries.size();
+  if (size <= 4 * kBuckets) {
+    std::sort(entries.begin(), entries.end(),
+              [](const AdjustmentEntry& a, const AdjustmentEntry& b) { return a.rank < b.rank; });
+    return;
+  }
+  // Bucket b holds the ranks first + begin(b) .. first + begin(b + 1) - 1, begin(b) being
+  // floor(size b / 256); the bucket of an offset r is then floor(((r + 1) 256 - 1) / size).
+  // Below 2^56 entries nothing overflows.
+  auto begin = [size](uint64_t bucket) { return size * bucket / kBuckets; };
+  auto bucket_of = [&](uint64_t rank) { return ((rank - first + 1) * kBuckets - 1) / size; };
+  uint64_t heads[kBuckets];
+  for (uint64_t b = 0; b < kBuckets; ++b) heads[b] = begin(b);
+  for (uint64_t b = 0; b < kBuckets; ++b) {
+    const uint64_t end = begin(b + 1);
+    while (heads[b] < end) {
+      AdjustmentEntry moving = entries[heads[b]];
+      for (uint64_t target = bucket_of(moving.rank); target != b; target = bucket_of(moving.rank)) {
+        std::swap(moving, entries[heads[target]++]);
+      }
+      entries[heads[b]++] = moving;
+    }
+  }
+  auto place = [&](uint64_t from, uint64_t to) {
+    for (uint64_t b = from; b < to; ++b) {
+      PlaceByRank(entries.subspan(begin(b), begin(b + 1) - begin(b)), first + begin(b), 1);
+    }
+  };
+  if (threads <= 1) {
+    place(0, kBuckets);
+    return;
+  }
+  std::vector<std::thread> helpers;
+  const uint64_t parts = std::min<uint64_t>(static_cast<uint64_t>(threads), kBuckets);
+  for (uint64_t part = 1; part < parts; ++part) {
+    helpers.emplace_back(place, part * kBuckets / parts, (part + 1) * kBuckets / parts);
+  }
+  place(0, kBuckets / parts);
+  for (std::thread& helper : helpers) helper.join();
 }
 
 }  // namespace
@@ -57,11 +106,7 @@ AdjustmentCounts ReplaceByAdjusted(std::span<AdjustmentEntry> entries, double le
     if (smallest_above < level) ++counts.benjamini_hochberg;
     entry.value = flagged ? -smallest_above : smallest_above;
   }
-  // Back to the input order: a sort by position reads memory in runs, where following the
-  // cycles of the permutation would jump at random.
-  SortInPlace(
-      entries.begin(), entries.end(),
-      [](const AdjustmentEntry& a, const AdjustmentEntry& b) { return a.rank < b.rank; }, threads);
+  PlaceByRank(entries, 0, threads);
   return counts;
 }
 

@@ -85,10 +85,14 @@ class Spool {
   // False once a write failed; `problem` then says why.
   bool Append(std::string_view bytes) {
     if (!problem_.empty()) return false;
+    if (fd_ >= 0) {
+      // A chunk's rows are large enough to go to the file as they are.
+      if (WriteAll(fd_, bytes)) return true;
+      return Fail("cannot write to the temporary file");
+    }
     buffer_.append(bytes);
-    if (buffer_.size() < (fd_ >= 0 ? kWriteBytes : memory_bytes_)) return true;
-    if (fd_ < 0 && !Open()) return false;
-    return Flush();
+    if (buffer_.size() < memory_bytes_) return true;
+    return Open() && Flush();
   }
 
   // Hands every byte to `consume` in order, in pieces.
@@ -99,7 +103,7 @@ class Spool {
       return true;
     }
     if (!Flush() || lseek(fd_, 0, SEEK_SET) != 0) return Fail("cannot read the spool back");
-    std::string piece(kWriteBytes, '\0');
+    std::string piece(kReadBytes, '\0');
     for (;;) {
       const ssize_t got = ReadSome(fd_, piece.data(), piece.size());
       if (got < 0) return Fail("cannot read the spool back");
@@ -111,7 +115,7 @@ class Spool {
   const std::string& problem() const { return problem_; }
 
  private:
-  static constexpr std::size_t kWriteBytes = 1 << 20;
+  static constexpr std::size_t kReadBytes = 1 << 20;
 
   bool Open() {
     const char* directory = std::getenv("TMPDIR");
@@ -315,6 +319,7 @@ class LineSource {
 
   void Take(std::size_t bytes, std::string& piece) {
     piece.assign(pending_, 0, bytes);
+    // Erasing from the front moves what is left, at most a read's worth.
     pending_.erase(0, bytes);
     next_line_ += std::count(piece.begin(), piece.end(), '\n');
   }

@@ -23,14 +23,17 @@ std::vector<AdjustmentEntry> Entries(const std::vector<double>& p_values) {
 // m p' / (the number of p-values <= p'), at most 1. Quadratic and sort-free.
 std::vector<double> PlainQValues(const std::vector<double>& p_values) {
   const double m = static_cast<double>(p_values.size());
+  std::vector<double> ratios;  // m p' / (the number of p-values <= p'), for each p'
+  for (const double other : p_values) {
+    const auto at_most = std::count_if(p_values.begin(), p_values.end(),
+                                       [other](double value) { return value <= other; });
+    ratios.push_back(m * other / static_cast<double>(at_most));
+  }
   std::vector<double> q_values;
   for (const double p : p_values) {
     double q = 1;
-    for (const double other : p_values) {
-      if (other < p) continue;
-      const auto at_most = std::count_if(p_values.begin(), p_values.end(),
-                                         [other](double value) { return value <= other; });
-      q = std::min(q, m * other / static_cast<double>(at_most));
+    for (std::size_t j = 0; j < p_values.size(); ++j) {
+      if (p_values[j] >= p) q = std::min(q, ratios[j]);
     }
     q_values.push_back(q);
   }
@@ -60,7 +63,12 @@ TEST(MultipleTestingTest, GivesThePublishedExample) {
 
 TEST(MultipleTestingTest, AgreesWithThePlainDefinition) {
   std::mt19937_64 random(7);
-  for (int m = 1; m <= 60; ++m) {
+  // Every size up to 60, and sizes past those that are sorted back to the input order by a
+  // plain sort.
+  std::vector<int> sizes;
+  for (int m = 1; m <= 60; ++m) sizes.push_back(m);
+  sizes.insert(sizes.end(), {1025, 4099});
+  for (const int m : sizes) {
     std::vector<double> p_values;
     for (int i = 0; i < m; ++i) {
       // Few distinct values, so that ties are common; some p of 0 and of 1.

@@ -48,6 +48,7 @@ inline void SetRun(std::vector<unsigned char>& row, int64_t begin, int64_t end, 
 // when a file cannot be written.
 inline bool Write(const std::string& prefix, int64_t males, int64_t females,
                   const std::vector<Locus>& loci) {
+  if (males < 0 || females < 0) return false;
   const int64_t samples = males + females;
   std::FILE* fam = std::fopen((prefix + ".fam").c_str(), "w");
   std::FILE* bim = std::fopen((prefix + ".bim").c_str(), "w");

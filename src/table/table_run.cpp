@@ -350,7 +350,7 @@ class Progress {
       return;
     }
     last_ = now;
-    std::string line = "\rhardy-weinberg: " + std::to_string(loci) + " loci tested";
+    std::string line = "\rhardy-weinberg: " + std::to_string(loci) + " loci read";
     if (input_bytes_ > 0) {
       line += ", " + std::to_string(std::min<int64_t>(100, 100 * bytes_read / input_bytes_)) +
               "% of the input";
@@ -564,9 +564,14 @@ int RunTable(const TableOptions& options, const TableStreams& streams) {
 }
 
 int AvailableProcessors() {
+  // The chunks in flight grow with the threads (about 0.6 MB each): past 64 threads the reader
+  // and the collector, which are one thread, set the pace anyway.
+  constexpr int kMostThreads = 64;
   cpu_set_t set;
   CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    return std::clamp(CPU_COUNT(&set), 1, kMostThreads);
+  }
   const long online = sysconf(_SC_NPROCESSORS_ONLN);
-  return online > 0 ? static_cast<int>(online) : 1;
+  return online > 0 ? std::min(static_cast<int>(online), kMostThreads) : 1;
 }

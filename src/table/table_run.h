@@ -13,7 +13,7 @@
 struct TableOptions {
   std::string path;     // empty or "-": standard input
   double level = 0.05;  // the significance level of the summary and the Bonferroni flag
-  int threads = 0;      // 0: one per processor that this process may run on
+  int threads = 0;      // 0: AvailableProcessors()
   // Rows held in memory before the spool moves to a temporary file (tests make it small).
   std::size_t spool_memory = std::size_t{8} << 20;
 };
@@ -29,7 +29,7 @@ inline constexpr int kTableLineSkippedStatus = 1;
 
 int RunTable(const TableOptions& options, const TableStreams& streams = {});
 
-// The processors this process may run on (its affinity), at least 1.
+// The processors this process may run on (its affinity), at least 1 and at most 64.
 int AvailableProcessors();
 
 #endif  // HW_TABLE_TABLE_RUN_H_

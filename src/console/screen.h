@@ -62,8 +62,6 @@ class Screen {
   // Reads a line like ReadLine and discards it.
   void WaitForEnter();
 
-  Console& console() { return console_; }
-
  private:
   int Columns() const;
   void WriteBytes(std::string_view bytes) { console_.Write(bytes); }

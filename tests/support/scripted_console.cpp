@@ -2,12 +2,6 @@
 
 namespace hwtest {
 
-std::size_t ScriptedConsole::unread() const {
-  std::size_t bytes = current_.size() - next_;
-  for (const std::string& burst : bursts_) bytes += burst.size();
-  return bytes;
-}
-
 int ScriptedConsole::ReadByte(int timeout_ms) {
   for (;;) {
     if (next_ < current_.size()) return static_cast<unsigned char>(current_[next_++]);

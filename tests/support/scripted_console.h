@@ -49,13 +49,10 @@ class ScriptedConsole final : public Console {
 
   // Everything written so far, escape sequences included.
   const std::string& output() const { return output_; }
-  int flushes() const { return flushes_; }
-  // Bytes of input not read yet.
-  std::size_t unread() const;
 
   int ReadByte(int timeout_ms) override;
   void Write(std::string_view bytes) override;
-  void Flush() override { ++flushes_; }
+  void Flush() override {}
   bool InputIsTerminal() const override { return kind_.input_is_terminal; }
   bool OutputIsTerminal() const override { return kind_.output_is_terminal; }
   bool EscapesEnabled() const override { return kind_.escapes; }
@@ -70,7 +67,6 @@ class ScriptedConsole final : public Console {
   std::function<bool()> wait_;
   bool fail_writes_ = false;
   std::string output_;
-  int flushes_ = 0;
 };
 
 // The outcome of a program run to its end on a scripted console.

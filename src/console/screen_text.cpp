@@ -1,5 +1,5 @@
 // A row is measured from what it shows: the same glyphs, and so the same cells, as the screen
-// writes for it.
+// writes for it. What it shows is printable text only, so its cells never depend on its column.
 #include "console/screen_text.h"
 
 #include <string>
@@ -8,36 +8,7 @@
 
 #include "console/text_display.h"
 
-namespace {
-
-constexpr int kTabWidth = 8;
-
-// Appends the form of every character of `text` to `shown`, a tab as `tab`.
-void AppendShown(std::string_view text, std::string_view tab, std::string& shown) {
-  while (!text.empty()) {
-    const Glyph glyph = FirstGlyph(text);
-    switch (glyph.kind) {
-      case GlyphKind::kText:
-        shown += glyph.Shown(text);
-        break;
-      case GlyphKind::kTab:
-        shown += tab;
-        break;
-      case GlyphKind::kLineEnd:
-        shown += "^J";
-        break;
-    }
-    text.remove_prefix(static_cast<std::size_t>(glyph.length));
-  }
-}
-
-}  // namespace
-
-std::string TextPiece::Shown() const {
-  std::string shown;
-  AppendShown(text, "\t", shown);
-  return shown;
-}
+std::string TextPiece::Shown() const { return PrintableForm(text); }
 
 TextRow& TextRow::AddPiece(std::string_view text, PieceKind kind) {
   if (!text.empty()) pieces_.push_back({std::string(text), kind, colour_});
@@ -121,26 +92,31 @@ int ScreenText::Width() const {
 
 std::string PrintableForm(std::string_view text) {
   std::string shown;
-  AppendShown(text, "^I", shown);
+  while (!text.empty()) {
+    const Glyph glyph = FirstGlyph(text);
+    switch (glyph.kind) {
+      case GlyphKind::kText:
+        shown += glyph.Shown(text);
+        break;
+      case GlyphKind::kTab:
+        shown += "^I";
+        break;
+      case GlyphKind::kLineEnd:
+        shown += "^J";
+        break;
+    }
+    text.remove_prefix(static_cast<std::size_t>(glyph.length));
+  }
   return shown;
 }
 
 int DisplayCells(std::string_view text) {
   int cells = 0;
-  while (!text.empty()) {
-    const Glyph glyph = FirstGlyph(text);
-    switch (glyph.kind) {
-      case GlyphKind::kText:
-        cells += glyph.cells;
-        break;
-      case GlyphKind::kTab:
-        cells = (cells / kTabWidth + 1) * kTabWidth;
-        break;
-      case GlyphKind::kLineEnd:
-        cells += 2;  // ^J
-        break;
-    }
-    text.remove_prefix(static_cast<std::size_t>(glyph.length));
+  const std::string shown = PrintableForm(text);
+  for (std::string_view rest = shown; !rest.empty();) {
+    const Glyph glyph = FirstGlyph(rest);
+    cells += glyph.cells;
+    rest.remove_prefix(static_cast<std::size_t>(glyph.length));
   }
   return cells;
 }

@@ -26,9 +26,8 @@ struct TextPiece {
   PieceKind kind = PieceKind::kProgram;
   std::optional<Colour> colour;  // empty: the colour in force
 
-  // The bytes written for the piece: printable characters as they are, every other character
-  // in its printable form (text_display.h), so that no piece can act on the terminal. Tabs
-  // keep their effect, as everywhere on the screen.
+  // The bytes written for the piece: its PrintableForm(), so that no piece can act on the
+  // terminal and its cells never depend on the column it starts in.
   std::string Shown() const;
 };
 
@@ -84,13 +83,13 @@ class ScreenText {
   std::vector<TextRow> rows_;
 };
 
-// Outside text as a line of its own shows it where no cursor column is known: the printable
-// form of every character, and tabs and line feeds in caret form too (^I, ^J), so that it stays
-// on one line and its width does not depend on where it stands.
+// Outside text as a row of a composed screen shows it: printable characters as they are, every
+// other character in its printable form (text_display.h: ^A, <U+009B>, U+FFFD), and tabs and
+// line feeds in caret form too (^I, ^J), so that it stays on its row and takes the same cells
+// wherever it stands.
 std::string PrintableForm(std::string_view text);
 
-// The cells that `text` takes from column 1 of a row wide enough for it: its printable form's,
-// a tab up to the next multiple of 8.
+// The cells that the printable form of `text` takes.
 int DisplayCells(std::string_view text);
 
 #endif  // HW_CONSOLE_SCREEN_TEXT_H_

@@ -1,5 +1,6 @@
 // The allele frequencies of the report screen: "Allele frequencies: " and every allele with its
-// frequency to 5 decimals, separated by ", " and closed by ".".
+// frequency to 5 decimals, separated by ", " and closed by "."; on one row of at most 79 cells,
+// or, when the symbols show wider, going on below the label on a second.
 #ifndef HW_REPORT_ALLELE_FREQUENCIES_H_
 #define HW_REPORT_ALLELE_FREQUENCIES_H_
 

@@ -7,10 +7,8 @@
 
 #include "console/screen_text.h"
 #include "genetics/genetic_arrays.h"
+#include "report/fit_text.h"
 #include "stats/equilibrium_fit.h"
-
-// The level at which the reading line says "fit" or "depart from".
-inline constexpr double kSignificanceLevel = 0.05;
 
 // An autosomal trait in count mode: `genotypes` are the pair genotypes, in the order of
 // `counts.genotypes`.

@@ -7,8 +7,19 @@
 
 namespace {
 
-// Each column is 12 cells wide; the rule also spans the row-label column and both edges.
+// Each column is 12 cells wide: 11 for its text, centred, and its bar. The row labels stand in
+// a column of 3 cells; the rule also spans it and both edges. Symbols may show in a printable
+// form of two cells (^A, ^I), so every text is centred by the cells it shows.
+constexpr int kCellText = 11;
+constexpr int kLabelText = 3;
+
 int RuleLength(int32_t column_count) { return 12 * column_count + 5; }
+
+TextRow Shown(const std::string& gamete) {
+  TextRow text;
+  text.AddUser(gamete);
+  return text;
+}
 
 TextRow Rule(int32_t column_count) {
   TextRow rule;
@@ -51,17 +62,16 @@ ScreenText PunnettSquareText(Inheritance inheritance, const TShortFrequencies& a
   TextRow& header = square.AddRow();
   header.Add("  |   |");
   for (int c = 1; c <= column_count; ++c) {
-    header.Add("     ").AddUser(column_gametes[c]).Add("     |");
+    header.AddCentred(Shown(column_gametes[c]), kCellText).Add("|");
   }
   square.AddRow(Rule(column_count));
 
   for (int r = 1; r <= row_count; ++r) {
     TextRow& genotypes = square.AddRow();
-    genotypes.Add("  | ").AddUser(row_gametes[r]).Add(" |");
+    genotypes.Add("  |").AddCentred(Shown(row_gametes[r]), kLabelText).Add("|");
     for (int c = 1; c <= column_count; ++c) {
-      genotypes.Add("    ")
-          .Append(CellGenotype(column_gametes, row_gametes, r, c, sex))
-          .Add("    |");
+      genotypes.AddCentred(CellGenotype(column_gametes, row_gametes, r, c, sex), kCellText)
+          .Add("|");
     }
     TextRow& frequencies = square.AddRow();
     frequencies.Add("  |   |");

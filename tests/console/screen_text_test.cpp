@@ -79,11 +79,13 @@ TEST(ScreenTextTest, CentringPutsAnOddBlankAfter) {
   }
 }
 
-// A tab keeps its effect where the screen writes it: it is measured to the next stop of 8.
-TEST(ScreenTextTest, TabsAreMeasuredToTheirStop) {
-  EXPECT_EQ(DisplayCells("\t"), 8);
-  EXPECT_EQ(DisplayCells("ab\tc"), 9);
-  EXPECT_EQ(DisplayCells("01234567\t"), 16);
+// A tab shows in caret form, as other controls: its cells do not depend on where it stands.
+TEST(ScreenTextTest, TabsShowInCaretForm) {
+  TextRow row;
+  row.Add("ab").AddUser("\t").Add("|");
+  EXPECT_EQ(row.Shown(), "ab^I|");
+  EXPECT_EQ(row.Cells(), 5);
+  EXPECT_EQ(DisplayCells("01234567\t"), 10);
   EXPECT_EQ(PrintableForm("a\tb\nc"), "a^Ib^Jc");
 }
 

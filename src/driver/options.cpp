@@ -4,36 +4,13 @@
 #include <system_error>
 #include <utility>
 
-#include "console/text_display.h"
+#include "console/screen_text.h"
 
 #ifndef HW_VERSION
 #error "the build defines HW_VERSION"
 #endif
 
 namespace {
-
-// An argument as the terminal may show it: in the printable forms of the screen (^A,
-// <U+009B>, U+FFFD), tabs and line feeds in caret form too, so that the message stays on its
-// line and no byte of it can act on the terminal.
-std::string Printable(std::string_view text) {
-  std::string shown;
-  while (!text.empty()) {
-    const Glyph glyph = FirstGlyph(text);
-    switch (glyph.kind) {
-      case GlyphKind::kText:
-        shown += glyph.Shown(text);
-        break;
-      case GlyphKind::kTab:
-        shown += "^I";
-        break;
-      case GlyphKind::kLineEnd:
-        shown += "^J";
-        break;
-    }
-    text.remove_prefix(static_cast<std::size_t>(glyph.length));
-  }
-  return shown;
-}
 
 // A level strictly between 0 and 1, written as a plain decimal number ("0.01", "1e-3").
 bool ParseLevel(std::string_view text, double& level) {
@@ -73,7 +50,7 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
         return Refused(options, "--level needs a number between 0 and 1" +
                                     (i + 1 == arguments.size()
                                          ? std::string()
-                                         : ", not '" + Printable(arguments[i + 1]) + "'"));
+                                         : ", not '" + PrintableForm(arguments[i + 1]) + "'"));
       }
       ++i;
     } else if (argument == "--test" || argument == "-t") {
@@ -136,7 +113,9 @@ std::string RefusalText(const ProgramOptions& options) {
   return "hardy-weinberg: " + options.problem + "\nTry 'hardy-weinberg --help'.\n";
 }
 
+// The argument in its printable form, tabs and line feeds in caret form too, so that the
+// message stays on its line and no byte of it can act on the terminal.
 std::string RefusalText(std::string_view unknown_option) {
-  return "hardy-weinberg: unknown option '" + Printable(unknown_option) +
+  return "hardy-weinberg: unknown option '" + PrintableForm(unknown_option) +
          "'\nTry 'hardy-weinberg --help'.\n";
 }

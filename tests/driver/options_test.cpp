@@ -45,6 +45,74 @@ TEST(OptionsTest, ReadsTheCommandLine) {
   }
 }
 
+TEST(OptionsTest, ReadsTheTableMode) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    StartAction action;
+    std::string_view path;
+    double level;
+    std::string_view refusal;
+  } cases[] = {
+      {{"--table"}, StartAction::kTable, "", 0.05, ""},
+      {{"--table", "-"}, StartAction::kTable, "-", 0.05, ""},
+      {{"--table", "counts.tsv"}, StartAction::kTable, "counts.tsv", 0.05, ""},
+      {{"--table", "--level", "0.01"}, StartAction::kTable, "", 0.01, ""},
+      {{"--level", "1e-3", "--table", "x"}, StartAction::kTable, "x", 0.001, ""},
+      // An argument that begins with '-' is no file of --table.
+      {{"--table", "-t"}, StartAction::kTable, "", 0.05, ""},
+      {{"--table", "--help"}, StartAction::kHelp, "", 0.05, ""},
+      {{"--table", "a", "b"},
+       StartAction::kRefuse,
+       "a",
+       0.05,
+       "hardy-weinberg: unknown option 'b'\nTry 'hardy-weinberg --help'.\n"},
+      {{"--table", "--level", "1"},
+       StartAction::kRefuse,
+       "",
+       0.05,
+       "hardy-weinberg: --level needs a number between 0 and 1, not '1'\n"
+       "Try 'hardy-weinberg --help'.\n"},
+      {{"--table", "--level", "0"},
+       StartAction::kRefuse,
+       "",
+       0.05,
+       "hardy-weinberg: --level needs a number between 0 and 1, not '0'\n"
+       "Try 'hardy-weinberg --help'.\n"},
+      {{"--table", "--level", "0.05x"},
+       StartAction::kRefuse,
+       "",
+       0.05,
+       "hardy-weinberg: --level needs a number between 0 and 1, not '0.05x'\n"
+       "Try 'hardy-weinberg --help'.\n"},
+      {{"--table", "--level", "nan"},
+       StartAction::kRefuse,
+       "",
+       0.05,
+       "hardy-weinberg: --level needs a number between 0 and 1, not 'nan'\n"
+       "Try 'hardy-weinberg --help'.\n"},
+      {{"--table", "--level"},
+       StartAction::kRefuse,
+       "",
+       0.05,
+       "hardy-weinberg: --level needs a number between 0 and 1\nTry 'hardy-weinberg --help'.\n"},
+      {{"--level", "0.01"},
+       StartAction::kRefuse,
+       "",
+       0.01,
+       "hardy-weinberg: --level goes with --table\nTry 'hardy-weinberg --help'.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const ProgramOptions options = ParseOptions(c.arguments);
+    EXPECT_EQ(options.action, c.action);
+    EXPECT_EQ(options.table.path, c.path);
+    EXPECT_EQ(options.table.level, c.level);
+    if (c.action == StartAction::kRefuse) {
+      EXPECT_EQ(RefusalText(options), c.refusal);
+    }
+  }
+}
+
 TEST(OptionsTest, TextsNameTheProgram) {
   EXPECT_EQ(RefusalText("-x"),
             "hardy-weinberg: unknown option '-x'\nTry 'hardy-weinberg --help'.\n");

@@ -5,8 +5,10 @@
 #include <cstdint>
 
 #include "genetics/genetic_arrays.h"
+#include "genetics/pair_order.h"
 #include "stats/chi_square_tail.h"
-#include "stats/exact_test.h"
+#include "stats/exact_p.h"
+#include "stats/fit_types.h"
 #include "stats/genotype_table.h"
 
 namespace {
@@ -30,13 +32,10 @@ PresentAlleles Present(const TAlleleTallies& copies, int allele_count) {
 
 TAlleleTallies CopiesInPairs(const TGenotypeTallies& genotypes, int allele_count) {
   TAlleleTallies copies;
-  for (int i = 1; i <= allele_count; ++i) {
-    for (int j = i; j <= allele_count; ++j) {
-      const int64_t count = genotypes[PairPosition(i, j, allele_count)];
-      copies[i] += count;
-      copies[j] += count;
-    }
-  }
+  ForEachPair(allele_count, [&](int position, int i, int j) {
+    copies[i] += genotypes[position];
+    copies[j] += genotypes[position];
+  });
   return copies;
 }
 
@@ -76,17 +75,14 @@ ChiSquare MakeChiSquare(double statistic, int degrees_of_freedom) {
 
 }  // namespace
 
-AutosomalFit FitAutosomal(const AutosomalCounts& counts) {
+AutosomalFit FitAutosomal(const AutosomalCounts& counts, const ExactOptions& options) {
   const int k = counts.allele_count;
   AutosomalFit fit;
   int64_t heterozygotes = 0;
-  for (int i = 1; i <= k; ++i) {
-    for (int j = i; j <= k; ++j) {
-      const int64_t count = counts.genotypes[PairPosition(i, j, k)];
-      fit.population += count;
-      if (i != j) heterozygotes += count;
-    }
-  }
+  ForEachPair(k, [&](int position, int i, int j) {
+    fit.population += counts.genotypes[position];
+    if (i != j) heterozygotes += counts.genotypes[position];
+  });
   const TAlleleTallies copies = CopiesInPairs(counts.genotypes, k);
   const PresentAlleles present = Present(copies, k);
   fit.alleles_present = present.count;
@@ -96,12 +92,10 @@ AutosomalFit FitAutosomal(const AutosomalCounts& counts) {
   TShortFrequencies p;
   for (int i = 1; i <= k; ++i) p[i] = static_cast<double>(copies[i]) / (2 * n);
   double homozygosity = 0;
-  for (int i = 1; i <= k; ++i) {
-    homozygosity += p[i] * p[i];
-    for (int j = i; j <= k; ++j) {
-      fit.expected[PairPosition(i, j, k)] = (i == j ? 1 : 2) * n * p[i] * p[j];
-    }
-  }
+  for (int i = 1; i <= k; ++i) homozygosity += p[i] * p[i];
+  ForEachPair(k, [&](int position, int i, int j) {
+    fit.expected[position] = (i == j ? 1 : 2) * n * p[i] * p[j];
+  });
   fit.heterozygosity.observed = static_cast<double>(heterozygotes) / n;
   fit.heterozygosity.expected = 1 - homozygosity;
   if (present.count < 2) return fit;
@@ -120,17 +114,17 @@ AutosomalFit FitAutosomal(const AutosomalCounts& counts) {
   const int degrees_of_freedom = present.count * (present.count - 1) / 2;
   fit.chi_square = MakeChiSquare(discrepancy.pearson, degrees_of_freedom);
   fit.likelihood_ratio = MakeChiSquare(discrepancy.likelihood, degrees_of_freedom);
-  fit.exact = ExactAutosomal(CompactPairs(counts.genotypes, k, present));
+  fit.exact = ExactAutosomal(CompactPairs(counts.genotypes, k, present), options);
   return fit;
 }
 
 namespace {
 
 // Everything but the females' own test.
-XLinkedFit JointFit(const XLinkedCounts& counts) {
+XLinkedFit JointFit(const XLinkedCounts& counts, const ExactOptions& options) {
   const int k = counts.allele_count;
   XLinkedFit fit;
-  for (int i = 1; i <= k * (k + 1) / 2; ++i) fit.females += counts.females[i];
+  for (int i = 1; i <= PairCount(k); ++i) fit.females += counts.females[i];
   TAlleleTallies totals = CopiesInPairs(counts.females, k);
   for (int i = 1; i <= k; ++i) {
     fit.males += counts.males[i];
@@ -147,12 +141,10 @@ XLinkedFit JointFit(const XLinkedCounts& counts) {
   for (int i = 1; i <= k; ++i) {
     p[i] = static_cast<double>(totals[i]) / static_cast<double>(chromosomes);
   }
-  for (int i = 1; i <= k; ++i) {
-    fit.expected_males[i] = n_m * p[i];
-    for (int j = i; j <= k; ++j) {
-      fit.expected_females[PairPosition(i, j, k)] = (i == j ? 1 : 2) * n_f * p[i] * p[j];
-    }
-  }
+  for (int i = 1; i <= k; ++i) fit.expected_males[i] = n_m * p[i];
+  ForEachPair(k, [&](int position, int i, int j) {
+    fit.expected_females[position] = (i == j ? 1 : 2) * n_f * p[i] * p[j];
+  });
   if (present.count < 2 || fit.females == 0) return fit;
 
   fit.testable = true;
@@ -180,14 +172,14 @@ XLinkedFit JointFit(const XLinkedCounts& counts) {
   XTable observed;
   observed.females = CompactPairs(counts.females, k, present);
   for (int a = 1; a <= present.count; ++a) observed.males[a] = counts.males[present.positions[a]];
-  fit.exact = ExactXLinked(observed);
+  fit.exact = ExactXLinked(observed, options);
   return fit;
 }
 
 }  // namespace
 
-XLinkedFit FitXLinked(const XLinkedCounts& counts) {
-  XLinkedFit fit = JointFit(counts);
-  fit.females_only = FitAutosomal({counts.allele_count, counts.females});
+XLinkedFit FitXLinked(const XLinkedCounts& counts, const ExactOptions& options) {
+  XLinkedFit fit = JointFit(counts, options);
+  fit.females_only = FitAutosomal({counts.allele_count, counts.females}, options);
   return fit;
 }

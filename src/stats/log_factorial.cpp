@@ -13,7 +13,7 @@ namespace {
 // millisecond): the cells of most tables that are drawn at random lie below it. At and above
 // it the Stirling series is exact to far below a unit in the last place with three correction
 // terms (the next is < 1e-30).
-constexpr int64_t kTableSize = 8192;
+constexpr int64_t kTableSize = kLogFactorialTableSize;
 // Arguments this close are divided out as one product: most ratios of neighbouring tables.
 constexpr int64_t kProductSteps = 8;
 // The most terms of one LogFactorialRatioSum (a hypergeometric probability ratio).

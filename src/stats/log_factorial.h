@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+// Below this, log-factorials come from a table; at and above it, from the Stirling series.
+inline constexpr int64_t kLogFactorialTableSize = 8192;
+
 // ln(n!) for n >= 0, to a relative error of a few units in the last place.
 double LogFactorial(int64_t n);
 

@@ -8,7 +8,6 @@
 
 #include "stats/log_factorial.h"
 #include "stats/pair_family.h"
-#include "stats/two_allele_exact.h"
 
 namespace {
 
@@ -251,19 +250,19 @@ PairTable DrawTable(RandomSource& random, const TAlleleTallies& copies, int alle
   return table;
 }
 
-XTable DrawXTable(RandomSource& random, const TAlleleTallies& totals, int alleles, int64_t males) {
+XTable DrawXTable(RandomSource& random, const XTotals& totals, int alleles) {
   XTable table;
-  TAlleleTallies female_copies = totals;
+  TAlleleTallies female_copies = totals.copies;
   int64_t rest = 0;
-  for (int i = 1; i <= alleles; ++i) rest += totals[i];
-  int64_t males_left = males;
+  for (int i = 1; i <= alleles; ++i) rest += totals.copies[i];
+  int64_t males_left = totals.males;
   for (int i = 1; i <= alleles; ++i) {
     const int64_t count =
-        i == alleles ? males_left : DrawHypergeometric(random, males_left, totals[i], rest);
+        i == alleles ? males_left : DrawHypergeometric(random, males_left, totals.copies[i], rest);
     table.males[i] = count;
     female_copies[i] -= count;
     males_left -= count;
-    rest -= totals[i];
+    rest -= totals.copies[i];
   }
   table.females = DrawTable(random, female_copies, alleles);
   return table;
@@ -283,34 +282,26 @@ ExactTest Estimate(int64_t no_more_probable, int64_t tables) {
 
 }  // namespace
 
-ExactTest SampleAutosomal(const PairTable& observed, int64_t tables) {
+ExactTest SampleAutosomal(const PairTable& observed, int64_t tables, uint64_t seed) {
   assert(tables > 0);
-  RandomSource random(kTableSeed);
+  RandomSource random(seed);
   const TAlleleTallies copies = CopiesOf(observed);
-  const double tolerance = std::log1p(kTieTolerance);
   int64_t no_more_probable = 0;
   for (int64_t draw = 0; draw < tables; ++draw) {
     const PairTable table = DrawTable(random, copies, observed.alleles);
-    if (LogRatio(table, observed) <= tolerance) ++no_more_probable;
+    if (LogRatio(table, observed) <= kLogTieTolerance) ++no_more_probable;
   }
   return Estimate(no_more_probable, tables);
 }
 
-ExactTest SampleXLinked(const XTable& observed, int64_t tables) {
+ExactTest SampleXLinked(const XTable& observed, int64_t tables, uint64_t seed) {
   assert(tables > 0);
-  RandomSource random(kTableSeed);
-  const int alleles = observed.females.alleles;
-  TAlleleTallies totals = CopiesOf(observed.females);
-  int64_t males = 0;
-  for (int i = 1; i <= alleles; ++i) {
-    totals[i] += observed.males[i];
-    males += observed.males[i];
-  }
-  const double tolerance = std::log1p(kTieTolerance);
+  RandomSource random(seed);
+  const XTotals totals = TotalsOf(observed);
   int64_t no_more_probable = 0;
   for (int64_t draw = 0; draw < tables; ++draw) {
-    const XTable table = DrawXTable(random, totals, alleles, males);
-    if (LogRatio(table, observed) <= tolerance) ++no_more_probable;
+    const XTable table = DrawXTable(random, totals, observed.females.alleles);
+    if (LogRatio(table, observed) <= kLogTieTolerance) ++no_more_probable;
   }
   return Estimate(no_more_probable, tables);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "stats/equilibrium_fit.h"
+#include "stats/every_table.h"
 #include "stats/genotype_table.h"
 #include "stats/pair_tables.h"
 
@@ -30,23 +31,6 @@ void EveryTable(int alleles, int64_t n, const std::function<void(const PairTable
     }
   };
   place(0, n);
-}
-
-// Levene's probability from the formula, with lgamma.
-long double LogLevene(const PairTable& table) {
-  const TAlleleTallies copies = CopiesOf(table);
-  int64_t n = 0;
-  int64_t heterozygotes = 0;
-  long double log_p = 0;
-  for (int i = 1; i <= table.alleles; ++i) {
-    log_p += std::lgamma(copies[i] + 1.0L);
-    for (int j = i; j <= table.alleles; ++j) {
-      n += table.pairs[i][j];
-      if (i != j) heterozygotes += table.pairs[i][j];
-      log_p -= std::lgamma(table.pairs[i][j] + 1.0L);
-    }
-  }
-  return log_p + std::lgamma(n + 1.0L) - std::lgamma(2 * n + 1.0L) + heterozygotes * std::log(2.0L);
 }
 
 struct PlainResult {
@@ -126,6 +110,37 @@ TEST(EnumerateAutosomalTest, GivesThePublishedFigures) {
     const ExactTest test = EnumerateAutosomal(MakeTable(c.alleles, c.pairs));
     EXPECT_EQ(test.tables, c.tables) << c.source;
     EXPECT_NEAR(test.p_value, c.p, 5e-7) << c.source;
+  }
+}
+
+struct CopiesCase {
+  const char* name;
+  int alleles;
+  std::vector<int64_t> pairs;
+};
+
+// Samples large enough that the families of the last two alleles outgrow their windows, so
+// that the sums reach into the tails: near equilibrium, with a deficit and an excess of
+// heterozygotes, and all homozygotes (p far below 1e-100).
+const CopiesCase kCopiesCases[] = {
+    {"NearEquilibrium", 3, {6, 38, 50, 56, 150, 100}},
+    {"HeterozygoteDeficit", 3, {30, 20, 20, 110, 60, 160}},
+    {"HeterozygoteExcess", 3, {0, 40, 60, 30, 200, 70}},
+    {"AllHomozygotes", 3, {50, 0, 0, 150, 0, 200}},
+    {"FourAlleles", 4, {1, 2, 3, 3, 2, 6, 8, 20, 51, 24}},
+    {"FourAllelesAllHomozygotes", 4, {5, 0, 0, 0, 10, 0, 0, 50, 0, 55}},
+};
+
+TEST(EnumerateAutosomalTest, MatchesEveryTableWithTheCopies) {
+  for (const CopiesCase& c : kCopiesCases) {
+    const PairTable observed = MakeTable(c.alleles, c.pairs);
+    PlainSum plain{LogLevene(observed)};
+    EveryTableWithCopies(CopiesOf(observed), c.alleles,
+                         [&](const PairTable& table) { plain.Add(LogLevene(table)); });
+    const ExactTest test = EnumerateAutosomal(observed);
+    EXPECT_EQ(test.tables, plain.tables) << c.name;
+    const double p = static_cast<double>(plain.p);
+    EXPECT_NEAR(test.p_value, p, 1e-10 * p) << c.name;
   }
 }
 

@@ -73,9 +73,8 @@ ChiSquare MakeChiSquare(double statistic, int degrees_of_freedom) {
   return {clamped, degrees_of_freedom, ChiSquareUpperTail(clamped, degrees_of_freedom)};
 }
 
-}  // namespace
-
-AutosomalFit FitAutosomal(const AutosomalCounts& counts, const ExactOptions& options) {
+// Everything but the exact test, and the table it tests (of the present alleles only).
+AutosomalFit FitBeforeExact(const AutosomalCounts& counts, PairTable& exact_table) {
   const int k = counts.allele_count;
   AutosomalFit fit;
   int64_t heterozygotes = 0;
@@ -114,14 +113,12 @@ AutosomalFit FitAutosomal(const AutosomalCounts& counts, const ExactOptions& opt
   const int degrees_of_freedom = present.count * (present.count - 1) / 2;
   fit.chi_square = MakeChiSquare(discrepancy.pearson, degrees_of_freedom);
   fit.likelihood_ratio = MakeChiSquare(discrepancy.likelihood, degrees_of_freedom);
-  fit.exact = ExactAutosomal(CompactPairs(counts.genotypes, k, present), options);
+  exact_table = CompactPairs(counts.genotypes, k, present);
   return fit;
 }
 
-namespace {
-
-// Everything but the females' own test.
-XLinkedFit JointFit(const XLinkedCounts& counts, const ExactOptions& options) {
+// Everything but the exact tests, and the joint table.
+XLinkedFit JointBeforeExact(const XLinkedCounts& counts, XTable& joint_table) {
   const int k = counts.allele_count;
   XLinkedFit fit;
   for (int i = 1; i <= PairCount(k); ++i) fit.females += counts.females[i];
@@ -169,17 +166,45 @@ XLinkedFit JointFit(const XLinkedCounts& counts, const ExactOptions& options) {
   fit.chi_square =
       MakeChiSquare(discrepancy.pearson, fit.males > 0 ? pairs - 1 : pairs - present.count);
 
-  XTable observed;
-  observed.females = CompactPairs(counts.females, k, present);
-  for (int a = 1; a <= present.count; ++a) observed.males[a] = counts.males[present.positions[a]];
-  fit.exact = ExactXLinked(observed, options);
+  joint_table.females = CompactPairs(counts.females, k, present);
+  for (int a = 1; a <= present.count; ++a) {
+    joint_table.males[a] = counts.males[present.positions[a]];
+  }
   return fit;
 }
 
 }  // namespace
 
+AutosomalFit FitAutosomal(const AutosomalCounts& counts, const ExactOptions& options) {
+  PairTable table;
+  AutosomalFit fit = FitBeforeExact(counts, table);
+  if (fit.testable) fit.exact = ExactAutosomal(table, options);
+  return fit;
+}
+
 XLinkedFit FitXLinked(const XLinkedCounts& counts, const ExactOptions& options) {
-  XLinkedFit fit = JointFit(counts, options);
-  fit.females_only = FitAutosomal({counts.allele_count, counts.females}, options);
+  XTable joint_table;
+  XLinkedFit fit = JointBeforeExact(counts, joint_table);
+  PairTable female_table;
+  fit.females_only = FitBeforeExact({counts.allele_count, counts.females}, female_table);
+  // Both tests share the fit's work budget: when it cannot pay for both at full precision,
+  // the sampled ones draw fewer random tables alike.
+  ExactPlan joint;
+  ExactPlan females;
+  ExactPlan* plans[2];
+  int planned = 0;
+  if (fit.testable) {
+    joint = PlanXLinked(joint_table, options);
+    plans[planned++] = &joint;
+  }
+  if (fit.females_only.testable) {
+    females = PlanAutosomal(female_table, options);
+    plans[planned++] = &females;
+  }
+  FitWithinWork(plans, planned, options.work_budget);
+  if (fit.testable) fit.exact = ExactXLinked(joint_table, joint, options.seed);
+  if (fit.females_only.testable) {
+    fit.females_only.exact = ExactAutosomal(female_table, females, options.seed);
+  }
   return fit;
 }

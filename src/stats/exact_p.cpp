@@ -1,9 +1,12 @@
 #include "stats/exact_p.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <utility>
 
 #include "genetics/genetic_arrays.h"
+#include "stats/pair_family.h"
 #include "stats/random_tables.h"
 #include "stats/table_enumeration.h"
 #include "stats/two_allele_exact.h"
@@ -34,9 +37,59 @@ XTable ByIncreasingCopies(const XTable& sample) {
   return sorted;
 }
 
+ExactPlan Sampled(int64_t table_work, const ExactOptions& options) {
+  return {ExactMethod::kSampled, table_work * options.random_tables, options.random_tables,
+          table_work};
+}
+
 }  // namespace
 
-ExactTest ExactAutosomal(const PairTable& unsorted, const ExactOptions& options) {
+ExactPlan PlanAutosomal(const PairTable& unsorted, const ExactOptions& options) {
+  XTable sample;
+  sample.females = unsorted;
+  const PairTable observed = ByIncreasingCopies(sample).females;
+  assert(observed.alleles >= 2);
+  // Two alleles form one family, summed over its window: a few milliseconds at most.
+  if (observed.alleles == 2) {
+    const PairFamily family{CopiesOf(observed)[1], CopiesOf(observed)[2]};
+    return {ExactMethod::kEnumerated, kFamilyWork + SumWork(family), 0, 0};
+  }
+  const int64_t budget = options.enumeration_budget;
+  const int64_t work = AutosomalEnumerationWork(CopiesOf(observed), observed.alleles, budget);
+  if (work <= budget) return {ExactMethod::kEnumerated, work, 0, 0};
+  return Sampled(RandomTableWork(observed), options);
+}
+
+ExactPlan PlanXLinked(const XTable& unsorted, const ExactOptions& options) {
+  assert(unsorted.females.alleles >= 2);
+  const XTable observed = ByIncreasingCopies(unsorted);
+  const int64_t budget = options.enumeration_budget;
+  const int64_t work = XLinkedEnumerationWork(TotalsOf(observed), observed.females.alleles, budget);
+  if (work <= budget) return {ExactMethod::kEnumerated, work, 0, 0};
+  return Sampled(RandomTableWork(observed), options);
+}
+
+void FitWithinWork(ExactPlan* plans[], int count, int64_t budget) {
+  int64_t enumerated = 0;
+  int64_t sampled = 0;
+  for (int i = 0; i < count; ++i) {
+    (plans[i]->method == ExactMethod::kEnumerated ? enumerated : sampled) += plans[i]->work;
+  }
+  if (enumerated + sampled <= budget) return;
+  // Every sampled plan keeps the same share of its tables.
+  const double share =
+      std::max(0.0, static_cast<double>(budget - enumerated)) / static_cast<double>(sampled);
+  for (int i = 0; i < count; ++i) {
+    ExactPlan& plan = *plans[i];
+    if (plan.method != ExactMethod::kSampled) continue;
+    const int64_t thousands = static_cast<int64_t>(share * static_cast<double>(plan.tables)) / 1000;
+    plan.tables =
+        std::clamp(thousands * 1000, std::min(kFewestRandomTables, plan.tables), plan.tables);
+    plan.work = plan.tables * plan.table_work;
+  }
+}
+
+ExactTest ExactAutosomal(const PairTable& unsorted, const ExactPlan& plan, uint64_t seed) {
   XTable sample;
   sample.females = unsorted;
   const PairTable observed = ByIncreasingCopies(sample).females;
@@ -44,19 +97,26 @@ ExactTest ExactAutosomal(const PairTable& unsorted, const ExactOptions& options)
   if (observed.alleles == 2) {
     return TwoAlleleExact(observed.pairs[1][1], observed.pairs[1][2], observed.pairs[2][2]);
   }
-  const int64_t budget = options.enumeration_budget;
-  if (AutosomalEnumerationWork(CopiesOf(observed), observed.alleles, budget) <= budget) {
-    return EnumerateAutosomal(observed);
-  }
-  return SampleAutosomal(observed, options.random_tables, options.seed);
+  if (plan.method == ExactMethod::kEnumerated) return EnumerateAutosomal(observed);
+  return SampleAutosomal(observed, plan.tables, seed);
 }
 
-ExactTest ExactXLinked(const XTable& unsorted, const ExactOptions& options) {
-  assert(unsorted.females.alleles >= 2);
+ExactTest ExactXLinked(const XTable& unsorted, const ExactPlan& plan, uint64_t seed) {
   const XTable observed = ByIncreasingCopies(unsorted);
-  const int64_t budget = options.enumeration_budget;
-  if (XLinkedEnumerationWork(TotalsOf(observed), observed.females.alleles, budget) <= budget) {
-    return EnumerateXLinked(observed);
-  }
-  return SampleXLinked(observed, options.random_tables, options.seed);
+  if (plan.method == ExactMethod::kEnumerated) return EnumerateXLinked(observed);
+  return SampleXLinked(observed, plan.tables, seed);
+}
+
+ExactTest ExactAutosomal(const PairTable& observed, const ExactOptions& options) {
+  ExactPlan plan = PlanAutosomal(observed, options);
+  ExactPlan* plans[] = {&plan};
+  FitWithinWork(plans, 1, options.work_budget);
+  return ExactAutosomal(observed, plan, options.seed);
+}
+
+ExactTest ExactXLinked(const XTable& observed, const ExactOptions& options) {
+  ExactPlan plan = PlanXLinked(observed, options);
+  ExactPlan* plans[] = {&plan};
+  FitWithinWork(plans, 1, options.work_budget);
+  return ExactXLinked(observed, plan, options.seed);
 }

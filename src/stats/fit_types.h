@@ -41,19 +41,25 @@ inline constexpr double kTieTolerance = 1e-9;
 // ln(1 + kTieTolerance), to the last bit: the same tolerance for logarithms of probabilities.
 inline constexpr double kLogTieTolerance = 9.999999995e-10;
 
-// The largest enumeration, in the work units of table_enumeration.h (about a walk step each),
-// and the random tables behind a sampled estimate (its standard error is then at most 0.0016).
+// The work of exact tests is counted in walk steps (pair_family.h), about 2 ns each in an
+// optimised build on a current desktop. The largest enumeration, and the most that one fit
+// spends on its exact tests together (half a second at most on one core here).
 inline constexpr int64_t kEnumerationBudget = 100'000'000;
+inline constexpr int64_t kWorkBudget = 180'000'000;
+// The random tables behind a sampled estimate (its standard error is then at most 0.0016), and
+// the fewest that a fit's work budget leaves.
 inline constexpr int64_t kRandomTables = 100'000;
+inline constexpr int64_t kFewestRandomTables = 1'000;
 // The seed of every sampled test of the dialogue: the same counts always give the same estimate.
 inline constexpr uint64_t kTableSeed = 0x4857'6571'7569'6c69;
 
-// How one exact test may spend its time. The defaults are the dialogue's; a caller that tests
-// many samples may give each a smaller budget and a seed of its own (from the sample's counts,
-// so that results do not depend on the order in which samples are tested).
+// How the exact tests of one fit may spend their time. The defaults are the dialogue's; a
+// caller that tests many samples may give each a smaller budget and a seed of its own (from the
+// sample's counts, so that results do not depend on the order in which samples are tested).
 struct ExactOptions {
-  int64_t enumeration_budget = kEnumerationBudget;
-  int64_t random_tables = kRandomTables;
+  int64_t enumeration_budget = kEnumerationBudget;  // the largest enumeration of one test
+  int64_t random_tables = kRandomTables;            // the most random tables of one test
+  int64_t work_budget = kWorkBudget;  // all tests of a fit; beyond it fewer random tables
   uint64_t seed = kTableSeed;
 };
 

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "stats/fit_types.h"
@@ -17,8 +18,8 @@ namespace {
 constexpr double kWindowSpreads = 10;
 // A LogRatio evaluation (three log-factorial ratios) in walk steps, for SumWork: from the table
 // of log-factorials, or where a count reaches the table's end from the Stirling series.
-constexpr int64_t kLogRatioWork = 24;
-constexpr int64_t kLargeLogRatioWork = 64;
+constexpr int64_t kLogRatioWork = 16;
+constexpr int64_t kLargeLogRatioWork = 32;
 
 int64_t LogRatioWork(const PairFamily& family) {
   return std::max(family.first, family.second) < kLogFactorialTableSize ? kLogRatioWork
@@ -27,6 +28,14 @@ int64_t LogRatioWork(const PairFamily& family) {
 
 // ln 2^-64.
 constexpr double kLogNegligible = -64 * std::numbers::ln2;
+// A family of at most this many tables is walked whole: cheaper than finding its window's
+// edges and tails, and its work is known from its size alone.
+constexpr int64_t kWalkWhole = 256;
+// A walk's terms are rescaled by 2^512 whenever they fall below 2^-512.
+constexpr int kRescale = 512;
+constexpr double kRescaleBelow = 0x1p-512;
+constexpr double kRescaleBy = 0x1p512;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // The steps from the mode to the window's edge on one side (+1 up, -1 down), such that
 // t = f(edge) / f(mode) <= 2^-64 (1 - r), with r the ratio onwards; the terms beyond then add
@@ -41,7 +50,7 @@ int64_t WindowReach(const PairFamily& family, int64_t mode, int64_t guess, int d
   const RatioParts first = direction > 0 ? family.UpParts(mode) : family.DownParts(mode);
   const double r0 = first.numerator / first.denominator;
   int64_t sure = side;
-  if (r0 < 1) {
+  if (r0 < 0.5) {
     const double bound = (kLogNegligible + std::log1p(-r0)) / std::log(r0) + 1;
     if (bound < static_cast<double>(side)) sure = static_cast<int64_t>(bound);
   }
@@ -51,8 +60,10 @@ int64_t WindowReach(const PairFamily& family, int64_t mode, int64_t guess, int d
     const RatioParts onwards = direction > 0 ? family.UpParts(edge) : family.DownParts(edge);
     if (onwards.numerator < onwards.denominator) {
       const double ratio = onwards.numerator / onwards.denominator;
+      // ln(1 - r) >= -ln 2 for r <= 1/2, which spares the logarithm at most edges.
+      const double log_room = ratio <= 0.5 ? -std::numbers::ln2 : std::log1p(-ratio);
       ++log_ratios;
-      if (family.LogRatio(edge, mode) <= kLogNegligible + std::log1p(-ratio)) return reach;
+      if (family.LogRatio(edge, mode) <= kLogNegligible + log_room) return reach;
     }
   }
 }
@@ -115,6 +126,75 @@ double WalkOut(const PairFamily& family, const Tail& tail, int64_t start, double
   return sum;
 }
 
+// The threshold f(reference) (1 + tolerance) / f(mode) of a family's sums, at the scales of a
+// walk whose terms are kept as term * 2^(-kRescale * level) (between 2^-kRescale and 1), so that
+// far out in a wide window no term becomes subnormal. Far out in the tails no double could hold
+// it at level 0; it is kept by its logarithm.
+class Threshold {
+ public:
+  struct Scale {
+    double threshold = 0;     // at this level's scale: a term counts when at most this
+    double to_reference = 0;  // from this level's scale to units of f(reference)
+  };
+
+  explicit Threshold(double log_threshold) : log_threshold_(log_threshold) {}
+
+  // Beyond 2^1000 the threshold passes every term and below 2^-1000 none; a counting term
+  // (at least 2^-kRescale at its scale) below 2^-1000 f(reference) is dropped rather than
+  // carried as a subnormal: every caller's sum of counting terms holds the reference itself or
+  // tables near it, against which it cannot count.
+  Scale At(int level) const {
+    const double log_scaled = log_threshold_ + level * kRescaleLog;
+    if (log_scaled > kScaleLimit) return {kInfinity, 0};
+    if (log_scaled < -kScaleLimit) return {0, 0};
+    const double threshold = std::exp(log_scaled);
+    return {threshold, (1 + kTieTolerance) / threshold};
+  }
+
+ private:
+  static constexpr double kRescaleLog = kRescale * std::numbers::ln2;
+  static constexpr double kScaleLimit = 1000 * std::numbers::ln2;
+  double log_threshold_;
+};
+
+// One side of a family's window, outwards from the mode over `steps` tables: their terms added
+// to the total (those of level 0; the others are below 2^-512 of it) and, when they count, to
+// at_most. Whether the last table walked counts.
+template <int kDirection>
+bool WalkWindowSide(const PairFamily& family, int64_t steps, int64_t mode,
+                    const Threshold& threshold, Threshold::Scale scale, FamilySums& sums) {
+  FamilyPoint point = family.At(mode);
+  int level = 0;
+  double term = 1;
+  bool counts = 1 <= scale.threshold;
+  for (int64_t step = 0; step < steps; ++step) {
+    const RatioParts parts = kDirection > 0 ? point.Up() : point.Down();
+    const double ratio = parts.numerator / parts.denominator;
+    term *= ratio;
+    if constexpr (kDirection > 0) {
+      point.StepUp();
+    } else {
+      point.StepDown();
+    }
+    if (term < kRescaleBelow) {
+      term *= kRescaleBy;
+      scale = threshold.At(++level);
+    }
+    if (level == 0) sums.total += term;
+    counts = term <= scale.threshold;
+    if (counts) {
+      const double counted = term * scale.to_reference;
+      sums.at_most += counted;
+      // Past the total's reach, with every further term counting and the ratios falling, the
+      // rest is at most counted * ratio / (1 - ratio): done once that is negligible beside what
+      // has counted (or is dropped, below 2^-1000 of the reference).
+      if (level > 0 && counted * ratio < (1 - ratio) * kNegligible * sums.at_most) break;
+      if (level > 0 && scale.to_reference == 0) break;
+    }
+  }
+  return counts;
+}
+
 int64_t WindowGuess(const PairFamily& family) {
   return static_cast<int64_t>(std::ceil(kWindowSpreads * family.Spread())) + 2;
 }
@@ -129,6 +209,14 @@ FamilyPoint PairFamily::At(int64_t x) const {
 double PairFamily::LogRatio(int64_t x, int64_t reference) const {
   const int64_t h = Heterozygotes(x);
   const int64_t h0 = Heterozygotes(reference);
+  if (first < kLogFactorialTableSize && second < kLogFactorialTableSize) {
+    // Every count is in the table of log-factorials: six look-ups, to 1e-12.
+    const int64_t y = SecondHomozygotes(x);
+    const int64_t y0 = SecondHomozygotes(reference);
+    return static_cast<double>(h - h0) * std::numbers::ln2 +
+           ((LogFactorial(reference) - LogFactorial(x)) + (LogFactorial(h0) - LogFactorial(h)) +
+            (LogFactorial(y0) - LogFactorial(y)));
+  }
   const FactorialRatio terms[] = {
       {x, reference, -1}, {h, h0, -1}, {SecondHomozygotes(x), SecondHomozygotes(reference), -1}};
   return static_cast<double>(h - h0) * std::numbers::ln2 + LogFactorialRatioSum(terms, 3);
@@ -156,6 +244,7 @@ double PairFamily::Spread() const {
 
 FamilyWindow WindowOf(const PairFamily& family) {
   const int64_t mode = family.Mode();
+  if (family.Count() <= kWalkWhole) return {mode, family.Lowest(), family.Highest(), 0};
   const int64_t guess = WindowGuess(family);
   FamilyWindow window;
   window.mode = mode;
@@ -165,8 +254,11 @@ FamilyWindow WindowOf(const PairFamily& family) {
 }
 
 int64_t SumWork(const PairFamily& family) {
-  // A family within one guess of the mode on both sides is its own window, wherever the mode.
-  if (family.Count() - 1 <= WindowGuess(family)) return family.Count();
+  // A small family, or one within one guess of the mode on both sides, is its own window,
+  // wherever the mode.
+  if (family.Count() <= kWalkWhole || family.Count() - 1 <= WindowGuess(family)) {
+    return family.Count();
+  }
   return SumWork(family, WindowOf(family));
 }
 
@@ -194,55 +286,25 @@ int64_t SumWork(const PairFamily& family, const FamilyWindow& window) {
 FamilySums SumFamily(const PairFamily& family, const FamilyWindow& window, double log_reference) {
   assert(window.low <= window.mode && window.mode <= window.high);
   const double log_threshold = log_reference + kLogTieTolerance;
-  // Infinite when every table counts, 0 when only the far tails can.
-  const double threshold = std::exp(log_threshold);
+  const Threshold threshold(log_threshold);
+  const Threshold::Scale scale = threshold.At(0);
   FamilySums sums;
-  double window_at_most = 0;  // in units of f(mode)
-  auto add = [&](double term) {
-    sums.total += term;
-    if (term <= threshold) window_at_most += term;
-  };
-  // The window, outwards from the mode on each side, in units of f(mode).
-  double edge_term[2] = {1, 1};  // [0] down, [1] up
-  {
-    FamilyPoint point = family.At(window.mode);
-    double term = 1;
-    add(term);
-    for (int64_t x = window.mode; x < window.high; ++x) {
-      const RatioParts parts = point.Up();
-      term *= parts.numerator / parts.denominator;
-      point.StepUp();
-      add(term);
-    }
-    edge_term[1] = term;
-  }
-  {
-    FamilyPoint point = family.At(window.mode);
-    double term = 1;
-    for (int64_t x = window.mode; x > window.low; --x) {
-      const RatioParts parts = point.Down();
-      term *= parts.numerator / parts.denominator;
-      point.StepDown();
-      add(term);
-    }
-    edge_term[0] = term;
-  }
-  // Each counting term is at most f(reference) (1 + tolerance): in its units the sum is at most
-  // the window's size. 1 / f(reference) in units of f(mode) is (1 + tolerance) / threshold,
-  // unless the threshold lies outside the range of doubles.
-  if (window_at_most > 0) {
-    sums.at_most = threshold > 0x1p-1000 && threshold < 0x1p1000
-                       ? window_at_most * ((1 + kTieTolerance) / threshold)
-                       : std::exp(std::log(window_at_most) - log_reference);
-  }
+  // The mode itself, which counts only when no table of the family is more probable than the
+  // reference.
+  sums.total = 1;
+  if (log_threshold >= 0) sums.at_most = scale.to_reference;
+  const int64_t mode = window.mode;
+  const bool edge_counts[2] = {
+      WalkWindowSide<-1>(family, mode - window.low, mode, threshold, scale, sums),
+      WalkWindowSide<1>(family, window.high - mode, mode, threshold, scale, sums)};
   // Beyond the window every term is below 2^-64 of the total: the tails matter only to the
-  // terms that count, and only when some do not (threshold < 1).
-  if (!(threshold < 1)) return sums;
+  // terms that count, and only when some do not.
+  if (log_threshold >= 0) return sums;
   for (const int direction : {1, -1}) {
     const Tail tail = TailOf(family, window, direction);
     if (tail.empty()) continue;
     int64_t start = tail.first;
-    if (!(edge_term[direction > 0 ? 1 : 0] <= threshold)) {
+    if (!edge_counts[direction > 0 ? 1 : 0]) {
       start = FirstAtMost(family, tail, window.mode, log_threshold);
       if (start == tail.end + direction) continue;
     }

@@ -64,9 +64,9 @@ struct PairFamily {
   double Spread() const;
 };
 
-// The tables that a family's sums walk through one by one, low..high around the mode: on each
-// side either the whole side, or up to an edge beyond which the terms add up to less than 2^-64
-// of f(mode). It depends on the copies alone.
+// The tables that a family's sums walk through one by one, low..high around the mode: a small
+// family whole, else on each side either the whole side or up to an edge beyond which the terms
+// add up to less than 2^-64 of f(mode). It depends on the copies alone.
 struct FamilyWindow {
   int64_t mode = 0;
   int64_t low = 0;

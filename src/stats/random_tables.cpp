@@ -224,19 +224,25 @@ int64_t DrawHomozygotes(RandomSource& random, int64_t copies, int64_t other_copi
   return RatioOfUniforms(random, family);
 }
 
-PairTable DrawTable(RandomSource& random, const TAlleleTallies& copies, int alleles) {
+namespace {
+
+// A random table is drawn allele by allele: the homozygotes of allele i against all the copies
+// after it, then its other copies' partners as a multivariate hypergeometric draw from the later
+// alleles' copies. The order of the draws is written once, here, for the draws themselves and
+// for the estimate of their work. An X-linked sample first draws its male classes.
+template <typename Draws>
+PairTable DrawPairs(Draws& draws, const TAlleleTallies& copies, int alleles) {
   PairTable table;
   table.alleles = alleles;
   TAlleleTallies left = copies;
   for (int i = 1; i < alleles; ++i) {
     int64_t rest = 0;
     for (int j = i + 1; j <= alleles; ++j) rest += left[j];
-    const int64_t homozygotes = DrawHomozygotes(random, left[i], rest);
+    const int64_t homozygotes = draws.Homozygotes(i, left[i], rest);
     table.pairs[i][i] = homozygotes;
     int64_t partners = left[i] - 2 * homozygotes;
     for (int j = i + 1; j <= alleles; ++j) {
-      const int64_t count =
-          j == alleles ? partners : DrawHypergeometric(random, partners, left[j], rest);
+      const int64_t count = j == alleles ? partners : draws.Partners(i, j, partners, left[j], rest);
       table.pairs[i][j] = count;
       table.pairs[j][i] = count;
       partners -= count;
@@ -250,7 +256,8 @@ PairTable DrawTable(RandomSource& random, const TAlleleTallies& copies, int alle
   return table;
 }
 
-XTable DrawXTable(RandomSource& random, const XTotals& totals, int alleles) {
+template <typename Draws>
+XTable DrawSample(Draws& draws, const XTotals& totals, int alleles) {
   XTable table;
   TAlleleTallies female_copies = totals.copies;
   int64_t rest = 0;
@@ -258,14 +265,97 @@ XTable DrawXTable(RandomSource& random, const XTotals& totals, int alleles) {
   int64_t males_left = totals.males;
   for (int i = 1; i <= alleles; ++i) {
     const int64_t count =
-        i == alleles ? males_left : DrawHypergeometric(random, males_left, totals.copies[i], rest);
+        i == alleles ? males_left : draws.Males(i, males_left, totals.copies[i], rest);
     table.males[i] = count;
     female_copies[i] -= count;
     males_left -= count;
     rest -= totals.copies[i];
   }
-  table.females = DrawTable(random, female_copies, alleles);
+  table.females = DrawPairs(draws, female_copies, alleles);
   return table;
+}
+
+struct RandomDraws {
+  RandomSource& random;
+
+  int64_t Homozygotes(int, int64_t copies, int64_t other_copies) {
+    return DrawHomozygotes(random, copies, other_copies);
+  }
+  int64_t Partners(int, int, int64_t draws, int64_t good, int64_t total) {
+    return DrawHypergeometric(random, draws, good, total);
+  }
+  int64_t Males(int, int64_t draws, int64_t good, int64_t total) {
+    return DrawHypergeometric(random, draws, good, total);
+  }
+};
+
+// A draw by ratio of uniforms (its setup, about 1.4 tries and the odd logarithm), an item drawn
+// one by one, and a cell's share of a table's probability ratio, in walk steps (see SumWork).
+constexpr int64_t kRatioOfUniformsWork = 160;
+constexpr int64_t kItemWork = 5;
+constexpr int64_t kCellWork = 8;
+
+int64_t HypergeometricWork(int64_t draws, int64_t good, int64_t total) {
+  if (2 * draws > total) draws = total - draws;
+  if (2 * good > total) good = total - good;
+  if (draws == 0 || good == 0) return 1;
+  if (draws <= kSimulateUpTo) return draws * kItemWork;
+  if (good <= kSimulateUpTo) return good * kItemWork;
+  return kRatioOfUniformsWork;
+}
+
+int64_t HomozygotesWork(int64_t copies, int64_t other_copies) {
+  const PairFamily family{copies, other_copies};
+  if (family.Lowest() == family.Highest()) return 1;
+  const int64_t rare = std::min(copies, other_copies);
+  return rare <= kSimulateUpTo ? rare * kItemWork : kRatioOfUniformsWork;
+}
+
+// The draws that would give the observed table, and their work: random tables are like it.
+struct ObservedDraws {
+  const XTable& observed;
+  int64_t work = 0;
+
+  int64_t Homozygotes(int i, int64_t copies, int64_t other_copies) {
+    work += HomozygotesWork(copies, other_copies);
+    return observed.females.pairs[i][i];
+  }
+  int64_t Partners(int i, int j, int64_t draws, int64_t good, int64_t total) {
+    work += HypergeometricWork(draws, good, total);
+    return observed.females.pairs[i][j];
+  }
+  int64_t Males(int i, int64_t draws, int64_t good, int64_t total) {
+    work += HypergeometricWork(draws, good, total);
+    return observed.males[i];
+  }
+};
+
+}  // namespace
+
+PairTable DrawTable(RandomSource& random, const TAlleleTallies& copies, int alleles) {
+  RandomDraws draws{random};
+  return DrawPairs(draws, copies, alleles);
+}
+
+XTable DrawXTable(RandomSource& random, const XTotals& totals, int alleles) {
+  RandomDraws draws{random};
+  return DrawSample(draws, totals, alleles);
+}
+
+int64_t RandomTableWork(const PairTable& observed) {
+  XTable sample;
+  sample.females = observed;
+  ObservedDraws draws{sample};
+  DrawPairs(draws, CopiesOf(observed), observed.alleles);
+  const int alleles = observed.alleles;
+  return draws.work + kCellWork * alleles * (alleles + 1) / 2;
+}
+
+int64_t RandomTableWork(const XTable& observed) {
+  ObservedDraws draws{observed};
+  const int alleles = observed.females.alleles;
+  DrawSample(draws, TotalsOf(observed), alleles);
+  return draws.work + kCellWork * (alleles + alleles * (alleles + 1) / 2);
 }
 
 namespace {

@@ -54,6 +54,12 @@ PairTable DrawTable(RandomSource& random, const TAlleleTallies& copies, int alle
 // chromosomes from the totals, the females' table from the rest.
 XTable DrawXTable(RandomSource& random, const XTotals& totals, int alleles);
 
+// The work of drawing one random table like `observed` and weighing it, in the walk steps of
+// SumWork: the draws that would give the observed table, each by ratio of uniforms or item by
+// item, and its probability ratio. Random tables have the observed copies, so they cost alike.
+int64_t RandomTableWork(const PairTable& observed);
+int64_t RandomTableWork(const XTable& observed);
+
 // p = the share of `tables` random tables, drawn from `seed`, that are no more probable than
 // `observed` (within kTieTolerance); method kSampled, with its standard error
 // sqrt(p (1 - p) / tables).

@@ -11,11 +11,32 @@
 
 namespace {
 
+// Calls visit(c) for every c in [low, high], from the one nearest `center` outwards (center,
+// center + 1, center - 1, ...), until visit says to stop.
+template <typename Visit>
+void CenterOut(int64_t low, int64_t high, double center, Visit visit) {
+  const int64_t first = std::clamp(static_cast<int64_t>(std::llround(center)), low, high);
+  if (!visit(first)) return;
+  for (int64_t d = 1; first + d <= high || first - d >= low; ++d) {
+    if (first + d <= high && !visit(first + d)) return;
+    if (first - d >= low && !visit(first - d)) return;
+  }
+}
+
+// count * part / whole, the expected number of `part` items among `count` drawn from `whole`.
+double Expected(int64_t count, int64_t part, int64_t whole) {
+  return whole > 0
+             ? static_cast<double>(count) * static_cast<double>(part) / static_cast<double>(whole)
+             : 0;
+}
+
 // Every table with the copies given, as partial tables: row by row the homozygotes of allele i
 // and then the split of its other copies among the alleles after it, down to the families of
 // the last two alleles (an X-linked sample first splits its males among the alleles, one copy
-// each). The visitor carries a weight per partial table: Cell and Male give it one cell on,
-// Family takes a family and says whether to go on.
+// each). Each choice is visited from its expected count outwards, so that the families that
+// matter most come first: the counting pass then passes its limit soon when it will, and the
+// weighing pass fixes its scale early. The visitor carries a weight per partial table: Cell and
+// Male give it one cell on, Family takes a family and says whether to go on.
 template <typename Visitor>
 class Traversal {
  public:
@@ -39,12 +60,14 @@ class Traversal {
       free_[i] += males;
       return;
     }
-    for (int64_t c = std::max<int64_t>(0, males - Beyond(i)); c <= std::min(males, free_[i]); ++c) {
-      free_[i] -= c;
-      Males(i + 1, males - c, visitor_.Male(weight, i, c));
-      free_[i] += c;
-      if (stopped_) return;
-    }
+    const int64_t beyond = Beyond(i);
+    CenterOut(std::max<int64_t>(0, males - beyond), std::min(males, free_[i]),
+              Expected(males, free_[i], free_[i] + beyond), [&](int64_t c) {
+                free_[i] -= c;
+                Males(i + 1, males - c, visitor_.Male(weight, i, c));
+                free_[i] += c;
+                return !stopped_;
+              });
   }
 
  private:
@@ -62,13 +85,16 @@ class Traversal {
       return;
     }
     const int64_t copies = free_[i];
+    const int64_t beyond = Beyond(i);
     // The copies not in homozygotes must find partners among the later alleles; beyond that,
     // every choice leads to at least one table (a sum of copies left is always even).
-    const int64_t fewest = std::max<int64_t>(0, (copies - Beyond(i) + 1) / 2);
-    for (int64_t homozygotes = fewest; 2 * homozygotes <= copies; ++homozygotes) {
-      Split(i, i + 1, copies - 2 * homozygotes, visitor_.Cell(weight, i, i, homozygotes));
-      if (stopped_) return;
-    }
+    const int64_t fewest = std::max<int64_t>(0, (copies - beyond + 1) / 2);
+    // Expected homozygotes: copies^2 / (2 (copies + beyond)), as among random pairs.
+    CenterOut(fewest, copies / 2, Expected(copies, copies, 2 * (copies + beyond)),
+              [&](int64_t homozygotes) {
+                Split(i, i + 1, copies - 2 * homozygotes, visitor_.Cell(weight, i, i, homozygotes));
+                return !stopped_;
+              });
   }
 
   // Shares `left` copies of allele i among the alleles j, j+1, ..., as heterozygotes i/j.
@@ -80,12 +106,14 @@ class Traversal {
       free_[j] += left;
       return;
     }
-    for (int64_t c = std::max<int64_t>(0, left - Beyond(j)); c <= std::min(left, free_[j]); ++c) {
-      free_[j] -= c;
-      Split(i, j + 1, left - c, visitor_.Cell(weight, i, j, c));
-      free_[j] += c;
-      if (stopped_) return;
-    }
+    const int64_t beyond = Beyond(j);
+    CenterOut(std::max<int64_t>(0, left - beyond), std::min(left, free_[j]),
+              Expected(left, free_[j], free_[j] + beyond), [&](int64_t c) {
+                free_[j] -= c;
+                Split(i, j + 1, left - c, visitor_.Cell(weight, i, j, c));
+                free_[j] += c;
+                return !stopped_;
+              });
   }
 
   Visitor& visitor_;

@@ -13,7 +13,7 @@
 // The weighing pass's work, in walk steps (see SumWork), with kFamilyWork for each family of
 // the last two alleles besides. Counting stops as soon as the work exceeds `limit`; the result
 // is then some value above `limit`, and the counting itself has cost a small part of `limit`.
-inline constexpr int64_t kFamilyWork = 128;
+inline constexpr int64_t kFamilyWork = 64;
 int64_t AutosomalEnumerationWork(const TAlleleTallies& copies, int alleles, int64_t limit);
 int64_t XLinkedEnumerationWork(const XTotals& totals, int alleles, int64_t limit);
 

@@ -123,12 +123,15 @@ struct CopiesCase {
 // that the sums reach into the tails: near equilibrium, with a deficit and an excess of
 // heterozygotes, and all homozygotes (p far below 1e-100).
 const CopiesCase kCopiesCases[] = {
-    {"NearEquilibrium", 3, {6, 38, 50, 56, 150, 100}},
-    {"HeterozygoteDeficit", 3, {30, 20, 20, 110, 60, 160}},
-    {"HeterozygoteExcess", 3, {0, 40, 60, 30, 200, 70}},
-    {"AllHomozygotes", 3, {50, 0, 0, 150, 0, 200}},
-    {"FourAlleles", 4, {1, 2, 3, 3, 2, 6, 8, 20, 51, 24}},
-    {"FourAllelesAllHomozygotes", 4, {5, 0, 0, 0, 10, 0, 0, 50, 0, 55}},
+    {"NearEquilibrium", 3, {1, 19, 19, 170, 341, 170}},
+    {"HeterozygoteDeficit", 3, {10, 10, 10, 255, 180, 255}},
+    {"HeterozygoteExcess", 3, {0, 20, 20, 100, 480, 100}},
+    {"AllHomozygotes", 3, {20, 0, 0, 350, 0, 350}},
+    {"FourAlleles", 4, {0, 1, 2, 3, 1, 3, 4, 152, 291, 161}},
+    {"FourAllelesAllHomozygotes", 4, {3, 0, 0, 0, 5, 0, 0, 300, 0, 310}},
+    // Families small enough to be walked whole.
+    {"SmallFamilies", 3, {6, 38, 50, 56, 150, 100}},
+    {"SmallFamiliesAllHomozygotes", 3, {50, 0, 0, 150, 0, 200}},
 };
 
 TEST(EnumerateAutosomalTest, MatchesEveryTableWithTheCopies) {

@@ -223,10 +223,11 @@ void EverySampleWithTotals(const XTotals& totals, int alleles,
   split(1, totals.males);
 }
 
-// Samples whose female families outgrow their windows, near and far from the equilibrium.
+// Samples whose female families outgrow their windows, near and far from the equilibrium, and
+// three alleles with smaller families.
 const SampleCase kLargerSamples[] = {
-    {2, {150, 250}, {10, 100, 290}},
-    {2, {200, 200}, {100, 0, 300}},
+    {2, {300, 500}, {30, 240, 530}},
+    {2, {400, 400}, {200, 0, 400}},
     {3, {3, 6, 12}, {2, 6, 8, 8, 16, 25}},
     {3, {0, 0, 20}, {15, 0, 0, 20, 0, 25}},
 };

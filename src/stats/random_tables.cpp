@@ -292,7 +292,7 @@ struct RandomDraws {
 // A draw by ratio of uniforms (its setup, about 1.4 tries and the odd logarithm), an item drawn
 // one by one, and a cell's share of a table's probability ratio, in walk steps (see SumWork).
 constexpr int64_t kRatioOfUniformsWork = 160;
-constexpr int64_t kItemWork = 5;
+constexpr int64_t kItemWork = 8;
 constexpr int64_t kCellWork = 8;
 
 int64_t HypergeometricWork(int64_t draws, int64_t good, int64_t total) {
@@ -311,24 +311,30 @@ int64_t HomozygotesWork(int64_t copies, int64_t other_copies) {
   return rare <= kSimulateUpTo ? rare * kItemWork : kRatioOfUniformsWork;
 }
 
-// The draws that would give the observed table, and their work: random tables are like it.
-struct ObservedDraws {
-  const XTable& observed;
+// Random draws that also add up their work.
+struct CountedDraws {
+  RandomDraws draws;
   int64_t work = 0;
 
   int64_t Homozygotes(int i, int64_t copies, int64_t other_copies) {
     work += HomozygotesWork(copies, other_copies);
-    return observed.females.pairs[i][i];
+    return draws.Homozygotes(i, copies, other_copies);
   }
-  int64_t Partners(int i, int j, int64_t draws, int64_t good, int64_t total) {
-    work += HypergeometricWork(draws, good, total);
-    return observed.females.pairs[i][j];
+  int64_t Partners(int i, int j, int64_t draws_made, int64_t good, int64_t total) {
+    work += HypergeometricWork(draws_made, good, total);
+    return draws.Partners(i, j, draws_made, good, total);
   }
-  int64_t Males(int i, int64_t draws, int64_t good, int64_t total) {
-    work += HypergeometricWork(draws, good, total);
-    return observed.males[i];
+  int64_t Males(int i, int64_t draws_made, int64_t good, int64_t total) {
+    work += HypergeometricWork(draws_made, good, total);
+    return draws.Males(i, draws_made, good, total);
   }
 };
+
+// The work of a random table is the mean over a few drawn from a seed of their own: which
+// draws go by ratio of uniforms depends on the counts drawn, and an observed table far from the
+// equilibrium would mislead.
+constexpr int kProbeTables = 32;
+constexpr uint64_t kProbeSeed = 0x776f726b;  // "work"
 
 }  // namespace
 
@@ -343,19 +349,21 @@ XTable DrawXTable(RandomSource& random, const XTotals& totals, int alleles) {
 }
 
 int64_t RandomTableWork(const PairTable& observed) {
-  XTable sample;
-  sample.females = observed;
-  ObservedDraws draws{sample};
-  DrawPairs(draws, CopiesOf(observed), observed.alleles);
+  RandomSource random(kProbeSeed);
+  CountedDraws counted{{random}};
+  const TAlleleTallies copies = CopiesOf(observed);
+  for (int probe = 0; probe < kProbeTables; ++probe) DrawPairs(counted, copies, observed.alleles);
   const int alleles = observed.alleles;
-  return draws.work + kCellWork * alleles * (alleles + 1) / 2;
+  return counted.work / kProbeTables + kCellWork * alleles * (alleles + 1) / 2;
 }
 
 int64_t RandomTableWork(const XTable& observed) {
-  ObservedDraws draws{observed};
+  RandomSource random(kProbeSeed);
+  CountedDraws counted{{random}};
+  const XTotals totals = TotalsOf(observed);
   const int alleles = observed.females.alleles;
-  DrawSample(draws, TotalsOf(observed), alleles);
-  return draws.work + kCellWork * (alleles + alleles * (alleles + 1) / 2);
+  for (int probe = 0; probe < kProbeTables; ++probe) DrawSample(counted, totals, alleles);
+  return counted.work / kProbeTables + kCellWork * (alleles + alleles * (alleles + 1) / 2);
 }
 
 namespace {

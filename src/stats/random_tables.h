@@ -54,9 +54,9 @@ PairTable DrawTable(RandomSource& random, const TAlleleTallies& copies, int alle
 // chromosomes from the totals, the females' table from the rest.
 XTable DrawXTable(RandomSource& random, const XTotals& totals, int alleles);
 
-// The work of drawing one random table like `observed` and weighing it, in the walk steps of
-// SumWork: the draws that would give the observed table, each by ratio of uniforms or item by
-// item, and its probability ratio. Random tables have the observed copies, so they cost alike.
+// The work of drawing one random table with the copies of `observed` and weighing it, in the
+// walk steps of SumWork: each draw by ratio of uniforms or item by item, and the probability
+// ratio; the mean over a few tables drawn from a seed of their own (a fraction of a millisecond).
 int64_t RandomTableWork(const PairTable& observed);
 int64_t RandomTableWork(const XTable& observed);
 

@@ -14,6 +14,8 @@ namespace {
 // it the Stirling series is exact to far below a unit in the last place with three correction
 // terms (the next is < 1e-30).
 constexpr int64_t kTableSize = kLogFactorialTableSize;
+// Ratios whose smaller argument reaches this are formed from the Stirling series' difference.
+constexpr int64_t kStirlingRatioFrom = 1024;
 // Arguments this close are divided out as one product: most ratios of neighbouring tables.
 constexpr int64_t kProductSteps = 8;
 // The most terms of one LogFactorialRatioSum (a hypergeometric probability ratio).
@@ -60,7 +62,7 @@ double StirlingCorrection(double z) {
 // |d| (d/M)^10 < 1e-12 this one logarithm replaces the Stirling difference (a logarithm, a
 // log1p and two divisions). Most ratios of the tables that are drawn at random are of this kind.
 bool MidpointApplies(int64_t a, int64_t b, double d, double middle) {
-  if (a < kTableSize || b < kTableSize) return false;
+  if (a < kStirlingRatioFrom || b < kStirlingRatioFrom) return false;
   const double ratio = d * d / (middle * middle);
   const double ratio_square = ratio * ratio;
   return std::fabs(d) * ratio_square * ratio_square * ratio < 1e-12;
@@ -104,7 +106,9 @@ double LogFactorialRatio(int64_t a, int64_t b) {
     for (int64_t j = low + 1; j <= high; ++j) product *= static_cast<double>(j);
     return a > b ? std::log(product) : -std::log(product);
   }
-  if (low < kTableSize) return LogFactorial(a) - LogFactorial(b);
+  // Below this the difference of two table values is exact to about 1e-12; from it on the
+  // Stirling forms, whose next term is below 1e-24 there, lose nothing to cancellation.
+  if (low < kStirlingRatioFrom) return LogFactorial(a) - LogFactorial(b);
   {
     const double d = static_cast<double>(a - b);
     const double middle = (static_cast<double>(a) + static_cast<double>(b) + 1) / 2;

@@ -18,7 +18,7 @@ namespace {
 constexpr double kWindowSpreads = 10;
 // A LogRatio evaluation (three log-factorial ratios) in walk steps, for SumWork: from the table
 // of log-factorials, or where a count reaches the table's end from the Stirling series.
-constexpr int64_t kLogRatioWork = 16;
+constexpr int64_t kLogRatioWork = 10;
 constexpr int64_t kLargeLogRatioWork = 32;
 
 int64_t LogRatioWork(const PairFamily& family) {

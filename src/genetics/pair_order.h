@@ -5,17 +5,15 @@
 #define HW_GENETICS_PAIR_ORDER_H_
 
 enum class Linkage { kAutosomal, kXLinked };
-enum class Sex { kFemale, kMale };
 
 // What a genotype list holds: every unordered pair of the alleles (the autosomal genotypes, or
 // the females' of an X-linked trait), or one male genotype per allele, at the allele's position.
 enum class GenotypeKind { kPairs, kMales };
 
-// The dialogue's one-character flags: only 'X' makes a trait X-linked, only 'M' means males.
+// The dialogue's one-character flag: only 'X' makes a trait X-linked.
 constexpr Linkage LinkageOfFlag(char linkage) {
   return linkage == 'X' ? Linkage::kXLinked : Linkage::kAutosomal;
 }
-constexpr Sex SexOfFlag(char sex) { return sex == 'M' ? Sex::kMale : Sex::kFemale; }
 
 // The genotypes whose counts are entered: all pairs, or for an X-linked trait the males'.
 constexpr GenotypeKind ObservedKind(Linkage linkage) {

@@ -1,9 +1,10 @@
 // The tables of two alleles with fixed copies, indexed by the homozygotes x of the first allele,
 // with Levene's (1949) probabilities f(x) ~ 2^h / (x! h! y!) for h heterozygotes and y
 // homozygotes of the second allele. f is log-concave, so a family is summed by a walk with term
-// ratios over a window that its copies alone fix, and its far tails, where a table compared with
-// may lie, are reached by bisection and summed in that table's units: no term is ever subnormal
-// and the cost is known before the sums are formed (SumWork).
+// ratios from its most probable table: a small family whole, a larger one over a window that
+// its copies alone fix, with its far tails, where a table compared with may lie, reached by
+// bisection and summed in that table's units. The walk rescales its terms, so that none is ever
+// subnormal, and its cost is known before the sums are formed (SumWork).
 #ifndef HW_STATS_PAIR_FAMILY_H_
 #define HW_STATS_PAIR_FAMILY_H_
 

@@ -17,7 +17,8 @@ inline constexpr int64_t kFamilyWork = 64;
 int64_t AutosomalEnumerationWork(const TAlleleTallies& copies, int alleles, int64_t limit);
 int64_t XLinkedEnumerationWork(const XTotals& totals, int alleles, int64_t limit);
 
-// p over every table; method kEnumerated, `tables` = their number. The alleles of `observed`
+// p over every table: the total probability of the tables no more probable than `observed`
+// (within kTieTolerance); method kEnumerated, `tables` = their number. The alleles of `observed`
 // all occur; at least two of them (X-linked: over both sexes). The order of the alleles does
 // not change p, but the work is least with the commonest alleles last.
 ExactTest EnumerateAutosomal(const PairTable& observed);

@@ -136,7 +136,8 @@ int main() {
   XLinked("X-linked, those 1200 females, 2^31-1 males", 5, {0, 0, 0, kLargest, 0}, far_1200);
   Autosomal("autosomal, 5 alleles, n = 1334", 5,
             Deduced(1334, {1265, 40, 9, 12, 7, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
-  Autosomal("autosomal, 4 alleles, n = 201", 4, Deduced(201, {1, 8, 14, 1, 25, 116, 16, 93, 23}));
+  Autosomal("autosomal, 4 alleles, n = 1180, p ~ 2e-317", 4,
+            Deduced(1180, {5, 3, 4, 2, 9, 6, 3, 560, 27}));
   Autosomal("autosomal, 5 alleles, n = 56", 5,
             Deduced(56, {0, 4, 3, 0, 3, 5, 9, 5, 10, 5, 3, 7, 0, 1}));
   XLinked("X-linked, 3 alleles, no males, 3028 females", 3, {0, 0, 0},

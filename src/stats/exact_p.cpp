@@ -51,7 +51,8 @@ ExactPlan PlanAutosomal(const PairTable& unsorted, const ExactOptions& options) 
   assert(observed.alleles >= 2);
   // Two alleles form one family, summed over its window: a few milliseconds at most.
   if (observed.alleles == 2) {
-    const PairFamily family{CopiesOf(observed)[1], CopiesOf(observed)[2]};
+    const TAlleleTallies copies = CopiesOf(observed);
+    const PairFamily family{copies[1], copies[2]};
     return {ExactMethod::kEnumerated, kFamilyWork + SumWork(family), 0, 0};
   }
   const int64_t budget = options.enumeration_budget;
@@ -75,7 +76,7 @@ void FitWithinWork(ExactPlan* plans[], int count, int64_t budget) {
   for (int i = 0; i < count; ++i) {
     (plans[i]->method == ExactMethod::kEnumerated ? enumerated : sampled) += plans[i]->work;
   }
-  if (enumerated + sampled <= budget) return;
+  if (sampled == 0 || enumerated + sampled <= budget) return;
   // Every sampled plan keeps the same share of its tables.
   const double share =
       std::max(0.0, static_cast<double>(budget - enumerated)) / static_cast<double>(sampled);

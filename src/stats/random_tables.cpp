@@ -380,6 +380,8 @@ ExactTest Estimate(int64_t no_more_probable, int64_t tables) {
 
 }  // namespace
 
+// A random table counts when it is no more probable than the observed one, ties within the
+// tolerance included: ln P(table) - ln P(observed) <= ln(1 + kTieTolerance).
 ExactTest SampleAutosomal(const PairTable& observed, int64_t tables, uint64_t seed) {
   assert(tables > 0);
   RandomSource random(seed);

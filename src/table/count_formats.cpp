@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "stats/genotype_table.h"
+#include "genetics/pair_order.h"
 
 namespace {
 

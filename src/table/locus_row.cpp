@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "stats/equilibrium_fit.h"
-#include "stats/genotype_table.h"
+#include "genetics/pair_order.h"
 #include "table/number_output.h"
 
 namespace {

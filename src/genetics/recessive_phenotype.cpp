@@ -32,7 +32,9 @@ RecessiveFigures FromRecessivePhenotype(const PhenotypeFrequency& affected,
   // 1 - q^2 that loses the digits of a q close to 1.
   if (q < 1) figures.carriers_among_unaffected = 2 * q / (1 + q);
   if (q > 0 && q < kRareAlleleBelow) figures.rare_allele_shortcut = 2 * q;
-  if (inheritance == Inheritance::kXLinked && q > 0) figures.males_to_females = 1 / q;
+  if (inheritance == Inheritance::kXLinked && q > 0 && std::isfinite(1 / q)) {
+    figures.males_to_females = 1 / q;
+  }
 
   if (affected.population > 0) {
     if (inheritance == Inheritance::kAutosomal) {

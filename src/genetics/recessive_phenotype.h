@@ -48,7 +48,8 @@ struct RecessiveFigures {
   // 2q, the usual shortcut for the carriers, beside the exact 2pq; set when 0 < q < 0.1.
   std::optional<double> rare_allele_shortcut;
   // X-linked: how many times as often males (q) show the trait as females (q^2), 1 / q; absent
-  // for an autosomal trait and when q = 0.
+  // for an autosomal trait, when q = 0, and for a q so small (below 2^-1023) that 1 / q is no
+  // finite double.
   std::optional<double> males_to_females;
   // Expected counts when the answer gave a population of n: n p^2, 2n pq and n q^2 (autosomal);
   // for an X-linked trait n p unaffected and n q affected males.

@@ -171,118 +171,147 @@ uint8_t AltScan(uint8_t byte) {
 }
 
 constexpr Key kUnknownKey = {0, 0};
+constexpr Key kEscKey = {kEsc, 0};
+
+// ENTER and BACKSPACE (CR, LF, BS, DEL) have no Alt form in the program: after an ESC they are
+// keys of their own, as is a second ESC.
+bool HasNoAltForm(uint8_t byte) { return byte == '\r' || byte == '\n' || byte == 8 || byte == 127; }
 
 }  // namespace
 
-std::optional<Key> KeyDecoder::Feed(uint8_t byte) {
+void KeyDecoder::Feed(uint8_t byte) {
+  assert(completed_.count == 0);  // the keys of the last byte were all taken
   switch (state_) {
     case State::kGround:
-      return FeedGround(byte);
+      FeedGround(byte);
+      return;
     case State::kEscape:
-      return FeedEscape(byte);
+      FeedEscape(byte);
+      return;
     case State::kCsi:
     case State::kSs3:
-      return FeedSequence(byte);
+      FeedSequence(byte);
+      return;
     case State::kSkipUtf8:
       if (IsContinuation(byte)) {
         if (--skip_ == 0) Reset();
-        return std::nullopt;
+        return;
       }
       // A broken character: what follows is a key of its own.
       Reset();
-      return FeedGround(byte);
+      FeedGround(byte);
+      return;
   }
   assert(false);
-  return std::nullopt;
 }
 
 bool KeyDecoder::Pending() const {
   return state_ == State::kEscape || state_ == State::kCsi || state_ == State::kSs3;
 }
 
-std::optional<Key> KeyDecoder::Timeout() {
-  std::optional<Key> key;
+void KeyDecoder::Timeout() {
+  assert(completed_.count == 0);
   switch (state_) {
     case State::kEscape:
-      key = alt_prefix_ ? Key{0, 1} : Key{kEsc, 0};
+      if (alt_prefix_) Emit(kEscKey);
+      Emit(kEscKey);
       break;
     case State::kCsi:
     case State::kSs3:
-      key = kUnknownKey;
+      Emit(kUnknownKey);
       break;
     case State::kGround:
     case State::kSkipUtf8:
       break;
   }
   Reset();
+}
+
+std::optional<Key> KeyDecoder::TakeKey() {
+  if (completed_.taken == completed_.count) return std::nullopt;
+  const Key key = completed_.keys[completed_.taken++];
+  if (completed_.taken == completed_.count) completed_ = {};
   return key;
 }
 
-std::optional<Key> KeyDecoder::FeedGround(uint8_t byte) {
+void KeyDecoder::Emit(Key key) {
+  constexpr int kCapacity = static_cast<int>(sizeof completed_.keys / sizeof completed_.keys[0]);
+  assert(completed_.count < kCapacity);
+  if (completed_.count < kCapacity) completed_.keys[completed_.count++] = key;
+}
+
+void KeyDecoder::FeedGround(uint8_t byte) {
   switch (byte) {
     case 0:  // Ctrl+Space
-      return Key{0, 3};
+      Emit(Key{0, 3});
+      return;
     case '\r':
     case '\n':
-      return Key{13, 0};
+      Emit(Key{13, 0});
+      return;
     case 8:
     case 127:
-      return Key{8, 0};
+      Emit(Key{8, 0});
+      return;
     case kEsc:
       state_ = State::kEscape;
-      return std::nullopt;
+      return;
     default:
-      return Key{byte, 0};
+      Emit(Key{byte, 0});
   }
 }
 
-std::optional<Key> KeyDecoder::FeedEscape(uint8_t byte) {
+void KeyDecoder::FeedEscape(uint8_t byte) {
   if (byte == '[') {
     state_ = State::kCsi;
-    return std::nullopt;
+    return;
   }
   if (byte == 'O') {
     state_ = State::kSs3;
-    return std::nullopt;
+    return;
   }
   if (alt_prefix_) {
-    // ESC ESC that starts no sequence is Alt+Esc. A byte that comes with it in the same
-    // burst cannot be told apart from the key, so it goes with it; an ESC starts anew.
-    Reset();
-    if (byte == kEsc) {
-      state_ = State::kEscape;
-    } else if (ContinuationBytes(byte) > 0) {
-      state_ = State::kSkipUtf8;
-      skip_ = ContinuationBytes(byte);
-    }
-    return Key{0, 1};
+    // ESC ESC that starts no sequence: the first ESC is a key of its own, and the second goes on
+    // with this byte as after a single ESC.
+    Emit(kEscKey);
+    alt_prefix_ = false;
+    FeedEscape(byte);
+    return;
   }
   if (byte == kEsc) {
-    // Alt+Esc, or rxvt's Alt with a cursor or function key: the byte after tells.
+    // Two ESCs, or rxvt's Alt with a cursor or function key: the byte after tells.
     alt_prefix_ = true;
-    return std::nullopt;
+    return;
   }
   Reset();
+  if (HasNoAltForm(byte)) {
+    // ESC and then ENTER or BACKSPACE, typed quickly or while the program was busy.
+    Emit(kEscKey);
+    FeedGround(byte);
+    return;
+  }
   if (ContinuationBytes(byte) > 0) {
     // Alt with a non-ASCII character: drop the whole character so no part of it reaches a line.
     state_ = State::kSkipUtf8;
     skip_ = ContinuationBytes(byte);
-    return kUnknownKey;
+    Emit(kUnknownKey);
+    return;
   }
-  return Key{0, AltScan(byte)};
+  Emit(Key{0, AltScan(byte)});
 }
 
-std::optional<Key> KeyDecoder::FeedSequence(uint8_t byte) {
+void KeyDecoder::FeedSequence(uint8_t byte) {
   if (byte == kEsc) {
     // The held sequence broke off; the ESC begins the next key.
     Reset();
     state_ = State::kEscape;
-    return std::nullopt;
+    return;
   }
   if (byte < 0x20 || byte > 0x7E) {
     // No byte of a sequence: drop the broken sequence rather than the key typed.
     Reset();
-    return FeedGround(byte);
+    FeedGround(byte);
+    return;
   }
   if (byte <= 0x2F) {
     // rxvt ends Shift forms of CSI n ~ keys with '$', which is an intermediate byte elsewhere.
@@ -292,7 +321,7 @@ std::optional<Key> KeyDecoder::FeedSequence(uint8_t byte) {
         std::all_of(params_, params_ + param_length_, [](char c) { return c >= '0' && c <= '9'; });
     if (!rxvt_shift) {
       has_intermediate_ = true;
-      return std::nullopt;
+      return;
     }
   } else if (byte <= 0x3F) {
     if (param_length_ == static_cast<int>(sizeof(params_))) {
@@ -300,15 +329,15 @@ std::optional<Key> KeyDecoder::FeedSequence(uint8_t byte) {
     } else {
       params_[param_length_++] = static_cast<char>(byte);
     }
-    return std::nullopt;
+    return;
   } else if (byte == '[' && state_ == State::kCsi && param_length_ == 0 && !overflow_ &&
              !has_intermediate_ && !linux_function_) {
     linux_function_ = true;
-    return std::nullopt;
+    return;
   }
   const Key key = FinishSequence(byte);
   Reset();
-  return key;
+  Emit(key);
 }
 
 Key KeyDecoder::FinishSequence(uint8_t final_byte) const {
@@ -352,7 +381,11 @@ Key KeyDecoder::FinishSequence(uint8_t final_byte) const {
   return Key{0, Resolve(*key, modifiers | parameter_modifiers)};
 }
 
-void KeyDecoder::Reset() { *this = KeyDecoder(); }
+void KeyDecoder::Reset() {
+  const Completed completed = completed_;
+  *this = KeyDecoder();
+  completed_ = completed;
+}
 
 int EscapeDelayMs(const char* escdelay_env) {
   constexpr int kMaxDelayMs = 10000;

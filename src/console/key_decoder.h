@@ -17,18 +17,25 @@ struct Key {
 // How long to wait for the byte after an ESC before the ESC counts as a key of its own.
 inline constexpr int kDefaultEscapeDelayMs = 25;
 
+// Bytes and timeouts go in with Feed() and Timeout(), keys come out with TakeKey(). ESC before
+// ENTER, BACKSPACE or another ESC is two keys, since those have no Alt form here: one byte may
+// complete three keys (ESC ESC CR typed ahead gives ESC, ESC and ENTER, each as typed).
 class KeyDecoder {
  public:
-  // Feeds one byte. Returns the key it completes, if any.
-  std::optional<Key> Feed(uint8_t byte);
+  // Feeds one byte; the keys it completes wait for TakeKey(). Take them all before feeding more.
+  void Feed(uint8_t byte);
 
-  // True while the decoder holds bytes of an unfinished key: the reader then waits at most the
-  // escape delay for the next byte and calls Timeout() when none arrives.
+  // True while the decoder holds bytes of an unfinished key (keys completed and not taken do
+  // not count): the reader then waits at most the escape delay for the next byte and calls
+  // Timeout() when none arrives.
   bool Pending() const;
 
-  // No byte arrived within the delay. Returns the key that the held bytes make (a lone ESC is
-  // ESC, ESC ESC is Alt+Esc, an unfinished sequence is an unknown key), and forgets them.
-  std::optional<Key> Timeout();
+  // No byte arrived within the delay. The held bytes make their keys (a lone ESC is ESC, ESC ESC
+  // is two ESCs, an unfinished sequence is an unknown key), which wait for TakeKey().
+  void Timeout();
+
+  // The oldest key completed and not taken yet; std::nullopt when there is none.
+  std::optional<Key> TakeKey();
 
  private:
   enum class State {
@@ -39,11 +46,20 @@ class KeyDecoder {
     kSkipUtf8,  // dropping the continuation bytes of a character typed with Alt
   };
 
-  std::optional<Key> FeedGround(uint8_t byte);
-  std::optional<Key> FeedEscape(uint8_t byte);
-  std::optional<Key> FeedSequence(uint8_t byte);
+  void FeedGround(uint8_t byte);
+  void FeedEscape(uint8_t byte);
+  void FeedSequence(uint8_t byte);
   Key FinishSequence(uint8_t final_byte) const;
+  void Emit(Key key);
   void Reset();
+
+  // The keys that the decoding state below does not hold: they outlive Reset().
+  struct Completed {
+    Key keys[3];
+    int count = 0;
+    int taken = 0;
+  };
+  Completed completed_;
 
   State state_ = State::kGround;
   // rxvt sends Alt with a cursor or function key as an ESC before the key's own sequence.
@@ -57,8 +73,9 @@ class KeyDecoder {
   int skip_ = 0;  // continuation bytes still to drop in kSkipUtf8
 };
 
-// The escape delay in milliseconds: ESCDELAY from the environment when it holds a whole
-// number of milliseconds (clamped to 1..10000), else kDefaultEscapeDelayMs.
+// The escape delay in milliseconds: ESCDELAY from the environment when it is a whole number
+// from 1 to 10000 (a larger one counts as 10000); kDefaultEscapeDelayMs when it is unset, 0, or
+// anything but digits.
 int EscapeDelayMs(const char* escdelay_env);
 
 #endif  // HW_CONSOLE_KEY_DECODER_H_

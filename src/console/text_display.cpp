@@ -60,6 +60,27 @@ locale_t Utf8CharacterType() {
   return locale;
 }
 
+}  // namespace
+
+// With LOCPATH set, newlocale() copies the list of locale folders into a buffer that it never
+// frees (strlen(LOCPATH) + 17 bytes with this C library, once for each locale the program tries
+// above). The leak check of the checked build would end the program with a report and status 1
+// for the environment it ran in: the C library's frame that allocates the buffer is suppressed,
+// and nothing else; the check does not list the suppression it used on every exit.
+#if defined(__SANITIZE_ADDRESS__)
+#define HW_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define HW_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef HW_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
+namespace {
+
 void SetStandIn(Glyph& glyph, std::string_view text) {
   for (char c : text) glyph.stand_in[glyph.stand_in_length++] = c;
 }

@@ -3,14 +3,17 @@
 #ifndef HW_DRIVER_ANALYSIS_H_
 #define HW_DRIVER_ANALYSIS_H_
 
+#include "console/console.h"
+#include "console/screen.h"
 #include "driver/options.h"
 #include "driver/study.h"
 
-// One analysis; the key that ends it is left in study.LastKey. With the test option the report
-// is followed by the test screen.
-void RunAnalysis(Study& study, const ProgramOptions& options);
+// One analysis on `screen`; the key that ends it is left in study.LastKey. With the test option
+// the report is followed by the test screen.
+void RunAnalysis(Screen& screen, Study& study, const ProgramOptions& options);
 
-// Runs analyses until one ends with ESC.
-void RunProgram(const ProgramOptions& options);
+// Runs analyses on `console` until one ends with ESC. The end of the input, or a console that
+// fails, ends it early with SessionEnd.
+void RunProgram(Console& console, const ProgramOptions& options);
 
 #endif  // HW_DRIVER_ANALYSIS_H_

@@ -40,7 +40,15 @@ int main(int argc, char** argv) {
     case StartAction::kRun:
       break;
   }
-  OpenTerminal();
-  RunProgram(options);
+  // The end of the session, wherever it happens, comes back here: the terminal is let go of
+  // and the reason reported before the program ends with its status.
+  ProcessTerminal terminal;
+  try {
+    terminal.Open();
+    RunProgram(terminal, options);
+    terminal.Flush();
+  } catch (const SessionEnd& end) {
+    return terminal.Report(end);
+  }
   return 0;
 }

@@ -1,6 +1,6 @@
 #include "driver/options.h"
 
-#include "console/text_display.h"
+#include "console/screen_text.h"
 
 #ifndef HW_VERSION
 #error "the build defines HW_VERSION"
@@ -46,34 +46,9 @@ std::string UsageText() {
 
 std::string VersionText() { return std::string("hardy-weinberg ") + HW_VERSION + "\n"; }
 
-namespace {
-
-// An argument as the terminal may show it: in the printable forms of the screen (^A,
-// <U+009B>, U+FFFD), tabs and line feeds in caret form too, so that the message stays on its
-// line and no byte of it can act on the terminal.
-std::string Printable(std::string_view text) {
-  std::string shown;
-  while (!text.empty()) {
-    const Glyph glyph = FirstGlyph(text);
-    switch (glyph.kind) {
-      case GlyphKind::kText:
-        shown += glyph.Shown(text);
-        break;
-      case GlyphKind::kTab:
-        shown += "^I";
-        break;
-      case GlyphKind::kLineEnd:
-        shown += "^J";
-        break;
-    }
-    text.remove_prefix(static_cast<std::size_t>(glyph.length));
-  }
-  return shown;
-}
-
-}  // namespace
-
+// The argument in its printable form, tabs and line feeds in caret form too, so that the
+// message stays on its line and no byte of it can act on the terminal.
 std::string RefusalText(std::string_view unknown_option) {
-  return "hardy-weinberg: unknown option '" + Printable(unknown_option) +
+  return "hardy-weinberg: unknown option '" + PrintableForm(unknown_option) +
          "'\nTry 'hardy-weinberg --help'.\n";
 }

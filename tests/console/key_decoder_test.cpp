@@ -38,16 +38,22 @@ struct DecodeCase {
   std::vector<Key> keys;
 };
 
-// Feeds the inputs to the decoder and collects every key that comes out.
+// Feeds the inputs to the decoder and collects every key that comes out, as the keyboard takes
+// them: all of them after each byte or timeout.
 std::vector<Key> Decode(KeyDecoder& decoder, const std::vector<Input>& inputs) {
   std::vector<Key> keys;
+  auto take = [&] {
+    while (std::optional<Key> key = decoder.TakeKey()) keys.push_back(*key);
+  };
   for (const Input& input : inputs) {
     if (input.timeout) {
-      if (std::optional<Key> key = decoder.Timeout()) keys.push_back(*key);
+      decoder.Timeout();
+      take();
       continue;
     }
     for (char c : input.bytes) {
-      if (std::optional<Key> key = decoder.Feed(static_cast<uint8_t>(c))) keys.push_back(*key);
+      decoder.Feed(static_cast<uint8_t>(c));
+      take();
     }
   }
   return keys;
@@ -89,9 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"LoneEscByTimeout", {"\x1b", kTimeout}, {kEscKey}},
         DecodeCase{"EscTwiceByTimeouts", {"\x1b", kTimeout, "\x1b", kTimeout}, {kEscKey, kEscKey}},
         DecodeCase{"EscThenCharacterAfterTimeout", {"\x1b", kTimeout, "a"}, {kEscKey, Char('a')}},
-        DecodeCase{"EscEscIsAltEsc", {"\x1b\x1b", kTimeout}, {Scan(1)}},
-        DecodeCase{"EscEscEscIsAltEscThenEsc", {"\x1b\x1b\x1b", kTimeout}, {Scan(1), kEscKey}},
-        DecodeCase{"EscEscThenCharacterInSameBurst", {"\x1b\x1bx", "y"}, {Scan(1), Char('y')}},
+        // ESC has no Alt form: ESCs in one burst are each a key, and the last one may still
+        // begin an Alt key.
+        DecodeCase{"EscEscIsTwoEscs", {"\x1b\x1b", kTimeout}, {kEscKey, kEscKey}},
+        DecodeCase{"EscThriceIsThreeEscs", {"\x1b\x1b\x1b", kTimeout}, {kEscKey, kEscKey, kEscKey}},
+        DecodeCase{
+            "EscEscThenCharacterInSameBurst", {"\x1b\x1bx", "y"}, {kEscKey, Scan(45), Char('y')}},
         DecodeCase{"TimeoutAfterCsiIntroducer", {"\x1b[", kTimeout, "x"}, {kUnknown, Char('x')}},
         DecodeCase{"TimeoutAfterSs3Introducer", {"\x1bO", kTimeout}, {kUnknown}},
         DecodeCase{
@@ -119,16 +128,34 @@ INSTANTIATE_TEST_SUITE_P(
                     "0"},
                    {Scan(120), Scan(128), Scan(129)}},
         DecodeCase{"MinusAndEquals", {"\x1b-\x1b="}, {Scan(130), Scan(131)}},
-        DecodeCase{"OthersUnknown",
-                   {"\x1b;\x1b\r\x1b\x7f\x1b\t"},
-                   {kUnknown, kUnknown, kUnknown, kUnknown}},
+        DecodeCase{"OthersUnknown", {"\x1b;\x1b\t\x1b\x01"}, {kUnknown, kUnknown, kUnknown}},
         DecodeCase{"TwoByteCharacterSwallowed", {"\x1b\xc3\xa9x"}, {kUnknown, Char('x')}},
         DecodeCase{"ThreeByteCharacterSwallowed", {"\x1b\xe2\x82\xacx"}, {kUnknown, Char('x')}},
         DecodeCase{"FourByteCharacterSwallowed", {"\x1b\xf0\x9f\x98\x80x"}, {kUnknown, Char('x')}},
         DecodeCase{"OnlyOneCharacterSwallowed", {"\x1b\xc3\xa9\xa9"}, {kUnknown, Char(0xa9)}},
         DecodeCase{"BrokenCharacterStopsSwallowing", {"\x1b\xe2\x82x"}, {kUnknown, Char('x')}},
-        DecodeCase{"CharacterAfterAltEscSwallowed", {"\x1b\x1b\xc3\xa9x"}, {Scan(1), Char('x')}},
+        DecodeCase{
+            "EscThenAltCharacterSwallowed", {"\x1b\x1b\xc3\xa9x"}, {kEscKey, kUnknown, Char('x')}},
         DecodeCase{"StrayContinuationByte", {"\x1b\x80\x80"}, {kUnknown, Char(0x80)}}),
+    CaseName);
+
+// ENTER and BACKSPACE have no Alt form: after an ESC in the same burst (typed quickly, or ahead
+// while the program was busy) each stays the key it was typed as.
+INSTANTIATE_TEST_SUITE_P(
+    EscapeBeforeAKeyWithoutAltForm, KeyDecoderTest,
+    testing::Values(
+        DecodeCase{"EscCr", {"\x1b\r"}, {kEscKey, Char(13)}},
+        DecodeCase{"EscLf", {"\x1b\n"}, {kEscKey, Char(13)}},
+        DecodeCase{"EscDel", {"\x1b\x7f"}, {kEscKey, Char(8)}},
+        DecodeCase{"EscBs", {"\x1b\b"}, {kEscKey, Char(8)}},
+        DecodeCase{"ThreeKeysFromOneByte", {"\x1b\x1b\r"}, {kEscKey, kEscKey, Char(13)}},
+        DecodeCase{"TypedAhead",
+                   {"ab\x1b\rcd\x1b\x1b\x7f\r"},
+                   {Char('a'), Char('b'), kEscKey, Char(13), Char('c'), Char('d'), kEscKey, kEscKey,
+                    Char(8), Char(13)}},
+        DecodeCase{"AltKeysAround", {"\x1bq\x1b\r\x1bq"}, {Scan(16), kEscKey, Char(13), Scan(16)}},
+        DecodeCase{"EscBeforeRxvtAltArrow", {"\x1b\x1b\x1b[A"}, {kEscKey, Scan(152)}},
+        DecodeCase{"EscAfterBrokenSequence", {"\x1b[1\x1b\r"}, {kEscKey, Char(13)}}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -229,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {Scan(141), Scan(72), Scan(84), Scan(59)}},
                     DecodeCase{"AltPrefixNotCarriedOver",
                                {"\x1b\x1b[A\x1b[A\x1b\x1b", kTimeout, "\x1b[A"},
-                               {Scan(152), Scan(72), Scan(1), Scan(72)}},
+                               {Scan(152), Scan(72), kEscKey, kEscKey, Scan(72)}},
                     DecodeCase{"LinuxFormNotCarriedOver", {"\x1b[[A\x1b[A"}, {Scan(59), Scan(72)}},
                     DecodeCase{"EscBreaksSequence", {"\x1b[1;5\x1b[B"}, {Scan(80)}},
                     DecodeCase{
@@ -241,23 +268,39 @@ TEST(KeyDecoderPendingTest, HeldOnlyWhileAKeyIsUnfinished) {
   KeyDecoder decoder;
   EXPECT_FALSE(decoder.Pending());
   for (char byte : "\x1b[1;5"s) {
-    EXPECT_EQ(decoder.Feed(static_cast<uint8_t>(byte)), std::nullopt);
+    decoder.Feed(static_cast<uint8_t>(byte));
+    EXPECT_EQ(decoder.TakeKey(), std::nullopt);
     EXPECT_TRUE(decoder.Pending()) << "after byte " << int{byte};
   }
-  EXPECT_EQ(decoder.Feed('A'), Scan(141));
+  decoder.Feed('A');
   EXPECT_FALSE(decoder.Pending());
+  EXPECT_EQ(decoder.TakeKey(), Scan(141));
+  EXPECT_EQ(decoder.TakeKey(), std::nullopt);
 
-  EXPECT_EQ(decoder.Feed(0x1b), std::nullopt);
-  EXPECT_EQ(decoder.Feed(0x1b), std::nullopt);
+  decoder.Feed(0x1b);
+  decoder.Feed(0x1b);
   EXPECT_TRUE(decoder.Pending());
-  EXPECT_EQ(decoder.Timeout(), Scan(1));
+  EXPECT_EQ(decoder.TakeKey(), std::nullopt);
+  decoder.Timeout();
   EXPECT_FALSE(decoder.Pending());
-  EXPECT_EQ(decoder.Timeout(), std::nullopt);
+  EXPECT_EQ(decoder.TakeKey(), kEscKey);
+  EXPECT_EQ(decoder.TakeKey(), kEscKey);
+  EXPECT_EQ(decoder.TakeKey(), std::nullopt);
+  decoder.Timeout();
+  EXPECT_EQ(decoder.TakeKey(), std::nullopt);
+
+  // Keys completed and not taken yet are no unfinished key: the reader must not wait for more.
+  decoder.Feed(0x1b);
+  decoder.Feed('\r');
+  EXPECT_FALSE(decoder.Pending());
+  EXPECT_EQ(decoder.TakeKey(), kEscKey);
+  EXPECT_EQ(decoder.TakeKey(), Char(13));
 
   // The Alt key is complete at the character's first byte; the rest is dropped as it comes, so
   // the reader need not wait for it.
-  EXPECT_EQ(decoder.Feed(0x1b), std::nullopt);
-  EXPECT_EQ(decoder.Feed(0xe2), kUnknown);
+  decoder.Feed(0x1b);
+  decoder.Feed(0xe2);
+  EXPECT_EQ(decoder.TakeKey(), kUnknown);
   EXPECT_FALSE(decoder.Pending());
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -87,6 +88,21 @@ TEST(CodePointCellsTest, TakesTheWidthsOfTheCLibrary) {
     EXPECT_EQ(CodePointCells(c.code_point), c.cells)
         << "U+" << std::hex << static_cast<uint32_t>(c.code_point);
   }
+}
+
+// The widths read through LOCPATH, in a process of its own, since the locale is opened once per
+// process. The C library keeps a copy of the path list that it never frees: the leak check of
+// the checked build must not end the process with a report for it, whatever the environment
+// that runs the tests sets.
+TEST(CodePointCellsDeathTest, LocaleFromLocpathEndsTheProcessCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("LOCPATH", "/usr/lib/locale", 1);
+        const int cells = CodePointCells(0x4E2D);
+        std::exit(cells == 2 ? 0 : 3);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 struct GlyphCase {

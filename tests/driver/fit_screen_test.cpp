@@ -1,25 +1,18 @@
-// The test of the equilibrium (--test) end to end: the options and their statuses, the test
-// screen on an 80 x 25 window for two and five alleles, the sentences where there is nothing
-// to test, the female sample of an X-linked trait, and the screen in a transcript.
+// The test of the equilibrium (--test) in whole dialogues run in-process: the test screen on an
+// 80 x 25 window for two and five alleles, the sentences where there is nothing to test, the
+// female sample of an X-linked trait, and the screen in a transcript.
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "e2e/dialogue_harness.h"
-#include "e2e/pty_harness.h"
+#include "driver/whole_program.h"
+#include "support/dialogue_script.h"
+#include "support/dialogue_session.h"
+#include "support/scripted_console.h"
 
-namespace e2e {
+namespace hwtest {
 namespace {
-
-const std::vector<std::string> kTest = {"--test"};
-
-PtyOptions WithTest(int rows = 25) {
-  PtyOptions options;
-  options.rows = rows;
-  options.arguments = kTest;
-  return options;
-}
 
 // The MN blood groups of 1000 people: 298 MM, 489 MN, 213 NN.
 const Analysis kBloodGroups = {
@@ -48,7 +41,7 @@ const std::vector<std::string> kBloodGroupsTest = {
 };
 
 // Every row is at most `columns` wide, so that nothing wrapped.
-testing::AssertionResult NoRowWiderThan(const PtySession& session, int columns) {
+testing::AssertionResult NoRowWiderThan(const DialogueSession& session, int columns) {
   for (int row = 1; row <= session.rows(); ++row) {
     if (static_cast<int>(session.Row(row).size()) > columns) {
       return testing::AssertionFailure() << "row " << row << " is wider than " << columns << "\n"
@@ -59,7 +52,7 @@ testing::AssertionResult NoRowWiderThan(const PtySession& session, int columns) 
 }
 
 TEST(FitScreenTest, TwoAllelesFromReportToPunnettSquare) {
-  PtySession session(kProgram, WithTest());
+  DialogueSession session(WholeProgram(/*test=*/true));
   ASSERT_TRUE(EnterAnalysis(session, kBloodGroups));
   EXPECT_EQ(session.Row(session.Cursor().row), kTestPrompt);
 
@@ -80,7 +73,7 @@ TEST(FitScreenTest, TwoAllelesFromReportToPunnettSquare) {
 
 // Five alleles give fifteen genotypes in two columns; the whole screen stays in 80 x 25.
 TEST(FitScreenTest, FiveAllelesFitTheWindow) {
-  PtySession session(kProgram, WithTest());
+  DialogueSession session(WholeProgram(/*test=*/true));
   Analysis analysis = {
       .alleles = {"A", "B", "C", "D", "E"},
       .population = "150",
@@ -112,7 +105,7 @@ struct SentenceCase {
 class FitSentenceTest : public testing::TestWithParam<SentenceCase> {};
 
 TEST_P(FitSentenceTest, SaysWhyThereIsNothingToTest) {
-  PtySession session(kProgram, WithTest());
+  DialogueSession session(WholeProgram(/*test=*/true));
   const Analysis& analysis = GetParam().analysis;
   ASSERT_TRUE(EnterAnalysis(session, analysis));
   ASSERT_TRUE(ShowTest(session, analysis.x_linked()));
@@ -150,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
 // An X-linked trait tested with both sexes (males 30 A and 70 B, females 36, 48 and 16):
 // the females alone fit, but the sexes carry different allele frequencies.
 TEST(FitScreenTest, XLinkedWithBothSexes) {
-  PtySession session(kProgram, WithTest());
+  DialogueSession session(WholeProgram(/*test=*/true));
   Analysis analysis = {.linkage = "y",
                        .alleles = {"A", "B"},
                        .counts = {"30"},
@@ -175,7 +168,7 @@ TEST(FitScreenTest, XLinkedWithBothSexes) {
 }
 
 TEST(FitScreenTest, XLinkedFiveAllelesFitTheWindow) {
-  PtySession session(kProgram, WithTest());
+  DialogueSession session(WholeProgram(/*test=*/true));
   Analysis analysis = {.linkage = "y",
                        .alleles = {"A", "B", "C", "D", "E"},
                        .counts = {"20", "20", "20", "20"},
@@ -197,7 +190,7 @@ TEST(FitScreenTest, XLinkedFiveAllelesFitTheWindow) {
 // The female sample's dialogue: a fresh entry screen, the size refused below 100 or when not a
 // whole number, counts rounded, a sum above the size refused, and "n" to enter them again.
 TEST(FitScreenTest, FemaleSampleDialogue) {
-  PtySession session(kProgram, WithTest());
+  DialogueSession session(WholeProgram(/*test=*/true));
   // Up to the male confirmation, then the female sample by hand.
   ASSERT_TRUE(Answer(session, kSpeciesPrompt, ""));
   ASSERT_TRUE(Answer(session, kTraitPrompt, ""));
@@ -240,75 +233,15 @@ TEST(FitScreenTest, FemaleSampleDialogue) {
 
 // Without the option nothing asks for females, even for an X-linked trait in count mode.
 TEST(FitScreenTest, WithoutTheOptionNoFemaleSample) {
-  PtySession session(kProgram);
+  DialogueSession session(WholeProgram());
   ASSERT_TRUE(EnterAnalysis(session, {.linkage = "y", .counts = {"30"}}));
   EXPECT_EQ(session.Row(1), "Sample species, sample trait.");
 }
 
-struct OptionCase {
-  std::string name;
-  std::vector<std::string> arguments;
-  int status;
-  std::string out_start;
-  std::string err;
-};
-
-class OptionTest : public testing::TestWithParam<OptionCase> {};
-
-// The command line is answered before the terminal is touched: nothing but the text.
-TEST_P(OptionTest, AnswersWithTheRightStatus) {
-  const OptionCase& c = GetParam();
-  const PipeRun run =
-      RunWithPipes(kProgram, "", {}, kDefaultDeadline, PipeMode::kBlocking, c.arguments);
-  ASSERT_TRUE(run.status.has_value());
-  EXPECT_EQ(*run.status, ExitStatus::Code(c.status));
-  EXPECT_TRUE(run.out.starts_with(c.out_start)) << run.out;
-  if (c.out_start.empty()) {
-    EXPECT_EQ(run.out, "");
-  }
-  EXPECT_EQ(run.err, c.err);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    FitScreenTest, OptionTest,
-    testing::Values(
-        OptionCase{"Help", {"--help"}, 0, "Usage: hardy-weinberg [--test]\n", ""},
-        OptionCase{"ShortHelp", {"-h"}, 0, "Usage: hardy-weinberg [--test]\n", ""},
-        OptionCase{"Version", {"--version"}, 0, "hardy-weinberg 1.", ""},
-        OptionCase{"ShortVersion", {"-V"}, 0, "hardy-weinberg 1.", ""},
-        OptionCase{"Unknown",
-                   {"--frobnicate"},
-                   2,
-                   "",
-                   "hardy-weinberg: unknown option '--frobnicate'\nTry 'hardy-weinberg --help'.\n"},
-        OptionCase{"UnknownAfterTest",
-                   {"-t", "x"},
-                   2,
-                   "",
-                   "hardy-weinberg: unknown option 'x'\nTry 'hardy-weinberg --help'.\n"}),
-    [](const testing::TestParamInfo<OptionCase>& param_info) { return param_info.param.name; });
-
-// On a terminal a refused option leaves the screen and the settings alone.
-TEST(FitScreenTest, UnknownOptionLeavesTheTerminalAlone) {
-  PtyOptions options;
-  options.arguments = {"--nope"};
-  PtySession session(kProgram, options);
-  std::optional<ExitStatus> status = session.WaitForExit();
-  ASSERT_TRUE(status.has_value());
-  EXPECT_EQ(*status, ExitStatus::Code(2));
-  EXPECT_EQ(session.Row(1), "hardy-weinberg: unknown option '--nope'");
-  EXPECT_EQ(session.Row(2), "Try 'hardy-weinberg --help'.");
-  std::optional<termios> after = session.CurrentSettings();
-  ASSERT_TRUE(after.has_value());
-  EXPECT_TRUE(SameTerminalSettings(session.SettingsBeforeStart(), *after));
-}
-
 TEST(FitScreenTest, TranscriptCarriesTheTestScreen) {
-  const PipeRun run = RunWithPipes(kProgram, "\n\n\n2\nn\nM\nN\n1000\n298\n489\ny\n\n\n\x1b", {},
-                                   kDefaultDeadline, PipeMode::kBlocking, kTest);
-  ASSERT_TRUE(run.status.has_value()) << run.out;
-  EXPECT_EQ(*run.status, ExitStatus::Code(0));
-  EXPECT_EQ(run.err, "");
+  const ScriptedRun run =
+      RunScripted(WholeProgram(/*test=*/true), "\n\n\n2\nn\nM\nN\n1000\n298\n489\ny\n\n\n\x1b");
+  EXPECT_FALSE(run.end.has_value()) << run.end->message;
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
   std::string screen;
   for (const std::string& row : kBloodGroupsTest) screen += row + "\n";
@@ -317,12 +250,9 @@ TEST(FitScreenTest, TranscriptCarriesTheTestScreen) {
 
 // The female sample through a pipe: its own entry screen in the transcript, then the joint test.
 TEST(FitScreenTest, TranscriptCarriesTheFemaleSample) {
-  const PipeRun run =
-      RunWithPipes(kProgram, "\n\n\n2\ny\nA\nB\n100\n30\ny\n100\n36\n48\ny\n\n\n\x1b", {},
-                   kDefaultDeadline, PipeMode::kBlocking, kTest);
-  ASSERT_TRUE(run.status.has_value()) << run.out;
-  EXPECT_EQ(*run.status, ExitStatus::Code(0));
-  EXPECT_EQ(run.err, "");
+  const ScriptedRun run = RunScripted(WholeProgram(/*test=*/true),
+                                      "\n\n\n2\ny\nA\nB\n100\n30\ny\n100\n36\n48\ny\n\n\n\x1b");
+  EXPECT_FALSE(run.end.has_value()) << run.end->message;
   const std::string female_entry =
       "Are these numbers correct (y/n) ? y\n"
       "The Hardy-Weinberg Law.\n=======================\n\n"
@@ -342,4 +272,4 @@ TEST(FitScreenTest, TranscriptCarriesTheFemaleSample) {
 }
 
 }  // namespace
-}  // namespace e2e
+}  // namespace hwtest

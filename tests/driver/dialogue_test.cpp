@@ -1,5 +1,6 @@
-// The data-entry dialogue as the user sees it: the program runs on a pseudo-terminal, answers
-// are typed at the prompts, and the rendered rows are compared with what the dialogue must show.
+// The data-entry dialogue as the user sees it: the program runs in-process on a scripted
+// terminal, answers are typed at the prompts, and the rendered rows are compared with what the
+// dialogue must show.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,10 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "e2e/dialogue_harness.h"
-#include "e2e/pty_harness.h"
+#include "driver/whole_program.h"
+#include "support/dialogue_script.h"
+#include "support/dialogue_session.h"
 
-namespace e2e {
+namespace hwtest {
 namespace {
 
 // Where the dialogue stands when no answer has been refused: the study description starts
@@ -49,15 +51,15 @@ class DialogueTest : public testing::Test {
   // leaves the next ones to be checked.
   void Start(int rows = 25) {
     session_.reset();
-    session_ = std::make_unique<PtySession>(kProgram, PtyOptions{80, rows, {}});
+    session_ = std::make_unique<DialogueSession>(WholeProgram(), TerminalOf(rows));
     stuck_ = !session_->started();
   }
 
-  PtySession& screen() { return *session_; }
+  DialogueSession& screen() { return *session_; }
 
   // `prompt` stands alone on `row` and the cursor waits right behind it, blanks included.
   testing::AssertionResult WaitForPrompt(int row, std::string_view prompt) {
-    return Prompted([&] { return e2e::WaitForPrompt(screen(), row, prompt); });
+    return Prompted([&] { return hwtest::WaitForPrompt(screen(), row, prompt); });
   }
 
   // Rows from `first_row` on read `lines`.
@@ -72,7 +74,7 @@ class DialogueTest : public testing::Test {
 
   // Waits for `prompt` on `row`, then types `answer` and ENTER.
   void Answer(int row, std::string_view prompt, std::string_view answer) {
-    ExpectPrompt([&] { return e2e::Answer(screen(), row, prompt, answer); });
+    ExpectPrompt([&] { return hwtest::Answer(screen(), row, prompt, answer); });
   }
 
   void DescribeStudy(const Analysis& analysis) {
@@ -113,7 +115,8 @@ class DialogueTest : public testing::Test {
   }
 
   void WaitForReport(std::string_view linkage) {
-    ExpectPrompt([&] { return e2e::WaitForPrompt(screen(), PunnettPrompt(IsXLinked(linkage))); });
+    ExpectPrompt(
+        [&] { return hwtest::WaitForPrompt(screen(), PunnettPrompt(IsXLinked(linkage))); });
   }
 
   // From the report screen's prompt to the final prompt of the Punnett screen.
@@ -166,7 +169,7 @@ class DialogueTest : public testing::Test {
     if (!waited) ADD_FAILURE() << waited.message();
   }
 
-  std::unique_ptr<PtySession> session_;
+  std::unique_ptr<DialogueSession> session_;
   bool stuck_ = true;  // no program started, or one that stopped answering
 };
 
@@ -730,4 +733,4 @@ TEST_F(DialogueTest, RestartWithFewerAllelesShowsOnlyTheNewOnes) {
 }
 
 }  // namespace
-}  // namespace e2e
+}  // namespace hwtest

@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
       return WriteText(STDOUT_FILENO, VersionText(), 0);
     case StartAction::kRefuse:
       return WriteText(STDERR_FILENO, RefusalText(options.unknown_option), kUsageErrorStatus);
+    case StartAction::kConflict:
+      return WriteText(STDERR_FILENO, ConflictText(), kUsageErrorStatus);
     case StartAction::kRun:
       break;
   }

@@ -13,6 +13,8 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
   for (std::string_view argument : arguments) {
     if (argument == "--test" || argument == "-t") {
       options.test_equilibrium = true;
+    } else if (argument == "--phenotype" || argument == "-p") {
+      options.phenotype = true;
     } else if (argument == "--help" || argument == "-h") {
       help = true;
     } else if (argument == "--version" || argument == "-V") {
@@ -27,20 +29,28 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
     options.action = StartAction::kHelp;
   } else if (version) {
     options.action = StartAction::kVersion;
+  } else if (options.phenotype && options.test_equilibrium) {
+    options.action = StartAction::kConflict;
   }
   return options;
 }
 
 std::string UsageText() {
   return "Usage: hardy-weinberg [--test]\n"
+         "   or: hardy-weinberg --phenotype\n"
          "Computes the Hardy-Weinberg equilibrium of one trait from the genotype counts\n"
          "observed in a population, in a dialogue on the terminal.\n"
          "\n"
-         "  -t, --test     after the report, test whether the counts fit the equilibrium\n"
-         "                 (chi-square, likelihood ratio and exact tests, heterozygosity)\n"
-         "  -h, --help     show this text and end\n"
-         "  -V, --version  show the version and end\n"
+         "  -t, --test       after the report, test whether the counts fit the equilibrium\n"
+         "                   (chi-square, likelihood ratio and exact tests, heterozygosity)\n"
+         "  -p, --phenotype  start instead from how often a recessive phenotype shows\n"
+         "                   (90 of 1000, 0.09, 9% or 1 in 2500): the allele and genotype\n"
+         "                   frequencies, the carriers, and the Punnett squares\n"
+         "  -h, --help       show this text and end\n"
+         "  -V, --version    show the version and end\n"
          "\n"
+         "For example, hardy-weinberg -p, then 1 in 2500 at the recessive phenotype,\n"
+         "shows q = 0.02000 and the carriers 2pq = 0.03920 (1 in 25.5).\n"
          "ESC at the last prompt of an analysis ends the program.\n";
 }
 
@@ -51,4 +61,9 @@ std::string VersionText() { return std::string("hardy-weinberg ") + HW_VERSION +
 std::string RefusalText(std::string_view unknown_option) {
   return "hardy-weinberg: unknown option '" + PrintableForm(unknown_option) +
          "'\nTry 'hardy-weinberg --help'.\n";
+}
+
+std::string ConflictText() {
+  return "hardy-weinberg: --test tests genotype counts; --phenotype asks for none\n"
+         "Try 'hardy-weinberg --help'.\n";
 }

@@ -6,10 +6,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/number_text.h"
-#include "console/string_ops.h"
-#include "console/text_display.h"
+#include "console/screen_text.h"
+#include "entry/answer_rules.h"
 #include "genetics/recessive_phenotype.h"
 
 namespace {
@@ -48,8 +49,16 @@ Words SplitWords(std::string_view text) {
   return words;
 }
 
+// `word` is `upper_case` in any letter case (ASCII letters only).
 bool IsKeyword(std::string_view word, std::string_view upper_case) {
-  return UpperCaseAscii(word) == upper_case;
+  if (word.size() != upper_case.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char c = word[i];
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != upper_case[i]) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // A finite number, as the real-number parser reads it.
@@ -62,37 +71,26 @@ std::optional<double> Number(std::string_view word) {
 // `value` is finite.
 bool IsWhole(double value) { return value == std::floor(value); }
 
-int Cells(std::string_view text) {
-  int cells = 0;
-  while (!text.empty()) {
-    const Glyph glyph = FirstGlyph(text);
-    cells += glyph.kind == GlyphKind::kText ? glyph.cells : 1;
-    text.remove_prefix(static_cast<std::size_t>(glyph.length));
-  }
-  return cells;
-}
+using FrequencyDecision = Decision<PhenotypeFrequency>;
 
 FrequencyDecision Refused(std::string_view message) {
-  FrequencyDecision decision;
-  decision.verdict = Verdict::kRefused;
-  decision.message = message;
-  return decision;
+  return FrequencyDecision::Refuse(std::string(message));
 }
 
 FrequencyDecision Accepted(double frequency, int64_t population) {
-  FrequencyDecision decision;
-  decision.verdict = Verdict::kAccepted;
-  decision.value.frequency = frequency == 0 ? 0.0 : frequency;  // "-0%" is no negative zero
-  decision.value.population = population;
-  return decision;
+  PhenotypeFrequency value;
+  value.frequency = frequency == 0 ? 0.0 : frequency;  // "-0%" is no negative zero
+  value.population = population;
+  return FrequencyDecision::Accept(value);
 }
 
 FrequencyDecision AcceptedCount(int64_t count, int64_t population) {
-  FrequencyDecision decision =
-      Accepted(static_cast<double>(count) / static_cast<double>(population), population);
-  decision.value.counted = true;
-  decision.value.count = count;
-  return decision;
+  PhenotypeFrequency value;
+  value.frequency = static_cast<double>(count) / static_cast<double>(population);
+  value.population = population;
+  value.counted = true;
+  value.count = count;
+  return FrequencyDecision::Accept(value);
 }
 
 // `count` of `population`, both as typed numbers.
@@ -129,15 +127,8 @@ FrequencyDecision DecideRate(double numerator, double denominator, int64_t popul
   return Accepted(frequency, population);
 }
 
-FrequencyDecision DecideFrequency(std::string_view answer, int64_t population, Verdict when_empty) {
-  if (answer.empty()) {
-    if (when_empty == Verdict::kSkipped) {
-      FrequencyDecision decision;
-      decision.verdict = Verdict::kSkipped;
-      return decision;
-    }
-    return Refused(kNoFrequencyMessage);
-  }
+FrequencyDecision DecideFrequency(std::string_view answer, int64_t population) {
+  if (answer.empty()) return Refused(kNoFrequencyMessage);
   // "2,500" is two thousand five hundred on one worksheet and two and a half on another.
   if (answer.find(',') != std::string_view::npos) return Refused(kCommaMessage);
   const std::string_view text = Trimmed(answer);
@@ -169,7 +160,7 @@ FrequencyDecision DecideFrequency(std::string_view answer, int64_t population, V
 
 }  // namespace
 
-PhenotypePrompt PromptFor(PhenotypeQuestion question, std::string_view genotype) {
+std::string PromptFor(PhenotypeQuestion question, std::string_view genotype) {
   std::string_view before;
   std::string_view after;
   bool names_genotype = true;
@@ -193,54 +184,44 @@ PhenotypePrompt PromptFor(PhenotypeQuestion question, std::string_view genotype)
       after = " (ENTER = none)";
       break;
   }
-  PhenotypePrompt prompt;
-  prompt.text = before;
-  int cells = static_cast<int>(before.size());
+  std::string prompt(before);
   if (names_genotype) {
-    prompt.genotype_begin = prompt.text.size();
-    prompt.genotype_length = genotype.size();
-    prompt.text += genotype;
-    prompt.text += after;
-    cells += Cells(genotype) + static_cast<int>(after.size());
+    prompt += PrintableForm(genotype);
+    prompt += after;
   }
-  for (; cells < kLabelCells; ++cells) prompt.text += ' ';
-  prompt.text += kPromptEnd;
+  // The label is printable text by now: its cells are those of its glyphs.
+  for (int cells = DisplayCells(prompt); cells < kLabelCells; ++cells) prompt += ' ';
+  prompt += kPromptEnd;
   return prompt;
 }
 
-PopulationDecision DecidePopulation(std::string_view answer) {
-  PopulationDecision decision;
-  if (answer.empty()) {
-    decision.verdict = Verdict::kSkipped;
-    return decision;
-  }
+Decision<PopulationAnswer> DecidePhenotypePopulation(std::string_view answer) {
+  using PopulationDecision = Decision<PopulationAnswer>;
+  if (answer.empty()) return PopulationDecision::Accept({.enter_alone = true});
   if (answer.find(',') != std::string_view::npos) {
-    decision.message = kCommaMessage;
-    return decision;
+    return PopulationDecision::Refuse(kCommaMessage);
   }
   const std::string_view text = Trimmed(answer);
   const ParsedInteger size = ParseInteger(text);
   if (size.error_position == 0) {
-    if (size.value < 1) {
-      decision.message = kPopulationTooSmallMessage;
-      return decision;
-    }
-    decision.verdict = Verdict::kAccepted;
-    decision.population = size.value;
-    return decision;
+    if (size.value < 1) return PopulationDecision::Refuse(kPopulationTooSmallMessage);
+    return PopulationDecision::Accept({.size = size.value});
   }
   // Beyond 32 bits the integer parser stops at the digit that leaves the range.
   const std::optional<double> value = Number(text);
   const bool too_large =
       value && IsWhole(*value) && *value > static_cast<double>(kLargestPopulation);
-  decision.message = too_large ? kPopulationTooLargeMessage : kNoPopulationMessage;
-  return decision;
+  return PopulationDecision::Refuse(too_large ? kPopulationTooLargeMessage : kNoPopulationMessage);
 }
 
-FrequencyDecision DecideAffected(std::string_view answer, int64_t population) {
-  return DecideFrequency(answer, population, Verdict::kRefused);
+Decision<PhenotypeFrequency> DecideAffected(std::string_view answer, int64_t population) {
+  return DecideFrequency(answer, population);
 }
 
-FrequencyDecision DecideAffectedFemales(std::string_view answer) {
-  return DecideFrequency(answer, 0, Verdict::kSkipped);
+Decision<std::optional<PhenotypeFrequency>> DecideAffectedFemales(std::string_view answer) {
+  using FemalesDecision = Decision<std::optional<PhenotypeFrequency>>;
+  if (answer.empty()) return FemalesDecision::Accept(std::nullopt);
+  FrequencyDecision decision = DecideFrequency(answer, 0);
+  if (!decision.value) return FemalesDecision::Refuse(std::move(decision.message));
+  return FemalesDecision::Accept(*decision.value);
 }

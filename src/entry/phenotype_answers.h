@@ -1,14 +1,16 @@
 // The questions of the phenotype dialogue and the rules of their answers: an answer's text in,
-// a decision out (the value accepted, a refusal with the message to show before the question
-// comes again, or ENTER alone passing it by). Pure: the dialogue's loop asks, these decide.
+// a decision out (the value taken, ENTER alone passing a question by among them, or a refusal
+// with the line that says why before the question comes again). Pure: the dialogue's loop
+// asks (ask.h), these decide.
 #ifndef HW_ENTRY_PHENOTYPE_ANSWERS_H_
 #define HW_ENTRY_PHENOTYPE_ANSWERS_H_
 
-#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "entry/answer_rules.h"
 #include "genetics/recessive_phenotype.h"
 
 // The allele symbols, asked below "Alleles:" as in the count dialogue: the first is the
@@ -35,18 +37,11 @@ enum class PhenotypeQuestion {
 };
 
 // A question's prompt: its label, blanks up to the answer column that every question of the
-// dialogue shares, and "? ". The labels that name the recessive genotype hold its name, text
-// of the user's (the allele symbols), at `genotype_begin`; the blanks allow for the cells that
-// the name takes on the screen.
-struct PhenotypePrompt {
-  std::string text;
-  std::size_t genotype_begin = 0;
-  std::size_t genotype_length = 0;  // 0: the prompt names no genotype
-};
-
-// `genotype` is the recessive genotype's name (a/a, or a/- for the affected males); the
-// population questions take none.
-PhenotypePrompt PromptFor(PhenotypeQuestion question, std::string_view genotype = {});
+// dialogue shares, and "? ". `genotype` is the recessive genotype's name (a/a, or a/- for the
+// affected males), which the labels of the frequency questions hold in its printable form
+// (PrintableForm, screen_text.h), so that the blanks can allow for the cells it takes; the
+// population questions name none.
+std::string PromptFor(PhenotypeQuestion question, std::string_view genotype = {});
 
 // The messages of refused answers, each shown on a line of its own.
 inline constexpr char kNoFrequencyMessage[] =
@@ -71,27 +66,9 @@ inline constexpr char kNoPopulationMessage[] =
 // The largest population, as in the count dialogue.
 inline constexpr int64_t kLargestPopulation = 2147483647;
 
-enum class Verdict {
-  kAccepted,
-  kRefused,  // `message` says why; the question is asked again
-  kSkipped,  // ENTER alone, where the question may be passed by
-};
-
-struct PopulationDecision {
-  Verdict verdict = Verdict::kRefused;
-  int64_t population = 0;    // with kAccepted: 1..kLargestPopulation
-  std::string_view message;  // with kRefused
-};
-
-struct FrequencyDecision {
-  Verdict verdict = Verdict::kRefused;
-  PhenotypeFrequency value;  // with kAccepted
-  std::string_view message;  // with kRefused
-};
-
-// The population size or the males counted: a whole number from 1 to kLargestPopulation;
-// ENTER alone skips. Blanks around the number do not matter.
-PopulationDecision DecidePopulation(std::string_view answer);
+// The population size or the males counted: a whole number from 1 to kLargestPopulation, or
+// ENTER alone for none. Blanks around the number do not matter.
+Decision<PopulationAnswer> DecidePhenotypePopulation(std::string_view answer);
 
 // How often the recessive phenotype (or the affected males) shows; `population` is the answer
 // to the population question, 0 for none. Accepted, blanks around the words aside:
@@ -102,10 +79,10 @@ PopulationDecision DecidePopulation(std::string_view answer);
 //   "9%", "9 %"                     a percentage from 0 to 100;
 //   "1 in 2500"                     a rate, any numbers whose quotient lies in 0..1.
 // "of", "out" and "in" in any letter case. ENTER alone is refused.
-FrequencyDecision DecideAffected(std::string_view answer, int64_t population);
+Decision<PhenotypeFrequency> DecideAffected(std::string_view answer, int64_t population);
 
 // The affected females of an X-linked trait, in the same forms without a population question;
-// ENTER alone skips.
-FrequencyDecision DecideAffectedFemales(std::string_view answer);
+// ENTER alone takes std::nullopt: not known.
+Decision<std::optional<PhenotypeFrequency>> DecideAffectedFemales(std::string_view answer);
 
 #endif  // HW_ENTRY_PHENOTYPE_ANSWERS_H_

@@ -8,10 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-enum class Inheritance {
-  kAutosomal,
-  kXLinked,
-};
+#include "genetics/inheritance.h"
 
 // How often a phenotype was seen, as an answer gave it: a frequency alone (0.09, 9%, 1 in
 // 2500), or with the size of the population it was seen in, or a count out of that population.

@@ -8,19 +8,17 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "console/number_text.h"
-#include "console/text_display.h"
+#include "console/screen_text.h"
 #include "genetics/genetic_arrays.h"
 #include "genetics/genotypes.h"
 #include "genetics/recessive_phenotype.h"
 #include "report/fit_text.h"
-#include "report/report_heading.h"
+#include "report/headings.h"
 
 namespace {
 
-constexpr char kPunnettPrompt[] = "Hit ENTER to draw the Punnett Square";
 // Prose is wrapped to this width, one cell short of the screen's, so that no row ends in the
 // last column, where a terminal may wrap before the line end.
 constexpr int kTextCells = 79;
@@ -35,41 +33,11 @@ constexpr int kExpectedEnd = 64;
 // Below this frequency "1 in N" takes a power of ten: N would have more than ten digits.
 constexpr double kPowerOfTenFrom = 1e10;
 
-int Cells(std::string_view text) {
-  int cells = 0;
-  while (!text.empty()) {
-    const Glyph glyph = FirstGlyph(text);
-    cells += glyph.kind == GlyphKind::kText ? glyph.cells : 1;
-    text.remove_prefix(static_cast<std::size_t>(glyph.length));
-  }
-  return cells;
+// The program's `text` with its last character at cell `end` of the row, or right after what
+// the row holds when that is past it.
+TextRow& EndingAt(TextRow& row, int end, std::string_view text) {
+  return row.PadTo(end - static_cast<int>(text.size())).Add(text);
 }
-
-// A row put together from the program's own text and the user's, counting the cells it takes.
-class RowBuilder {
- public:
-  RowBuilder& Text(std::string_view ascii) {
-    row_.text += ascii;
-    cells_ += static_cast<int>(ascii.size());
-    return *this;
-  }
-  RowBuilder& User(std::string_view text) {
-    row_.user_text.push_back({row_.text.size(), text.size()});
-    row_.text += text;
-    cells_ += Cells(text);
-    return *this;
-  }
-  // The text, its last character at cell `end` (or right after what the row holds).
-  RowBuilder& EndingAt(int end, std::string_view ascii) {
-    for (int pad = end - cells_ - static_cast<int>(ascii.size()); pad > 0; --pad) Text(" ");
-    return Text(ascii);
-  }
-  ScreenRow Take() { return std::move(row_); }
-
- private:
-  ScreenRow row_;
-  int cells_ = 0;
-};
 
 std::string Frequency(double value) { return FormatFixed(value, 5, 0); }
 
@@ -92,9 +60,9 @@ std::string PowerOfTenText(double log_value) {
   return WithoutTrailingZeros(mantissa) + "e" + IntToText(exponent);
 }
 
-class Screen {
+class Layout {
  public:
-  explicit Screen(const PhenotypeReport& report)
+  explicit Layout(const PhenotypeReport& report)
       : report_(report),
         figures_(report.figures),
         x_linked_(report.figures.inheritance == Inheritance::kXLinked) {
@@ -107,27 +75,20 @@ class Screen {
                        pair_count);
   }
 
-  std::vector<ScreenRow> Compose() {
-    Title();
+  ScreenText Compose() {
     Affected();
-    Empty();
+    text_.AddEmptyRow();
     AlleleFrequencies();
-    Empty();
+    text_.AddEmptyRow();
     Table();
-    Empty();
+    text_.AddEmptyRow();
     Carriers();
-    Empty();
+    text_.AddEmptyRow();
     Equilibrium();
-    Empty();
-    Empty();
-    Add(RowBuilder().Text(kPunnettPrompt).Text(x_linked_ ? "s" : ""));
-    return std::move(rows_);
+    return std::move(text_);
   }
 
  private:
-  void Add(RowBuilder& row) { rows_.push_back(row.Take()); }
-  void Empty() { rows_.emplace_back(); }
-
   // Greedy word wrap of the program's own text.
   void Paragraph(std::string_view text) {
     while (!text.empty()) {
@@ -136,69 +97,48 @@ class Screen {
         end = text.rfind(' ', static_cast<std::size_t>(kTextCells));
         if (end == std::string_view::npos || end == 0) end = static_cast<std::size_t>(kTextCells);
       }
-      Add(RowBuilder().Text(text.substr(0, end)));
+      text_.AddRow().Add(text.substr(0, end));
       text.remove_prefix(end);
       while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     }
   }
 
-  void Title() {
-    RowBuilder title;
-    title.User(report_.heading);
-    ScreenRow row = title.Take();
-    row.title = true;
-    rows_.push_back(std::move(row));
-    ScreenRow underline;
-    underline.text.assign(static_cast<std::size_t>(Cells(report_.heading)), '=');
-    underline.title = true;
-    rows_.push_back(std::move(underline));
-    Empty();
-  }
-
   // "90 of 1000, q^2 = 0.09000." or "q^2 = 0.09000, in a population of 1000.": `figure` names
   // the frequency, `population_before` and `population_after` stand around a population that
   // came without a count.
-  static void AnswerText(RowBuilder& row, const PhenotypeFrequency& answer, std::string_view figure,
+  static void AnswerText(TextRow& row, const PhenotypeFrequency& answer, std::string_view figure,
                          std::string_view population_before, std::string_view population_after) {
     if (answer.counted) {
-      row.Text(IntToText(answer.count)).Text(" of ").Text(IntToText(answer.population));
-      row.Text(", ").Text(figure).Text(Frequency(answer.frequency)).Text(".");
+      row.Add(IntToText(answer.count)).Add(" of ").Add(IntToText(answer.population));
+      row.Add(", ").Add(figure).Add(Frequency(answer.frequency)).Add(".");
       return;
     }
-    row.Text(figure).Text(Frequency(answer.frequency));
+    row.Add(figure).Add(Frequency(answer.frequency));
     if (answer.population > 0) {
-      row.Text(population_before).Text(IntToText(answer.population)).Text(population_after);
+      row.Add(population_before).Add(IntToText(answer.population)).Add(population_after);
     }
-    row.Text(".");
+    row.Add(".");
   }
 
   void Affected() {
     if (!x_linked_) {
-      RowBuilder row;
-      row.Text("Recessive phenotype ").User(pairs_[3]).Text(": ");
+      TextRow& row = text_.AddRow().Add("Recessive phenotype ").AddUser(pairs_[3]).Add(": ");
       AnswerText(row, report_.affected, "q^2 = ", ", in a population of ", "");
-      Add(row);
       return;
     }
-    RowBuilder males;
-    males.Text("Affected males ").User(males_[2]).Text(": ");
+    TextRow& males = text_.AddRow().Add("Affected males ").AddUser(males_[2]).Add(": ");
     AnswerText(males, report_.affected, "q = ", ", among ", " males");
-    Add(males);
     if (report_.affected_females) {
-      RowBuilder females;
-      females.Text("Affected females ").User(pairs_[3]).Text(": ");
+      TextRow& females = text_.AddRow().Add("Affected females ").AddUser(pairs_[3]).Add(": ");
       AnswerText(females, *report_.affected_females, "a frequency of ", ", among ", " females");
-      Add(females);
     }
   }
 
   void AlleleFrequencies() {
-    RowBuilder row;
-    row.Text("Allele frequencies: ").User(report_.dominant).Text(": p = ");
-    row.Text(Frequency(figures_.p)).Text(", ").User(report_.recessive).Text(": q = ");
-    row.Text(Frequency(figures_.q));
-    row.Text(x_linked_ ? " (the affected males)." : " (square root of q^2).");
-    Add(row);
+    TextRow& row = text_.AddRow().Add("Allele frequencies: ").AddUser(report_.dominant);
+    row.Add(": p = ").Add(Frequency(figures_.p)).Add(", ").AddUser(report_.recessive);
+    row.Add(": q = ").Add(Frequency(figures_.q));
+    row.Add(x_linked_ ? " (the affected males)." : " (square root of q^2).");
   }
 
   bool HasExpectedCounts() const {
@@ -209,12 +149,10 @@ class Screen {
 
   void TableRow(std::string_view label, const std::string& genotype, double frequency,
                 std::optional<double> expected) {
-    RowBuilder row;
-    row.Text("  ").Text(label).User(genotype);
-    row.EndingAt(kFrequencyEnd, Frequency(frequency));
-    row.EndingAt(kOneInEnd, OneInText(frequency));
-    if (expected) row.EndingAt(kExpectedEnd, FormatFixed(*expected, 2, 0));
-    Add(row);
+    TextRow& row = text_.AddRow().Add("  ").Add(label).AddUser(genotype);
+    EndingAt(row, kFrequencyEnd, Frequency(frequency));
+    EndingAt(row, kOneInEnd, OneInText(frequency));
+    if (expected) EndingAt(row, kExpectedEnd, FormatFixed(*expected, 2, 0));
   }
 
   static std::optional<double> Part(const std::optional<TwoAlleleGenotypes>& counts,
@@ -224,11 +162,12 @@ class Screen {
   }
 
   void Table() {
-    RowBuilder heading;
-    heading.Text(x_linked_ ? "Equilibrium frequencies:" : EquilibriumHeading('N', 'F'));
-    heading.EndingAt(kFrequencyEnd, "Frequency").EndingAt(kOneInEnd, "1 in");
-    if (HasExpectedCounts()) heading.EndingAt(kExpectedEnd, "Expected");
-    Add(heading);
+    TextRow& heading =
+        text_.AddRow().Add(x_linked_ ? "Equilibrium frequencies:"
+                                     : EquilibriumHeading(Inheritance::kAutosomal, Sex::kFemale));
+    EndingAt(heading, kFrequencyEnd, "Frequency");
+    EndingAt(heading, kOneInEnd, "1 in");
+    if (HasExpectedCounts()) EndingAt(heading, kExpectedEnd, "Expected");
 
     const TwoAlleleGenotypes& f = figures_.frequencies;
     std::optional<TwoAlleleGenotypes> expected = figures_.expected;
@@ -250,34 +189,31 @@ class Screen {
   }
 
   void Carriers() {
-    RowBuilder row;
-    row.Text(x_linked_ ? "Carrier females " : "Carriers ").User(pairs_[2]).Text(": 2pq = ");
-    row.Text(Frequency(figures_.frequencies.heterozygote));
+    TextRow& row = text_.AddRow().Add(x_linked_ ? "Carrier females " : "Carriers ");
+    row.AddUser(pairs_[2]).Add(": 2pq = ").Add(Frequency(figures_.frequencies.heterozygote));
     if (figures_.carriers_among_unaffected) {
-      row.Text(x_linked_ ? " of all females, " : " of everyone, ");
-      row.Text(Frequency(*figures_.carriers_among_unaffected));
-      row.Text(x_linked_ ? " of the unaffected." : " of those without the trait.");
+      row.Add(x_linked_ ? " of all females, " : " of everyone, ");
+      row.Add(Frequency(*figures_.carriers_among_unaffected));
+      row.Add(x_linked_ ? " of the unaffected." : " of those without the trait.");
     } else {
-      row.Text(x_linked_ ? "; every female shows the trait." : "; everyone shows the trait.");
+      row.Add(x_linked_ ? "; every female shows the trait." : "; everyone shows the trait.");
     }
-    Add(row);
     if (figures_.rare_allele_shortcut) {
-      RowBuilder shortcut;
-      shortcut.Text("Rare allele: the shortcut 2q = ")
-          .Text(Frequency(*figures_.rare_allele_shortcut));
-      shortcut.Text(" is close to 2pq = ").Text(Frequency(figures_.frequencies.heterozygote));
-      shortcut.Text(".");
-      Add(shortcut);
+      text_.AddRow()
+          .Add("Rare allele: the shortcut 2q = ")
+          .Add(Frequency(*figures_.rare_allele_shortcut))
+          .Add(" is close to 2pq = ")
+          .Add(Frequency(figures_.frequencies.heterozygote))
+          .Add(".");
     }
     if (x_linked_ && figures_.males_to_females) {
-      RowBuilder ratio;
+      TextRow& ratio = text_.AddRow();
       if (*figures_.males_to_females == 1) {
-        ratio.Text("The trait shows as often in males as in females (q = q^2 = 1).");
+        ratio.Add("The trait shows as often in males as in females (q = q^2 = 1).");
       } else {
-        ratio.Text("The trait shows ").Text(RatioText(*figures_.males_to_females));
-        ratio.Text(" times as often in males (q) as in females (q^2).");
+        ratio.Add("The trait shows ").Add(RatioText(*figures_.males_to_females));
+        ratio.Add(" times as often in males (q) as in females (q^2).");
       }
-      Add(ratio);
     }
   }
 
@@ -296,16 +232,17 @@ class Screen {
       return;
     }
     const FemaleComparison& females = *report_.female_comparison;
-    Add(RowBuilder()
-            .Text("Affected females: ")
-            .Text(Frequency(females.observed))
-            .Text(" observed, q^2 = ")
-            .Text(Frequency(females.expected))
-            .Text(" expected."));
+    text_.AddRow()
+        .Add("Affected females: ")
+        .Add(Frequency(females.observed))
+        .Add(" observed, q^2 = ")
+        .Add(Frequency(females.expected))
+        .Add(" expected.");
     if (report_.female_test) {
-      Paragraph("Exact binomial test: " + PValueText(report_.female_test->p_value) +
-                ", the one test of the equilibrium that these data allow; the other figures "
-                "assume the equilibrium.");
+      Paragraph(
+          "Exact binomial test, q taken as known: " + PValueText(report_.female_test->p_value) +
+          ", the one test of the equilibrium that these data allow; the other figures "
+          "assume it.");
     } else {
       Paragraph(
           "Given as a count (such as 2 of 300), they could be tested exactly: the one test of "
@@ -318,7 +255,7 @@ class Screen {
   const bool x_linked_;
   TGenotypes males_;  // A/-, a/- for an X-linked trait
   TGenotypes pairs_;  // A/A, A/a, a/a
-  std::vector<ScreenRow> rows_;
+  ScreenText text_;
 };
 
 }  // namespace
@@ -343,6 +280,4 @@ std::string OneInText(double frequency) {
   return RatioText(1 / frequency);
 }
 
-std::vector<ScreenRow> PhenotypeScreen(const PhenotypeReport& report) {
-  return Screen(report).Compose();
-}
+ScreenText PhenotypeText(const PhenotypeReport& report) { return Layout(report).Compose(); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -65,14 +66,15 @@ const AffectedCase kAccepted[] = {
 
 TEST(PhenotypeAnswersTest, AcceptsEveryWorksheetForm) {
   for (const AffectedCase& c : kAccepted) {
-    const FrequencyDecision decision = DecideAffected(c.answer, c.population_asked);
+    const Decision<PhenotypeFrequency> decision = DecideAffected(c.answer, c.population_asked);
     SCOPED_TRACE(std::string(c.answer) + " after " + std::to_string(c.population_asked));
-    ASSERT_EQ(decision.verdict, Verdict::kAccepted) << decision.message;
-    EXPECT_DOUBLE_EQ(decision.value.frequency, c.frequency);
-    EXPECT_FALSE(std::signbit(decision.value.frequency));
-    EXPECT_EQ(decision.value.population, c.population);
-    EXPECT_EQ(decision.value.counted, c.counted);
-    EXPECT_EQ(decision.value.count, c.count);
+    ASSERT_TRUE(decision.value.has_value()) << decision.message;
+    EXPECT_EQ(decision.message, "");
+    EXPECT_DOUBLE_EQ(decision.value->frequency, c.frequency);
+    EXPECT_FALSE(std::signbit(decision.value->frequency));
+    EXPECT_EQ(decision.value->population, c.population);
+    EXPECT_EQ(decision.value->counted, c.counted);
+    EXPECT_EQ(decision.value->count, c.count);
   }
 }
 
@@ -136,8 +138,8 @@ const RefusalCase kRefused[] = {
 
 TEST(PhenotypeAnswersTest, RefusesWithAMessage) {
   for (const RefusalCase& c : kRefused) {
-    const FrequencyDecision decision = DecideAffected(c.answer, c.population_asked);
-    EXPECT_EQ(decision.verdict, Verdict::kRefused) << c.answer;
+    const Decision<PhenotypeFrequency> decision = DecideAffected(c.answer, c.population_asked);
+    EXPECT_FALSE(decision.value.has_value()) << c.answer;
     EXPECT_EQ(decision.message, c.message) << c.answer << " after " << c.population_asked;
   }
 }
@@ -145,52 +147,68 @@ TEST(PhenotypeAnswersTest, RefusesWithAMessage) {
 // The affected females take the same forms; ENTER alone passes them by, and there is no
 // population question before them for a whole number to be a count of.
 TEST(PhenotypeAnswersTest, AffectedFemales) {
-  EXPECT_EQ(DecideAffectedFemales("").verdict, Verdict::kSkipped);
+  const auto none = DecideAffectedFemales("");
+  ASSERT_TRUE(none.value.has_value());
+  EXPECT_FALSE(none.value->has_value());
+  EXPECT_EQ(none.message, "");
 
-  const FrequencyDecision counted = DecideAffectedFemales("2 of 300");
-  ASSERT_EQ(counted.verdict, Verdict::kAccepted);
-  EXPECT_TRUE(counted.value.counted);
-  EXPECT_EQ(counted.value.count, 2);
-  EXPECT_EQ(counted.value.population, 300);
+  const auto counted = DecideAffectedFemales("2 of 300");
+  ASSERT_TRUE(counted.value.has_value() && counted.value->has_value());
+  const PhenotypeFrequency& two = **counted.value;
+  EXPECT_TRUE(two.counted);
+  EXPECT_EQ(two.count, 2);
+  EXPECT_EQ(two.population, 300);
 
-  const FrequencyDecision rate = DecideAffectedFemales("1 in 144");
-  ASSERT_EQ(rate.verdict, Verdict::kAccepted);
-  EXPECT_DOUBLE_EQ(rate.value.frequency, 1.0 / 144);
-  EXPECT_FALSE(rate.value.counted);
+  const auto rate = DecideAffectedFemales("1 in 144");
+  ASSERT_TRUE(rate.value.has_value() && rate.value->has_value());
+  EXPECT_DOUBLE_EQ((*rate.value)->frequency, 1.0 / 144);
+  EXPECT_FALSE((*rate.value)->counted);
 
-  EXPECT_EQ(DecideAffectedFemales("   ").message, kNoFrequencyMessage);  // blanks are no ENTER
-  EXPECT_EQ(DecideAffectedFemales("2").message, kCountNeedsPopulationMessage);
-  EXPECT_EQ(DecideAffectedFemales("400 of 300").message, kCountAbovePopulationMessage);
+  for (const auto& [answer, message] : {
+           std::pair{"   ", kNoFrequencyMessage},  // blanks are no ENTER
+           std::pair{"2", kCountNeedsPopulationMessage},
+           std::pair{"400 of 300", kCountAbovePopulationMessage},
+           std::pair{"1 in 0", kInZeroMessage},
+       }) {
+    const auto refused = DecideAffectedFemales(answer);
+    EXPECT_FALSE(refused.value.has_value()) << answer;
+    EXPECT_EQ(refused.message, message) << answer;
+  }
 }
 
 TEST(PhenotypeAnswersTest, PopulationSize) {
   struct Case {
     std::string_view answer;
-    Verdict verdict;
-    int64_t population;
+    bool accepted;
+    bool enter_alone;
+    int32_t size;
     std::string_view message;
   };
   const Case cases[] = {
-      {"", Verdict::kSkipped, 0, ""},
-      {"1000", Verdict::kAccepted, 1000, ""},
-      {"  1000  ", Verdict::kAccepted, 1000, ""},
-      {"1", Verdict::kAccepted, 1, ""},
-      {"2147483647", Verdict::kAccepted, 2147483647, ""},
-      {"$64", Verdict::kAccepted, 100, ""},  // the other bases of the program's whole numbers
-      {"0", Verdict::kRefused, 0, kPopulationTooSmallMessage},
-      {"-5", Verdict::kRefused, 0, kPopulationTooSmallMessage},
-      {"2147483648", Verdict::kRefused, 0, kPopulationTooLargeMessage},
-      {"1e12", Verdict::kRefused, 0, kPopulationTooLargeMessage},
-      {"12.5", Verdict::kRefused, 0, kNoPopulationMessage},
-      {"abc", Verdict::kRefused, 0, kNoPopulationMessage},
-      {"   ", Verdict::kRefused, 0, kNoPopulationMessage},
-      {"1,000", Verdict::kRefused, 0, kCommaMessage},
+      {"", true, true, 0, ""},
+      {"1000", true, false, 1000, ""},
+      {"  1000  ", true, false, 1000, ""},
+      {"1", true, false, 1, ""},
+      {"2147483647", true, false, 2147483647, ""},
+      {"$64", true, false, 100, ""},  // the other bases of the program's whole numbers
+      {"0", false, false, 0, kPopulationTooSmallMessage},
+      {"-5", false, false, 0, kPopulationTooSmallMessage},
+      {"2147483648", false, false, 0, kPopulationTooLargeMessage},
+      {"1e12", false, false, 0, kPopulationTooLargeMessage},
+      {"12.5", false, false, 0, kNoPopulationMessage},
+      {"abc", false, false, 0, kNoPopulationMessage},
+      {"   ", false, false, 0, kNoPopulationMessage},
+      {"1,000", false, false, 0, kCommaMessage},
   };
   for (const Case& c : cases) {
-    const PopulationDecision decision = DecidePopulation(c.answer);
-    EXPECT_EQ(decision.verdict, c.verdict) << c.answer;
-    EXPECT_EQ(decision.population, c.population) << c.answer;
+    const Decision<PopulationAnswer> decision = DecidePhenotypePopulation(c.answer);
     EXPECT_EQ(decision.message, c.message) << c.answer;
+    ASSERT_EQ(decision.value.has_value(), c.accepted) << c.answer;
+    if (!c.accepted) continue;
+    EXPECT_EQ(decision.value->enter_alone, c.enter_alone) << c.answer;
+    if (!c.enter_alone) {
+      EXPECT_EQ(decision.value->size, c.size) << c.answer;
+    }
   }
 }
 
@@ -207,15 +225,12 @@ TEST(PhenotypeAnswersTest, PromptsShareTheirAnswerColumn) {
       {PhenotypeQuestion::kRecessive, "a/a", "Recessive phenotype a/a             ? "},
       {PhenotypeQuestion::kAffectedMales, "a/-", "Affected males a/-                  ? "},
       {PhenotypeQuestion::kAffectedFemales, "a/a", "Affected females a/a (ENTER = none) ? "},
-      // ^A/^A takes five cells: two blanks fewer.
-      {PhenotypeQuestion::kRecessive, "\x01/\x01", "Recessive phenotype \x01/\x01           ? "},
+      // A control character shows in caret form: ^A/^A takes five cells, two blanks fewer; a
+      // tab too, so that it cannot move the answer's column.
+      {PhenotypeQuestion::kRecessive, "\x01/\x01", "Recessive phenotype ^A/^A           ? "},
+      {PhenotypeQuestion::kAffectedMales, "\t/-", "Affected males ^I/-                 ? "},
   };
-  for (const Case& c : cases) {
-    const PhenotypePrompt prompt = PromptFor(c.question, c.genotype);
-    EXPECT_EQ(prompt.text, c.prompt);
-    EXPECT_EQ(prompt.genotype_length, c.genotype.size());
-    EXPECT_EQ(prompt.text.substr(prompt.genotype_begin, prompt.genotype_length), c.genotype);
-  }
+  for (const Case& c : cases) EXPECT_EQ(PromptFor(c.question, c.genotype), c.prompt);
 }
 
 TEST(PhenotypeAnswersTest, HintsAndMessagesFitTheLine) {

@@ -6,15 +6,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "console/screen_text.h"
 #include "console/text_display.h"
 #include "genetics/recessive_phenotype.h"
 #include "stats/binomial_exact.h"
 
 namespace {
 
-constexpr int kRows = 25;
 constexpr int kWidestRow = 79;
 
 PhenotypeFrequency Counted(int64_t count, int64_t population) {
@@ -30,7 +31,6 @@ PhenotypeFrequency Frequency(double frequency, int64_t population = 0) {
 
 PhenotypeReport Autosomal(const PhenotypeFrequency& affected) {
   PhenotypeReport report;
-  report.heading = "Sample species, sample trait.";
   report.dominant = "A";
   report.recessive = "a";
   report.affected = affected;
@@ -53,45 +53,15 @@ PhenotypeReport XLinked(const PhenotypeFrequency& males,
   return report;
 }
 
-std::vector<std::string> Texts(const std::vector<ScreenRow>& rows) {
-  std::vector<std::string> texts;
-  for (const ScreenRow& row : rows) texts.push_back(row.text);
-  return texts;
-}
-
-// The cells a row takes on the screen: the user's text in its printable form, the rest one cell
-// a byte (printable ASCII, which the test checks).
-int Cells(const ScreenRow& row) {
-  int cells = 0;
-  std::size_t i = 0;
-  for (const UserSpan& span : row.user_text) {
-    for (; i < span.begin; ++i) {
-      EXPECT_TRUE(IsPrintableAscii(static_cast<unsigned char>(row.text[i]))) << row.text;
-      ++cells;
-    }
-    std::string_view user = std::string_view(row.text).substr(span.begin, span.length);
-    while (!user.empty()) {
-      const Glyph glyph = FirstGlyph(user);
-      cells += glyph.cells;
-      user.remove_prefix(static_cast<std::size_t>(glyph.length));
-    }
-    i = span.begin + span.length;
-  }
-  for (; i < row.text.size(); ++i) {
-    EXPECT_TRUE(IsPrintableAscii(static_cast<unsigned char>(row.text[i]))) << row.text;
-    ++cells;
-  }
-  return cells;
+std::vector<std::string> Texts(const PhenotypeReport& report) {
+  return PhenotypeText(report).Lines();
 }
 
 // 90 recessive beetles of 1000: q = 0.3, 420 heterozygotes expected, 0.46154 carriers among
 // those without the trait.
 TEST(PhenotypeScreenTest, NinetyOfAThousand) {
-  EXPECT_EQ(Texts(PhenotypeScreen(Autosomal(Counted(90, 1000)))),
+  EXPECT_EQ(Texts(Autosomal(Counted(90, 1000))),
             (std::vector<std::string>{
-                "Sample species, sample trait.",
-                "=============================",
-                "",
                 "Recessive phenotype a/a: 90 of 1000, q^2 = 0.09000.",
                 "",
                 "Allele frequencies: A: p = 0.70000, a: q = 0.30000 (square root of q^2).",
@@ -105,39 +75,32 @@ TEST(PhenotypeScreenTest, NinetyOfAThousand) {
                 "",
                 "These figures assume that the population is in Hardy-Weinberg equilibrium:",
                 "phenotype frequencies alone cannot test it.",
-                "",
-                "",
-                "Hit ENTER to draw the Punnett Square",
             }));
 }
 
 // Cystic fibrosis in 1 of 2500 newborns, as a rate: 2pq = 0.03920, 1 in 25.5, beside the
 // shortcut 2q = 0.04000; no population, so no expected counts.
 TEST(PhenotypeScreenTest, OneInTwentyFiveHundred) {
-  const std::vector<std::string> rows = Texts(PhenotypeScreen(Autosomal(Frequency(1.0 / 2500))));
-  ASSERT_EQ(rows.size(), 20u);
-  EXPECT_EQ(rows[3], "Recessive phenotype a/a: q^2 = 0.00040.");
-  EXPECT_EQ(rows[5], "Allele frequencies: A: p = 0.98000, a: q = 0.02000 (square root of q^2).");
-  EXPECT_EQ(rows[7], "Equilibrium freqencies:    Frequency        1 in");
-  EXPECT_EQ(rows[9], "  Genotype A/a               0.03920        25.5");
-  EXPECT_EQ(rows[10], "  Genotype a/a               0.00040        2500");
-  EXPECT_EQ(rows[13], "Rare allele: the shortcut 2q = 0.04000 is close to 2pq = 0.03920.");
+  const std::vector<std::string> rows = Texts(Autosomal(Frequency(1.0 / 2500)));
+  ASSERT_EQ(rows.size(), 14u);
+  EXPECT_EQ(rows[0], "Recessive phenotype a/a: q^2 = 0.00040.");
+  EXPECT_EQ(rows[2], "Allele frequencies: A: p = 0.98000, a: q = 0.02000 (square root of q^2).");
+  EXPECT_EQ(rows[4], "Equilibrium freqencies:    Frequency        1 in");
+  EXPECT_EQ(rows[6], "  Genotype A/a               0.03920        25.5");
+  EXPECT_EQ(rows[7], "  Genotype a/a               0.00040        2500");
+  EXPECT_EQ(rows[10], "Rare allele: the shortcut 2q = 0.04000 is close to 2pq = 0.03920.");
 
   // A population given before the rate: the expected counts in it.
-  const std::vector<std::string> in_population =
-      Texts(PhenotypeScreen(Autosomal(Frequency(1.0 / 2500, 10000))));
-  EXPECT_EQ(in_population[3], "Recessive phenotype a/a: q^2 = 0.00040, in a population of 10000.");
-  EXPECT_EQ(in_population[9], "  Genotype A/a               0.03920        25.5          392.00");
+  const std::vector<std::string> in_population = Texts(Autosomal(Frequency(1.0 / 2500, 10000)));
+  EXPECT_EQ(in_population[0], "Recessive phenotype a/a: q^2 = 0.00040, in a population of 10000.");
+  EXPECT_EQ(in_population[6], "  Genotype A/a               0.03920        25.5          392.00");
 }
 
 // Colour blindness in 1 of 12 men, with 2 of 300 women: the women's 0.00694 (1 in 144), the
 // carrier women's 0.15278, and the one test that these data allow.
 TEST(PhenotypeScreenTest, XLinkedOneInTwelve) {
-  EXPECT_EQ(Texts(PhenotypeScreen(XLinked(Counted(1, 12), Counted(2, 300)))),
+  EXPECT_EQ(Texts(XLinked(Counted(1, 12), Counted(2, 300))),
             (std::vector<std::string>{
-                "Sample species, sample trait.",
-                "=============================",
-                "",
                 "Affected males a/-: 1 of 12, q = 0.08333.",
                 "Affected females a/a: 2 of 300, a frequency of 0.00667.",
                 "",
@@ -155,57 +118,50 @@ TEST(PhenotypeScreenTest, XLinkedOneInTwelve) {
                 "The trait shows 12 times as often in males (q) as in females (q^2).",
                 "",
                 "Affected females: 0.00667 observed, q^2 = 0.00694 expected.",
-                "Exact binomial test: p = 1.000, the one test of the equilibrium that these data",
-                "allow; the other figures assume the equilibrium.",
-                "",
-                "",
-                "Hit ENTER to draw the Punnett Squares",
+                "Exact binomial test, q taken as known: p = 1.000, the one test of the",
+                "equilibrium that these data allow; the other figures assume it.",
             }));
 }
 
 // Without a count of the females there is no test, and the screen says what would give one.
 TEST(PhenotypeScreenTest, XLinkedFemalesWithoutACount) {
-  const std::vector<std::string> uncounted =
-      Texts(PhenotypeScreen(XLinked(Frequency(1.0 / 12), Frequency(0.01))));
-  EXPECT_EQ(uncounted[4], "Affected females a/a: a frequency of 0.01000.");
-  EXPECT_EQ(uncounted[8], "Equilibrium frequencies:   Frequency        1 in");
-  EXPECT_EQ(uncounted[19], "Affected females: 0.01000 observed, q^2 = 0.00694 expected.");
-  EXPECT_EQ(uncounted[20],
+  const std::vector<std::string> uncounted = Texts(XLinked(Frequency(1.0 / 12), Frequency(0.01)));
+  EXPECT_EQ(uncounted[1], "Affected females a/a: a frequency of 0.01000.");
+  EXPECT_EQ(uncounted[5], "Equilibrium frequencies:   Frequency        1 in");
+  EXPECT_EQ(uncounted[16], "Affected females: 0.01000 observed, q^2 = 0.00694 expected.");
+  EXPECT_EQ(uncounted[17],
             "Given as a count (such as 2 of 300), they could be tested exactly: the one test");
 
-  const std::vector<std::string> no_females =
-      Texts(PhenotypeScreen(XLinked(Frequency(1.0 / 12, 1200))));
-  EXPECT_EQ(no_females[3], "Affected males a/-: q = 0.08333, among 1200 males.");
-  EXPECT_EQ(no_females[18],
+  const std::vector<std::string> no_females = Texts(XLinked(Frequency(1.0 / 12, 1200)));
+  EXPECT_EQ(no_females[0], "Affected males a/-: q = 0.08333, among 1200 males.");
+  EXPECT_EQ(no_females[15],
             "These figures assume that the population is in Hardy-Weinberg equilibrium: the");
-  EXPECT_EQ(no_females[19], "males alone cannot test it, a count of the affected females can.");
+  EXPECT_EQ(no_females[16], "males alone cannot test it, a count of the affected females can.");
 }
 
 // The ends of the range, where some figures mean nothing: no carriers among the unaffected when
 // everyone is affected, no ratio of the sexes when nobody is.
 TEST(PhenotypeScreenTest, NobodyOrEverybodyAffected) {
-  const std::vector<std::string> all = Texts(PhenotypeScreen(Autosomal(Counted(50, 50))));
-  EXPECT_EQ(all[12], "Carriers A/a: 2pq = 0.00000; everyone shows the trait.");
-  EXPECT_EQ(all[10], "  Genotype a/a               1.00000           1           50.00");
-  EXPECT_EQ(all[8], "  Genotype A/A               0.00000           -            0.00");
+  const std::vector<std::string> all = Texts(Autosomal(Counted(50, 50)));
+  EXPECT_EQ(all[9], "Carriers A/a: 2pq = 0.00000; everyone shows the trait.");
+  EXPECT_EQ(all[7], "  Genotype a/a               1.00000           1           50.00");
+  EXPECT_EQ(all[5], "  Genotype A/A               0.00000           -            0.00");
 
-  const std::vector<std::string> x_all = Texts(PhenotypeScreen(XLinked(Frequency(1))));
-  EXPECT_EQ(x_all[14], "Carrier females A/a: 2pq = 0.00000; every female shows the trait.");
-  EXPECT_EQ(x_all[15], "The trait shows as often in males as in females (q = q^2 = 1).");
+  const std::vector<std::string> x_all = Texts(XLinked(Frequency(1)));
+  EXPECT_EQ(x_all[11], "Carrier females A/a: 2pq = 0.00000; every female shows the trait.");
+  EXPECT_EQ(x_all[12], "The trait shows as often in males as in females (q = q^2 = 1).");
 
-  const std::vector<ScreenRow> x_none = PhenotypeScreen(XLinked(Counted(0, 400), Counted(3, 500)));
-  const std::vector<std::string> none = Texts(x_none);
-  EXPECT_EQ(none[15],
+  const std::vector<std::string> none = Texts(XLinked(Counted(0, 400), Counted(3, 500)));
+  EXPECT_EQ(none[12],
             "Carrier females A/a: 2pq = 0.00000 of all females, 0.00000 of the unaffected.");
-  EXPECT_EQ(none[16], "");  // neither the shortcut nor the ratio
+  EXPECT_EQ(none[13], "");  // neither the shortcut nor the ratio
   // Affected females where q = 0 allows none: the test rejects at once.
-  EXPECT_EQ(none[18],
-            "Exact binomial test: p < 1e-300, the one test of the equilibrium that these");
+  EXPECT_EQ(none[15], "Exact binomial test, q taken as known: p < 1e-300, the one test of the");
 }
 
-// The screen fits 80 x 25 and no row of its own reaches the last column, whatever it holds:
-// the longest counts, the smallest frequencies, p-values in scientific form, symbols that show
-// in caret form. The prompt is the last row; the user's text stands in spans.
+// The screen fits 80 x 25 and no row reaches the last column, whatever it holds: the longest
+// counts, the smallest frequencies, p-values in scientific form, symbols that show in caret
+// form. The user's text stands in pieces of its own: the symbols and the genotypes they name.
 TEST(PhenotypeScreenTest, EveryScreenFits) {
   const std::vector<PhenotypeFrequency> answers = {Counted(2147483647, 2147483647),
                                                    Counted(1, 2147483647),
@@ -219,8 +175,8 @@ TEST(PhenotypeScreenTest, EveryScreenFits) {
   const std::vector<std::optional<PhenotypeFrequency>> females = {
       std::nullopt,      Counted(0, 2147483647), Counted(2147483647, 2147483647),
       Counted(40, 1000), Frequency(1),           Frequency(1e-300)};
-  const std::vector<std::pair<std::string_view, std::string_view>> symbols = {{"A", "a"},
-                                                                              {"\x01", "\x7f"}};
+  const std::vector<std::pair<std::string_view, std::string_view>> symbols = {
+      {"A", "a"}, {"\x01", "\x7f"}, {"\t", "\xff"}};
   int screens = 0;
   for (const auto& [dominant, recessive] : symbols) {
     for (const PhenotypeFrequency& answer : answers) {
@@ -229,25 +185,25 @@ TEST(PhenotypeScreenTest, EveryScreenFits) {
       for (PhenotypeReport& report : reports) {
         report.dominant = dominant;
         report.recessive = recessive;
-        const std::vector<ScreenRow> rows = PhenotypeScreen(report);
+        const ScreenText text = PhenotypeText(report);
         ++screens;
-        ASSERT_LE(rows.size(), static_cast<std::size_t>(kRows)) << answer.frequency;
-        EXPECT_TRUE(rows.back().text.starts_with("Hit ENTER to draw the Punnett Square"));
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-          EXPECT_EQ(rows[r].title, r < 2);
-          EXPECT_LE(Cells(rows[r]), kWidestRow) << rows[r].text;
-          for (const UserSpan& span : rows[r].user_text) {
-            const std::string_view user =
-                std::string_view(rows[r].text).substr(span.begin, span.length);
-            if (r == 0) continue;
-            EXPECT_TRUE(user == dominant || user == recessive || user.find('/') != user.npos)
-                << rows[r].text;
+        EXPECT_LE(std::ssize(text.rows()), kPhenotypeTextRows) << answer.frequency;
+        EXPECT_LE(text.Width(), kWidestRow) << testing::PrintToString(text.Lines());
+        for (const TextRow& row : text.rows()) {
+          for (const TextPiece& piece : row.pieces()) {
+            if (piece.kind == PieceKind::kProgram) {
+              EXPECT_TRUE(IsAllPrintableAscii(piece.text)) << row.Shown();
+            } else {
+              const std::string_view user = piece.text;
+              EXPECT_TRUE(user == dominant || user == recessive || user.find('/') != user.npos)
+                  << row.Shown();
+            }
           }
         }
       }
     }
   }
-  EXPECT_EQ(screens, 2 * 9 * 7);
+  EXPECT_EQ(screens, 3 * 9 * 7);
 }
 
 // The figures of a table's rows end in the same columns whatever cells the symbols take.
@@ -255,27 +211,12 @@ TEST(PhenotypeScreenTest, ColumnsAllowForTheCellsOfTheSymbols) {
   PhenotypeReport report = XLinked(Counted(1, 12), Counted(2, 300));
   report.dominant = "\x01";  // ^A, two cells
   report.recessive = "b";
-  const std::vector<ScreenRow> rows = PhenotypeScreen(report);
-  for (int r = 9; r <= 13; ++r) {
-    EXPECT_EQ(Cells(rows[static_cast<std::size_t>(r)]), 64)
-        << rows[static_cast<std::size_t>(r)].text;
+  const ScreenText text = PhenotypeText(report);
+  for (int r = 6; r <= 10; ++r) {
+    EXPECT_EQ(text.rows()[static_cast<std::size_t>(r)].Cells(), 64) << text.Lines()[r];
   }
-  EXPECT_EQ(rows[9].text, "  Females  \x01/\x01             0.84028        1.19          252.08");
-  ASSERT_EQ(rows[9].user_text.size(), 1u);
-  EXPECT_EQ(rows[9].user_text[0].begin, 11u);
-  EXPECT_EQ(rows[9].user_text[0].length, 3u);
-}
-
-// The title is the user's text, underlined cell for cell.
-TEST(PhenotypeScreenTest, TitleAndItsUnderline) {
-  PhenotypeReport report = Autosomal(Counted(90, 1000));
-  report.heading = "Tribolium, \xc3\xa9lytres.";  // é: two bytes, one cell
-  const std::vector<ScreenRow> rows = PhenotypeScreen(report);
-  EXPECT_EQ(rows[0].text, report.heading);
-  ASSERT_EQ(rows[0].user_text.size(), 1u);
-  EXPECT_EQ(rows[0].user_text[0].length, report.heading.size());
-  EXPECT_EQ(rows[1].text, std::string(19, '='));
-  EXPECT_TRUE(rows[1].user_text.empty());
+  EXPECT_EQ(text.Lines()[6], "  Females  ^A/^A             0.84028        1.19          252.08");
+  EXPECT_EQ(text.Lines()[7], "           ^A/b              0.15278        6.55           45.83");
 }
 
 TEST(OneInTextTest, ThreeSignificantDigits) {

@@ -11,6 +11,7 @@
 #include "console/terminal.h"
 #include "driver/analysis.h"
 #include "driver/options.h"
+#include "table/table_run.h"
 
 namespace {
 
@@ -36,9 +37,9 @@ int main(int argc, char** argv) {
     case StartAction::kVersion:
       return WriteText(STDOUT_FILENO, VersionText(), 0);
     case StartAction::kRefuse:
-      return WriteText(STDERR_FILENO, RefusalText(options.unknown_option), kUsageErrorStatus);
-    case StartAction::kConflict:
-      return WriteText(STDERR_FILENO, ConflictText(), kUsageErrorStatus);
+      return WriteText(STDERR_FILENO, RefusalText(options), kUsageErrorStatus);
+    case StartAction::kTable:
+      return RunTable(options.table);
     case StartAction::kRun:
       break;
   }

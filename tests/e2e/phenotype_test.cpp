@@ -3,6 +3,7 @@
 // last column, the banner stays on the first row) with the answers echoed where they were
 // typed, and on pipes the option leads to the phenotype screen. The screens' rows are checked
 // in-process (tests/driver).
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>

@@ -5,6 +5,7 @@
 #include "console/number_text.h"
 #include "console/screen_text.h"
 #include "driver/heading.h"
+#include "driver/phenotype_analysis.h"
 #include "entry/allele_entry.h"
 #include "entry/female_sample.h"
 #include "entry/genotype_counts.h"
@@ -40,11 +41,6 @@ void ShowIntroduction(Screen& screen) {
   for (const char* line : kIntroduction) introduction.AddRow().Add(line);
   introduction.AddEmptyRow();
   screen.Show(introduction);
-}
-
-void WritePunnettPrompt(Screen& screen, const Study& study) {
-  screen.Write(kPunnettPrompt);
-  if (study.Linkage == 'X') screen.Write("s");
 }
 
 void ShowReport(Screen& screen, Study& study, const ProgramOptions& options) {
@@ -123,6 +119,13 @@ void ShowFit(Screen& screen, Study& study) {
   screen.WaitForEnter();
 }
 
+}  // namespace
+
+void WritePunnettPrompt(Screen& screen, const Study& study) {
+  screen.Write(kPunnettPrompt);
+  if (study.Linkage == 'X') screen.Write("s");
+}
+
 void ShowPunnettSquares(Screen& screen, Study& study) {
   // Composed again for each screen, as the report's was: nothing has changed the description.
   ComposeHeading(study);
@@ -139,7 +142,10 @@ void ShowPunnettSquares(Screen& screen, Study& study) {
   screen.Write(kFinalPrompt);
 }
 
-}  // namespace
+void ReadFinalKey(Screen& screen, Study& study) {
+  study.LastKey = screen.ReadKeyCode();
+  if (study.LastKey == 0) screen.ReadKeyCode();  // the second code of an extended key
+}
 
 void RunAnalysis(Screen& screen, Study& study, const ProgramOptions& options) {
   ShowIntroduction(screen);
@@ -184,15 +190,17 @@ void RunAnalysis(Screen& screen, Study& study, const ProgramOptions& options) {
   DeriveGametes(study.PairGenotypes, study.PairCount, study.ColumnGametes, study.ColumnGameteCount);
 
   ShowPunnettSquares(screen, study);
-
-  study.LastKey = screen.ReadKeyCode();
-  if (study.LastKey == 0) screen.ReadKeyCode();  // the second code of an extended key
+  ReadFinalKey(screen, study);
 }
 
 void RunProgram(Console& console, const ProgramOptions& options) {
   Screen screen(console);
   Study study;
   do {
-    RunAnalysis(screen, study, options);
+    if (options.phenotype) {
+      RunPhenotypeAnalysis(screen, study);
+    } else {
+      RunAnalysis(screen, study, options);
+    }
   } while (study.LastKey != kEscape);
 }

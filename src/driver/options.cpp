@@ -55,6 +55,8 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
       ++i;
     } else if (argument == "--test" || argument == "-t") {
       options.test_equilibrium = true;
+    } else if (argument == "--phenotype" || argument == "-p") {
+      options.phenotype = true;
     } else if (argument == "--help" || argument == "-h") {
       help = true;
     } else if (argument == "--version" || argument == "-V") {
@@ -68,6 +70,12 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
   if (level && !table && !help && !version) {
     return Refused(options, "--level goes with --table");
   }
+  if (options.phenotype && !help && !version) {
+    if (options.test_equilibrium) {
+      return Refused(options, "--test tests genotype counts; --phenotype asks for none");
+    }
+    if (table) return Refused(options, "--phenotype is a dialogue; --table has none");
+  }
   if (help) {
     options.action = StartAction::kHelp;
   } else if (version) {
@@ -80,12 +88,18 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
 
 std::string UsageText() {
   return "Usage: hardy-weinberg [--test]\n"
+         "       hardy-weinberg --phenotype\n"
          "       hardy-weinberg --table [FILE] [--level P]\n"
          "Computes the Hardy-Weinberg equilibrium of one trait from the genotype counts\n"
-         "observed in a population, in a dialogue on the terminal.\n"
+         "observed in a population (or, with --phenotype, from how often a recessive\n"
+         "phenotype shows), in a dialogue on the terminal.\n"
          "\n"
          "  -t, --test      after the report, test whether the counts fit the equilibrium\n"
          "                  (chi-square, likelihood ratio and exact tests, heterozygosity)\n"
+         "  -p, --phenotype\n"
+         "                  start instead from how often a recessive phenotype shows\n"
+         "                  (90 of 1000, 0.09, 9% or 1 in 2500): the allele and genotype\n"
+         "                  frequencies, the carriers, and the Punnett squares\n"
          "  --table [FILE]  no dialogue: test every locus of a count table (FILE, or\n"
          "                  standard input when FILE is - or missing) and write one\n"
          "                  tab-separated row of results per locus to standard output,\n"
@@ -95,7 +109,9 @@ std::string UsageText() {
          "  -h, --help      show this text and end\n"
          "  -V, --version   show the version and end\n"
          "\n"
-         "ESC at the last prompt of an analysis ends the program.\n"
+         "ESC at the last prompt of an analysis ends the program. For example,\n"
+         "hardy-weinberg -p, then 1 in 2500 at the recessive phenotype, shows q = 0.02000\n"
+         "and the carriers 2pq = 0.03920 (1 in 25.5).\n"
          "\n"
          "A count table has a header row that names the genotype columns by their alleles\n"
          "(A/A A/B B/B, or AA AB BB; A/- B/- for the males of an X-linked locus), an\n"

@@ -1,6 +1,7 @@
 // The command line. Without arguments the program is the plain dialogue; options add the test
-// of the equilibrium, run the table mode instead of the dialogue, or print a text and end.
-// Parsing is pure: main() acts on the result, before the terminal is touched.
+// of the equilibrium, start the dialogue from a phenotype, run the table mode instead of the
+// dialogue, or print a text and end. Parsing is pure: main() acts on the result, before the
+// terminal is touched.
 #ifndef HW_DRIVER_OPTIONS_H_
 #define HW_DRIVER_OPTIONS_H_
 
@@ -21,15 +22,19 @@ enum class StartAction {
 struct ProgramOptions {
   StartAction action = StartAction::kRun;
   bool test_equilibrium = false;  // --test: every analysis gets the test screen
-  TableOptions table;             // for kTable
-  std::string unknown_option;     // the first argument not understood, for kRefuse
-  std::string problem;            // for kRefuse of a known option: what is wrong with it
+  // --phenotype: every analysis starts from the frequency of a recessive phenotype.
+  bool phenotype = false;
+  TableOptions table;          // for kTable
+  std::string unknown_option;  // the first argument not understood, for kRefuse
+  std::string problem;         // for kRefuse of a known option: what is wrong with it
 };
 
 // Reads the arguments after the program name. An unknown argument anywhere refuses the whole
 // line, and so does a bad value; otherwise --help wins over --version, and both over running.
 // `--table` takes the next argument as its file unless it begins with '-' (a lone "-" is
-// standard input); `--level P` (0 < P < 1) goes with --table only.
+// standard input); `--level P` (0 < P < 1) goes with --table only. --phenotype goes with
+// neither --test, which tests the genotype counts that the phenotype dialogue does not ask for,
+// nor --table, which has no dialogue.
 ProgramOptions ParseOptions(std::span<const std::string_view> arguments);
 
 // The texts that main() prints for each action.

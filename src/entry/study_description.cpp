@@ -17,17 +17,34 @@ constexpr char kLinkagePrompt[] = "Sex-linked trait (y/n) ? ";
 constexpr char kDefaultSpecies[] = "Sample species";
 constexpr char kDefaultTrait[] = "sample trait";
 
+void AskNames(Screen& screen, std::string& species_name, std::string& trait_name,
+              std::string& study_details) {
+  species_name = NameOrDefault(AskLine(screen, kSpeciesPrompt), kDefaultSpecies);
+  trait_name = NameOrDefault(AskLine(screen, kTraitPrompt), kDefaultTrait);
+  study_details = AskLine(screen, kDetailsPrompt);
+}
+
+// 'X' for an X-linked trait, else 'N'; then the empty line that ends the description.
+char AskLinkage(Screen& screen) {
+  const YesNo x_linked = Ask(screen, kLinkagePrompt, [](std::string_view answer) {
+    return DecideYesNo(answer, YesNo::kNo);
+  });
+  screen.LineEnd();
+  return x_linked == YesNo::kYes ? 'X' : 'N';
+}
+
 }  // namespace
 
 void EnterStudyDescription(Screen& screen, std::string& species_name, std::string& trait_name,
                            std::string& study_details, int32_t& allele_count, char& linkage) {
-  species_name = NameOrDefault(AskLine(screen, kSpeciesPrompt), kDefaultSpecies);
-  trait_name = NameOrDefault(AskLine(screen, kTraitPrompt), kDefaultTrait);
-  study_details = AskLine(screen, kDetailsPrompt);
+  AskNames(screen, species_name, trait_name, study_details);
   allele_count = Ask(screen, kAllelesPrompt, DecideAlleleCount);
-  const YesNo x_linked = Ask(screen, kLinkagePrompt, [](std::string_view answer) {
-    return DecideYesNo(answer, YesNo::kNo);
-  });
-  linkage = x_linked == YesNo::kYes ? 'X' : 'N';
-  screen.LineEnd();
+  linkage = AskLinkage(screen);
+}
+
+void EnterTwoAlleleStudyDescription(Screen& screen, std::string& species_name,
+                                    std::string& trait_name, std::string& study_details,
+                                    char& linkage) {
+  AskNames(screen, species_name, trait_name, study_details);
+  linkage = AskLinkage(screen);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/screen.h"
+#include "genetics/inheritance.h"
 
 // The banner of the introduction and the entry screens.
 inline constexpr char kProgramTitle[] = "The Hardy-Weinberg Law.";
@@ -20,9 +21,8 @@ void ShowTitle(Screen& screen, std::string_view title);
 std::string ReportHeading(std::string_view species, std::string_view trait,
                           std::string_view details);
 
-// Whether a trait is inherited on an autosome or on the X chromosome; and the sex a table or a
-// square is for (an autosomal trait's are for both sexes, counted as female).
-enum class Inheritance { kAutosomal, kXLinked };
+// The sex a table or a square is for (an autosomal trait's are for both sexes, counted as
+// female).
 enum class Sex { kFemale, kMale };
 
 // The flags of the program's interfaces: only 'X' is X-linked, only 'M' is male.

@@ -52,7 +52,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {"-t", "x"},
                    2,
                    "",
-                   "hardy-weinberg: unknown option 'x'\nTry 'hardy-weinberg --help'.\n"}),
+                   "hardy-weinberg: unknown option 'x'\nTry 'hardy-weinberg --help'.\n"},
+        OptionCase{"PhenotypeWithTest",
+                   {"--phenotype", "-t"},
+                   2,
+                   "",
+                   "hardy-weinberg: --test tests genotype counts; --phenotype asks for none\n"
+                   "Try 'hardy-weinberg --help'.\n"}),
     [](const testing::TestParamInfo<OptionCase>& param_info) { return param_info.param.name; });
 
 // On a terminal a refused option leaves the screen and the settings alone.

@@ -1,0 +1,27 @@
+// The joint exact test of an X-linked trait with two alleles (Graffelman and Weir 2016), by
+// every table at every size the program accepts: the male splits one by one, each with the
+// tails of its female family beyond its own cut points. The p keeps its digits however small
+// (it is summed in units of the observed table and joined to the total in logarithms).
+#ifndef HW_STATS_X_LINKED_PAIR_H_
+#define HW_STATS_X_LINKED_PAIR_H_
+
+#include <cstdint>
+
+#include "stats/fit_types.h"
+
+// A sample of two alleles in both sexes: males by their allele, females by their genotype.
+struct XLinkedPair {
+  int64_t males_first = 0;
+  int64_t males_second = 0;
+  int64_t first_homozygotes = 0;
+  int64_t heterozygotes = 0;
+  int64_t second_homozygotes = 0;
+};
+
+// p = the total probability, given the allele totals over both sexes and the numbers of males
+// and females, of the samples no more probable than the observed one (ties within
+// kTieTolerance); mid_p_value and log10_p_value beside it; method kEnumerated, `tables` = every
+// sample with these totals. Both alleles occur and there is at least one female.
+ExactTest XLinkedPairExact(const XLinkedPair& observed);
+
+#endif  // HW_STATS_X_LINKED_PAIR_H_

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include "stats/fit_types.h"
 #include "stats/hypergeometric.h"
@@ -25,8 +26,14 @@
 namespace {
 
 constexpr double kLn2 = std::numbers::ln2;
-// A table within the tie tolerance of the observed one, in units of P(observed).
+// A table within the tie tolerance of the observed one, in units of P(observed), and the
+// tables that count.
 constexpr double kTieBelow = 1 - 2 * kTieTolerance;
+constexpr double kCountsBelow = 1 + kTieTolerance;
+// The smooth path: nodes per segment of rows, and how often the swept cuts' values are formed
+// afresh from log-factorial ratios.
+constexpr int kSmoothNodes = 16;
+constexpr int64_t kAnchorRows = 256;
 
 // The sums of the test, in units of P(observed): the counted tables, and among them those as
 // probable as the observed one.
@@ -79,6 +86,12 @@ class JointRows {
       return t * (t + 1) / 2;
     };
     return (halves(high) - halves(low - 1)) - (excess(high) - excess(low - 1)) + (high - low + 1);
+  }
+
+  // P(m + 1, x) / P(m, x) for the table `point` of row m: (n_m - m) h / (2 (m + 1) (y + 1)).
+  double StepRatio(int64_t m, const FamilyPoint& point) const {
+    return static_cast<double>(males_ - m) * point.h /
+           (2 * (static_cast<double>(m) + 1) * (point.y + 1));
   }
 
   int64_t ObservedSplit() const { return o_.males_first; }
@@ -173,21 +186,187 @@ int64_t CutPoint(const JointRows& rows, int64_t m, const PairFamily& family, int
   return counted;
 }
 
-// Where the rows of one direction stand: the cut points of the last row, the guesses for the
+// Where the sweep over the rows stands: the cut points of the last row, the guesses for the
 // next.
 struct RowState {
   int64_t low_cut = 0;
   int64_t high_cut = 0;
 };
 
-enum class RowKind {
-  kCrossing,  // its most probable table is more probable than the observed one
-  kWhole,     // every table of it counts
+// What an exactly summed row gave.
+struct RowTails {
+  bool whole = false;     // its most probable table is no more probable than the observed one
+  double log_top = 0;     // ln P(m, mode) / P(observed)
+  Counted counted;        // in units of P(observed)
+  bool low_tail = false;  // tables counted below the mode (at low_cut and beyond)
+  bool high_tail = false;
+  double log_low = 0;  // ln P(m, low_cut) / P(observed)
+  double log_high = 0;
 };
 
-struct RowOutcome {
-  RowKind kind = RowKind::kCrossing;
-  double log_top = 0;  // ln P(m, mode) / P(observed)
+double Ratio(const RatioParts& parts) { return parts.numerator / parts.denominator; }
+
+// About the steps a walk outwards from a cut takes until the rest is below 2^-64 of its sum,
+// from the ratio at the cut.
+double TailSteps(double outward_ratio) {
+  if (outward_ratio <= 0) return 1;
+  return (-std::log(kNegligible) - std::log1p(-outward_ratio)) / -std::log(outward_ratio) + 2;
+}
+
+// The local part of a tail of a row, which the cut's place on the lattice decides. With the
+// tail's sum T = sum over x <= c of f(x) (in units of P(observed)) and its smooth part A = the
+// integral of f up to the root c* of f = P(observed) (f continued through log-gamma), the
+// midpoint Euler-Maclaurin formula gives
+//   T - A = integral from c* to c + 1/2 of f + sum over j of c_j f^(2j-1)(c + 1/2).
+// Here f(c) = v <= 1 (+ the tolerance), f(c + 1) / f(c) = rho > 1 (towards the mode), and the
+// second difference of ln f is phi2 (about -1/x - 4/h - 1/y, tiny). For ln f linear between c
+// and c + 1 the whole right side is v rho / (rho - 1) - 1 / ln rho, the geometric series beyond
+// the cut less the integral of the exponential up to its root. The terms in phi2 correct it to
+// first order: the root and the integral move with the curvature, and the third derivative's
+// term (7/5760) gains 3 beta phi2 f. What is left is of order phi2^2 and beta phi2^2.
+double LocalPart(double v, double rho, double beta, double phi2) {
+  // The root needs few digits (it enters only the corrections): ln v from its series where v
+  // is near 1, as it is wherever the rows are many.
+  const double w = 1 - v;
+  const double log_v =
+      w < 0.25 ? -w * (1 + w * (0.5 + w * (1.0 / 3 + w * (0.25 + w * 0.2)))) : std::log(v);
+  const double s0 = -log_v / beta;  // the root where ln f is linear: c* = c + s0
+  double local = v * rho / (rho - 1) - 1 / beta;
+  local += 0.5 * phi2 * ((s0 * s0 - s0) / beta - 1.0 / 12 - s0 * s0 * s0 / 3 + s0 * s0 / 2);
+  local += (7.0 / 1920) * beta * phi2 * v * (1 + 0.5 * (rho - 1));
+  return local;
+}
+
+// ln(x (1 + u)) from ln x for |u| < 2^-20: the logarithms of the sweep's ratios, which change
+// by parts in 10^9 from one row to the next, carried forward without a logarithm each.
+double LogStep(double log_before, double after, double before) {
+  const double u = (after - before) / before;
+  if (!(std::fabs(u) < 0x1p-20)) return std::log(after);
+  return log_before + u * (1 - u * (0.5 - u * (1.0 / 3)));
+}
+
+// The second difference of ln f at a table, ln(f(x + 1) f(x - 1) / f(x)^2), to first order in
+// the reciprocals of its counts.
+double SecondDifference(const FamilyPoint& point) {
+  return -2 / (point.h + 1) - 2 / point.h - 1 / (point.x + 0.5) - 1 / (point.y + 0.5);
+}
+
+// Barycentric interpolation through values at whole rows (Berrut and Trefethen 2004), for the
+// smooth part of the rows' tails over one segment of rows.
+class RowInterpolant {
+ public:
+  static constexpr int kMostNodes = 24;
+
+  int Count() const { return count_; }
+  int64_t Node(int j) const { return nodes_[j]; }
+
+  // Whole rows near `wanted` Chebyshev points of [first, last], distinct.
+  void PlaceNodes(int64_t first, int64_t last, int wanted) {
+    count_ = 0;
+    const double middle = 0.5 * (static_cast<double>(first) + static_cast<double>(last));
+    const double half = 0.5 * static_cast<double>(last - first);
+    for (int j = 0; j < wanted && j < kMostNodes; ++j) {
+      const double angle = std::numbers::pi * (j + 0.5) / wanted;
+      const int64_t node = std::clamp(
+          static_cast<int64_t>(std::llround(middle - half * std::cos(angle))), first, last);
+      if (count_ > 0 && node <= nodes_[count_ - 1]) continue;
+      nodes_[count_++] = node;
+    }
+    first_ = first;
+    last_ = last;
+    center_ = middle;
+    scale_ = half > 0 ? 1 / half : 1;
+    for (int j = 0; j < count_; ++j) {
+      double product = 1;
+      for (int k = 0; k < count_; ++k) {
+        if (k != j) product *= Scaled(nodes_[j]) - Scaled(nodes_[k]);
+      }
+      weights_[j] = 1 / product;
+    }
+  }
+
+  void SetValue(int j, double value) { values_[j] = value; }
+
+  // The sum of the interpolant over the whole rows first..last of PlaceNodes: its Chebyshev
+  // series on [first - 1/2, last + 1/2] integrated, with the midpoint Euler-Maclaurin terms at
+  // both ends (odd derivatives to the seventh; the next are below 1e-15 of the sum for
+  // segments of 100 rows or more).
+  double SumOverRows() const {
+    constexpr int kPoints = 16;
+    const double center = 0.5 * (static_cast<double>(first_) + static_cast<double>(last_));
+    const double half = 0.5 * static_cast<double>(last_ - first_ + 1);
+    double values[kPoints];
+    for (int k = 0; k < kPoints; ++k) {
+      values[k] = AtReal(center + half * std::cos(std::numbers::pi * (k + 0.5) / kPoints));
+    }
+    double integral = 0;
+    double derivatives_high[4] = {};  // at t = 1: orders 1, 3, 5, 7, per unit t
+    double derivatives_low[4] = {};   // at t = -1
+    for (int j = 0; j < kPoints; ++j) {
+      double c = 0;
+      for (int k = 0; k < kPoints; ++k) {
+        c += values[k] * std::cos(std::numbers::pi * j * (k + 0.5) / kPoints);
+      }
+      c *= (j == 0 ? 1.0 : 2.0) / kPoints;
+      if (j % 2 == 0) integral += c * 2 / (1 - static_cast<double>(j) * j);
+      // T_j^(k)(1) = prod over i < k of (j^2 - i^2) / (2i + 1); T_j^(k)(-1) = (-1)^(j+k) of it.
+      double derivative = 1;
+      for (int order = 1; order <= 7; ++order) {
+        const double i = order - 1;
+        derivative *= (static_cast<double>(j) * j - i * i) / (2 * i + 1);
+        if (order % 2 == 1) {
+          derivatives_high[order / 2] += c * derivative;
+          derivatives_low[order / 2] += c * derivative * ((j + order) % 2 == 0 ? 1 : -1);
+        }
+      }
+    }
+    constexpr double kEulerMaclaurin[4] = {-1.0 / 24, 7.0 / 5760, -31.0 / 967680,
+                                           127.0 / 154828800};
+    double sum = half * integral;
+    double per_row = 1 / half;  // d/dm = (1 / half) d/dt
+    for (int r = 0; r < 4; ++r) {
+      sum += kEulerMaclaurin[r] * per_row * (derivatives_high[r] - derivatives_low[r]);
+      per_row /= half * half;
+    }
+    return sum;
+  }
+
+  double At(int64_t m) const { return AtReal(static_cast<double>(m)); }
+
+ private:
+  double AtReal(double m) const {
+    const double t = (m - center_) * scale_;
+    double numerator = 0;
+    double denominator = 0;
+    for (int j = 0; j < count_; ++j) {
+      const double offset = t - Scaled(nodes_[j]);
+      if (offset == 0) return values_[j];
+      const double w = weights_[j] / offset;
+      numerator += w * values_[j];
+      denominator += w;
+    }
+    return numerator / denominator;
+  }
+
+  double Scaled(int64_t m) const { return (static_cast<double>(m) - center_) * scale_; }
+
+  int count_ = 0;
+  int64_t first_ = 0;
+  int64_t last_ = 0;
+  int64_t nodes_[kMostNodes] = {};
+  double weights_[kMostNodes] = {};
+  double values_[kMostNodes] = {};
+  double center_ = 0;
+  double scale_ = 1;
+};
+
+// One side's cut in the sweep over the rows: its table, its value in units of P(observed), and
+// the ratio to its inner neighbour with its logarithm.
+struct SweptCut {
+  int64_t x = 0;
+  double value = 0;
+  double rho = 1;
+  double log_rho = 0;
 };
 
 class JointSum {
@@ -201,38 +380,21 @@ class JointSum {
     log_observed_row_ = std::log(SumFamily(family, window, 0).total) - log_observed;
   }
 
-  // Counts the tables of row m; `state` holds the previous row's cuts and receives this one's.
-  RowOutcome Row(int64_t m, RowState& state) {
+  const JointRows& Rows() const { return rows_; }
+
+  double LogTop(int64_t m) const {
     const PairFamily family = rows_.FamilyAt(m);
-    const int64_t mode = family.Mode();
-    RowOutcome outcome;
-    outcome.log_top = rows_.LogRatio(m, family, mode);
-    if (outcome.log_top <= kLogTieTolerance) {
-      outcome.kind = RowKind::kWhole;
-      counted_.sum += RowMass(m);
-      // The most probable tables of the row may tie with the observed one.
-      if (outcome.log_top >= -kLogTieTolerance) {
-        for (const int64_t x : {mode - 1, mode, mode + 1}) {
-          if (x < family.Lowest() || x > family.Highest()) continue;
-          const double log_ratio = rows_.LogRatio(m, family, x);
-          if (std::fabs(log_ratio) <= kLogTieTolerance) counted_.ties += std::exp(log_ratio);
-        }
-      }
-      state.low_cut = mode;
-      state.high_cut = mode;
-      return outcome;
-    }
-    double log_low = 0;
-    double log_high = 0;
-    state.low_cut = CutPoint(rows_, m, family, mode, -1, state.low_cut, log_low);
-    state.high_cut = CutPoint(rows_, m, family, mode, 1, state.high_cut, log_high);
-    if (state.low_cut >= family.Lowest()) {
-      WalkTail(family, state.low_cut, -1, std::exp(log_low), counted_);
-    }
-    if (state.high_cut <= family.Highest()) {
-      WalkTail(family, state.high_cut, 1, std::exp(log_high), counted_);
-    }
-    return outcome;
+    return rows_.LogRatio(m, family, family.Mode());
+  }
+
+  // Row m summed exactly: whole from its mass, or its two tails beyond its cuts, each walked
+  // outwards, or, where that is shorter and the tails hold most of the row, the row's mass less
+  // the tables between the cuts. `state` holds guesses for the cuts and receives them.
+  RowTails ExactRow(int64_t m, RowState& state) const;
+
+  void Add(const Counted& counted) {
+    counted_.sum += counted.sum;
+    counted_.ties += counted.ties;
   }
 
   // The rows from m on in `direction`, every table of each counting, until the rest is
@@ -245,13 +407,18 @@ class JointSum {
     for (;;) {
       counted_.sum += mass;
       if (m == end) return;
-      const RatioParts parts = direction > 0 ? splits.UpParts(m) : splits.DownParts(m);
-      const double ratio = parts.numerator / parts.denominator;
+      const double ratio = Ratio(direction > 0 ? splits.UpParts(m) : splits.DownParts(m));
       if (ratio < 1 && mass * ratio < (1 - ratio) * kNegligible * counted_.sum) return;
       mass *= ratio;
       m += direction;
     }
   }
+
+  // The crossing rows first..last by their smooth parts, interpolated between rows summed
+  // exactly, and their local parts at their own cuts; the rows `edge_low` and `edge_high`
+  // beyond them, where the crossing rows end, are where the smooth part is not smooth. False,
+  // with nothing added, where some row's tail reaches the end of its family.
+  bool SmoothRows(int64_t first, int64_t last, int64_t edge_low, int64_t edge_high);
 
   ExactTest Result() const {
     // The total of every table, in units of P(observed): the observed row's mass times the sum
@@ -262,13 +429,11 @@ class JointSum {
     for (const int direction : {1, -1}) {
       const int64_t end = direction > 0 ? splits.Highest() : splits.Lowest();
       double term = 1;
-      for (int64_t j = mode; j != end;) {
-        const RatioParts parts = direction > 0 ? splits.UpParts(j) : splits.DownParts(j);
-        const double ratio = parts.numerator / parts.denominator;
+      for (int64_t j = mode; j != end; j += direction) {
+        const double ratio = Ratio(direction > 0 ? splits.UpParts(j) : splits.DownParts(j));
         term *= ratio;
         hypergeometric += term;
         if (term * ratio < (1 - ratio) * kNegligible * hypergeometric) break;
-        j += direction;
       }
     }
     const double log_total =
@@ -284,8 +449,6 @@ class JointSum {
     return test;
   }
 
-  const JointRows& Rows() const { return rows_; }
-
  private:
   // Row m's mass in units of P(observed): the observed row's, times H(m) / H(observed split).
   double RowMass(int64_t m) const {
@@ -297,27 +460,305 @@ class JointSum {
   Counted counted_;
 };
 
+RowTails JointSum::ExactRow(int64_t m, RowState& state) const {
+  const PairFamily family = rows_.FamilyAt(m);
+  const int64_t mode = family.Mode();
+  RowTails row;
+  row.log_top = rows_.LogRatio(m, family, mode);
+  if (row.log_top <= kLogTieTolerance) {
+    row.whole = true;
+    row.counted.sum = RowMass(m);
+    // The most probable tables of the row may tie with the observed one.
+    if (row.log_top >= -kLogTieTolerance) {
+      for (const int64_t x : {mode - 1, mode, mode + 1}) {
+        if (x < family.Lowest() || x > family.Highest()) continue;
+        const double log_ratio = rows_.LogRatio(m, family, x);
+        if (std::fabs(log_ratio) <= kLogTieTolerance) row.counted.ties += std::exp(log_ratio);
+      }
+    }
+    state.low_cut = mode;
+    state.high_cut = mode;
+    return row;
+  }
+  state.low_cut = CutPoint(rows_, m, family, mode, -1, state.low_cut, row.log_low);
+  state.high_cut = CutPoint(rows_, m, family, mode, 1, state.high_cut, row.log_high);
+  row.low_tail = state.low_cut >= family.Lowest();
+  row.high_tail = state.high_cut <= family.Highest();
+  const int64_t centre = state.high_cut - state.low_cut - 1;
+  double tail_steps = 0;
+  if (row.low_tail) tail_steps += TailSteps(Ratio(family.DownParts(state.low_cut)));
+  if (row.high_tail) tail_steps += TailSteps(Ratio(family.UpParts(state.high_cut)));
+  if (row.low_tail && row.log_low >= -kLogTieTolerance) row.counted.ties += std::exp(row.log_low);
+  if (row.high_tail && row.log_high >= -kLogTieTolerance) {
+    row.counted.ties += std::exp(row.log_high);
+  }
+  // Where the centre's most probable table is at most e^3 times the observed one, the tails
+  // hold more than 1% of the row, and its mass less the centre keeps all but two digits.
+  if (row.low_tail && row.high_tail && row.log_top <= 3 &&
+      static_cast<double>(centre) < tail_steps) {
+    double inner = 0;
+    for (const int direction : {-1, 1}) {
+      const int64_t last = direction > 0 ? state.high_cut - 1 : state.low_cut + 1;
+      FamilyPoint point = family.At(mode);
+      double term = std::exp(row.log_top);
+      if (direction > 0) inner += term;
+      for (int64_t x = mode; x != last && x - direction != last; x += direction) {
+        term *= Ratio(direction > 0 ? point.Up() : point.Down());
+        if (direction > 0) {
+          point.StepUp();
+        } else {
+          point.StepDown();
+        }
+        inner += term;
+      }
+    }
+    row.counted.sum = RowMass(m) - inner;
+    return row;
+  }
+  Counted tails;
+  if (row.low_tail) WalkTail(family, state.low_cut, -1, std::exp(row.log_low), tails);
+  if (row.high_tail) WalkTail(family, state.high_cut, 1, std::exp(row.log_high), tails);
+  row.counted.sum = tails.sum;
+  return row;
+}
+
+bool JointSum::SmoothRows(int64_t first, int64_t last, int64_t edge_low, int64_t edge_high) {
+  // Segments as long as their distance to the nearer edge, so that the smooth part's corner
+  // lies at least a segment's length beyond each: a polynomial through 16 Chebyshev points then
+  // follows it to about 1e-13.
+  struct Segment {
+    int64_t first = 0;
+    int64_t last = 0;
+    RowInterpolant smooth;
+  };
+  std::vector<Segment> segments;
+  const int64_t middle = first + (last - first) / 2;
+  for (int64_t b = first; b <= middle;) {
+    const int64_t e = std::min(b + (b - edge_low) - 1, middle);
+    segments.push_back({b, e, {}});
+    b = e + 1;
+  }
+  std::vector<Segment> upper;
+  for (int64_t e = last; e > middle;) {
+    const int64_t b = std::max(e - (edge_high - e) + 1, middle + 1);
+    upper.push_back({b, e, {}});
+    e = b - 1;
+  }
+  segments.insert(segments.end(), upper.rbegin(), upper.rend());
+
+  // The nodes: rows summed exactly, less their local parts.
+  RowState state;
+  state.low_cut = rows_.ObservedX();
+  state.high_cut = rows_.ObservedX();
+  for (Segment& segment : segments) {
+    segment.smooth.PlaceNodes(segment.first, segment.last, kSmoothNodes);
+    for (int j = 0; j < segment.smooth.Count(); ++j) {
+      const int64_t m = segment.smooth.Node(j);
+      const RowTails row = ExactRow(m, state);
+      if (row.whole || !row.low_tail || !row.high_tail) return false;
+      const PairFamily family = rows_.FamilyAt(m);
+      const FamilyPoint low = family.At(state.low_cut);
+      const FamilyPoint high = family.At(state.high_cut);
+      // Where a tail's walk would reach its family's end, the end shapes the tail: not smooth.
+      if (TailSteps(Ratio(low.Down())) > 0.5 * low.x ||
+          TailSteps(Ratio(high.Up())) > 0.5 * high.h) {
+        return false;
+      }
+      const double low_rho = Ratio(low.Up());
+      const double high_rho = Ratio(high.Down());
+      const double local =
+          LocalPart(std::exp(row.log_low), low_rho, std::log(low_rho), SecondDifference(low)) +
+          LocalPart(std::exp(row.log_high), high_rho, std::log(high_rho), SecondDifference(high));
+      segment.smooth.SetValue(j, row.counted.sum - local);
+    }
+  }
+
+  // The sweep: each row's cuts from the last row's by the ratios of neighbouring tables, their
+  // values anchored afresh now and then against the drift of the products.
+  Counted counted;
+  const PairFamily first_family = rows_.FamilyAt(first);
+  const int64_t first_mode = first_family.Mode();
+  double log_cut = 0;
+  SweptCut low;
+  low.x = CutPoint(rows_, first, first_family, first_mode, -1, state.low_cut, log_cut);
+  low.value = std::exp(log_cut);
+  SweptCut high;
+  high.x = CutPoint(rows_, first, first_family, first_mode, 1, state.high_cut, log_cut);
+  high.value = std::exp(log_cut);
+  FamilyPoint low_point = first_family.At(low.x);
+  FamilyPoint high_point = first_family.At(high.x);
+  for (int64_t m = first; m <= last; ++m) {
+    if (m > first) {
+      // From row m - 1 to row m at the same x: one more male with the first allele, one female
+      // heterozygote fewer and one more second-allele homozygote.
+      low.value *= rows_.StepRatio(m - 1, low_point);
+      high.value *= rows_.StepRatio(m - 1, high_point);
+      for (FamilyPoint* point : {&low_point, &high_point}) {
+        point->h -= 1;
+        point->y += 1;
+      }
+    }
+    if ((m - first) % kAnchorRows == 0) {
+      const PairFamily family = rows_.FamilyAt(m);
+      low.value = std::exp(rows_.LogRatio(m, family, low.x));
+      high.value = std::exp(rows_.LogRatio(m, family, high.x));
+    }
+    // The rows here cross well inside (their most probable table is far more probable than
+    // the observed one), so a cut moving inwards stops before the mode by itself; moving
+    // outwards it may reach the family's end, where the tail is not smooth.
+    if (low.value <= kCountsBelow) {
+      for (;;) {
+        const double next = low.value * Ratio(low_point.Up());
+        if (next > kCountsBelow) break;
+        low.value = next;
+        low_point.StepUp();
+        ++low.x;
+      }
+    } else {
+      while (low.value > kCountsBelow) {
+        if (low_point.x == 0 || low_point.y == 0) return false;
+        low.value *= Ratio(low_point.Down());
+        low_point.StepDown();
+        --low.x;
+      }
+    }
+    if (high.value <= kCountsBelow) {
+      for (;;) {
+        const double next = high.value * Ratio(high_point.Down());
+        if (next > kCountsBelow) break;
+        high.value = next;
+        high_point.StepDown();
+        --high.x;
+      }
+    } else {
+      while (high.value > kCountsBelow) {
+        if (high_point.h < 2) return false;
+        high.value *= Ratio(high_point.Up());
+        high_point.StepUp();
+        ++high.x;
+      }
+    }
+    const double low_rho = Ratio(low_point.Up());
+    const double high_rho = Ratio(high_point.Down());
+    if ((m - first) % kAnchorRows == 0) {
+      low.log_rho = std::log(low_rho);
+      high.log_rho = std::log(high_rho);
+    } else {
+      low.log_rho = LogStep(low.log_rho, low_rho, low.rho);
+      high.log_rho = LogStep(high.log_rho, high_rho, high.rho);
+    }
+    low.rho = low_rho;
+    high.rho = high_rho;
+    counted.sum += LocalPart(low.value, low_rho, low.log_rho, SecondDifference(low_point)) +
+                   LocalPart(high.value, high_rho, high.log_rho, SecondDifference(high_point));
+    for (const double value : {low.value, high.value}) {
+      if (value >= kTieBelow) counted.ties += value;
+    }
+  }
+  for (const Segment& part : segments) counted.sum += part.smooth.SumOverRows();
+  Add(counted);
+  return true;
+}
+
+// The rows whose most probable table is more probable than the observed one lie together (the
+// row maxima are unimodal in the male split): from the hypergeometric mode, near which they
+// peak, the highest row, then each end by galloping and bisection.
+struct CrossingRows {
+  bool any = false;
+  int64_t peak = 0;  // a row with the most probable table
+  int64_t first = 0;
+  int64_t last = 0;
+};
+
+CrossingRows FindCrossingRows(const JointSum& sum) {
+  const Hypergeometric& splits = sum.Rows().Splits();
+  int64_t top = splits.Mode();
+  double log_top = sum.LogTop(top);
+  for (const int direction : {1, -1}) {
+    for (;;) {
+      const int64_t next = top + direction;
+      if (next < splits.Lowest() || next > splits.Highest()) break;
+      const double log_next = sum.LogTop(next);
+      if (log_next <= log_top) break;
+      top = next;
+      log_top = log_next;
+    }
+  }
+  CrossingRows crossing;
+  crossing.peak = top;
+  if (log_top <= kLogTieTolerance) return crossing;
+  crossing.any = true;
+  for (const int direction : {1, -1}) {
+    const int64_t end = direction > 0 ? splits.Highest() : splits.Lowest();
+    int64_t inside = top;  // crossing
+    int64_t outside = end + direction;
+    for (int64_t step = 1; inside != end; step *= 2) {
+      int64_t probe = inside + direction * step;
+      if (direction > 0 ? probe > end : probe < end) probe = end;
+      if (sum.LogTop(probe) > kLogTieTolerance) {
+        inside = probe;
+      } else {
+        outside = probe;
+        break;
+      }
+    }
+    while (outside - inside != direction && inside != end) {
+      const int64_t middle = inside + (outside - inside) / 2;
+      if (sum.LogTop(middle) > kLogTieTolerance) {
+        inside = middle;
+      } else {
+        outside = middle;
+      }
+    }
+    (direction > 0 ? crossing.last : crossing.first) = inside;
+  }
+  return crossing;
+}
+
+// Below this spread of the female families the rows are summed one by one.
+constexpr double kSmoothFromSpread = 300;
+// The rows next to each end of the crossing rows, summed one by one: the smooth part turns a
+// corner there (the cuts meet at the mode), which no polynomial follows.
+constexpr int64_t kEdgeRows = 64;
+
 }  // namespace
 
 ExactTest XLinkedPairExact(const XLinkedPair& observed) {
   JointSum sum(observed);
   const JointRows& rows = sum.Rows();
-  const int64_t start = rows.ObservedSplit();
-  for (const int direction : {1, -1}) {
-    const Hypergeometric& splits = rows.Splits();
-    const int64_t end = direction > 0 ? splits.Highest() : splits.Lowest();
+  const Hypergeometric& splits = rows.Splits();
+  const CrossingRows crossing = FindCrossingRows(sum);
+  // Every row counts whole but the crossing ones; the first whole rows on either side, or
+  // around the peak, may tie with the observed sample at their most probable table.
+  int64_t whole_below = crossing.peak - 1;
+  int64_t whole_above = crossing.peak + 1;
+  if (crossing.any) {
+    whole_below = crossing.first - 1;
+    whole_above = crossing.last + 1;
+    const int64_t rows_crossing = crossing.last - crossing.first + 1;
+    const PairFamily family = rows.FamilyAt(crossing.first + rows_crossing / 2);
+    bool smooth = false;
+    if (family.Spread() >= kSmoothFromSpread && rows_crossing > 4 * kEdgeRows) {
+      smooth = sum.SmoothRows(crossing.first + kEdgeRows, crossing.last - kEdgeRows, crossing.first,
+                              crossing.last);
+    }
     RowState state;
     state.low_cut = rows.ObservedX();
     state.high_cut = rows.ObservedX();
-    int64_t m = direction > 0 ? start : start - 1;
-    for (; direction > 0 ? m <= end : m >= end; m += direction) {
-      const RowOutcome outcome = sum.Row(m, state);
-      // Well below the observed sample, the rows further out lie lower still: they count whole.
-      if (outcome.kind == RowKind::kWhole && outcome.log_top < -1) {
-        sum.WholeRows(m + direction, direction);
-        break;
-      }
+    for (int64_t m = crossing.first; m <= crossing.last; ++m) {
+      if (smooth && m == crossing.first + kEdgeRows) m = crossing.last - kEdgeRows + 1;
+      sum.Add(sum.ExactRow(m, state).counted);
     }
+  } else {
+    RowState state;
+    sum.Add(sum.ExactRow(crossing.peak, state).counted);
   }
+  for (const int64_t m : {whole_below, whole_above}) {
+    if (m < splits.Lowest() || m > splits.Highest()) continue;
+    RowState state;
+    sum.Add(sum.ExactRow(m, state).counted);
+  }
+  sum.WholeRows(whole_above + 1, 1);
+  sum.WholeRows(whole_below - 1, -1);
   return sum.Result();
 }

@@ -4,6 +4,7 @@
 #ifndef HW_DRIVER_OPTIONS_H_
 #define HW_DRIVER_OPTIONS_H_
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ struct ProgramOptions {
   StartAction action = StartAction::kRun;
   bool test_equilibrium = false;  // --test: every analysis gets the test screen
   std::string unknown_option;     // the first argument not understood, for kRefuse
+  // --save FILE: every screen is also written to FILE (the last of several --save wins).
+  std::optional<std::string> save_path;
+  bool missing_argument = false;  // kRefuse: the option in unknown_option lacks its argument
 };
 
 // Reads the arguments after the program name. An unknown argument anywhere refuses the whole
@@ -29,6 +33,7 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments);
 std::string UsageText();
 std::string VersionText();
 std::string RefusalText(std::string_view unknown_option);
+std::string MissingArgumentText(std::string_view option);
 
 // Exit statuses of the command line's own outcomes.
 inline constexpr int kUsageErrorStatus = 2;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +14,8 @@ struct OptionsCase {
   StartAction action;
   bool test_equilibrium;
   std::string_view unknown_option;
+  std::optional<std::string> save_path = std::nullopt;
+  bool missing_argument = false;
 };
 
 TEST(OptionsTest, ReadsTheCommandLine) {
@@ -33,6 +37,17 @@ TEST(OptionsTest, ReadsTheCommandLine) {
       {{"test"}, StartAction::kRefuse, false, "test"},
       {{"-T"}, StartAction::kRefuse, false, "-T"},
       {{"--test=1"}, StartAction::kRefuse, false, "--test=1"},
+      // --save takes the next argument whatever it reads, or the text after "=".
+      {{"--save", "notes.txt"}, StartAction::kRun, false, "", "notes.txt"},
+      {{"--save=notes.txt", "-t"}, StartAction::kRun, true, "", "notes.txt"},
+      {{"--save", "--test"}, StartAction::kRun, false, "", "--test"},
+      {{"--save="}, StartAction::kRun, false, "", ""},
+      {{"--save", "a", "--save", "b"}, StartAction::kRun, false, "", "b"},
+      {{"--save", "f", "--help"}, StartAction::kHelp, false, "", "f"},
+      {{"-t", "--save"}, StartAction::kRefuse, true, "--save", std::nullopt, true},
+      {{"--help", "--save"}, StartAction::kRefuse, false, "--save", std::nullopt, true},
+      {{"--sav", "f"}, StartAction::kRefuse, false, "--sav"},
+      {{"-s", "f"}, StartAction::kRefuse, false, "-s"},
   };
   for (const OptionsCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -42,6 +57,10 @@ TEST(OptionsTest, ReadsTheCommandLine) {
       EXPECT_EQ(options.test_equilibrium, c.test_equilibrium);
     }
     EXPECT_EQ(options.unknown_option, c.unknown_option);
+    EXPECT_EQ(options.missing_argument, c.missing_argument);
+    if (c.action != StartAction::kRefuse) {
+      EXPECT_EQ(options.save_path, c.save_path);
+    }
   }
 }
 
@@ -55,6 +74,9 @@ TEST(OptionsTest, TextsNameTheProgram) {
   EXPECT_TRUE(VersionText().starts_with("hardy-weinberg ")) << VersionText();
   EXPECT_TRUE(VersionText().ends_with("\n"));
   EXPECT_NE(UsageText().find("--test"), std::string::npos);
+  EXPECT_NE(UsageText().find("--save FILE"), std::string::npos);
+  EXPECT_EQ(MissingArgumentText("--save"),
+            "hardy-weinberg: option '--save' needs a file name\nTry 'hardy-weinberg --help'.\n");
 }
 
 }  // namespace

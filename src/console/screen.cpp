@@ -134,6 +134,7 @@ void Screen::Echo(std::string_view text) {
 }
 
 void Screen::Transcribe(std::string_view text) {
+  // The bytes that Write() sends for the text, without following the cursor.
   std::string bytes;
   while (!text.empty()) {
     const Glyph glyph = FirstGlyph(text);

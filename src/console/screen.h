@@ -3,7 +3,8 @@
 // simple editing (BACKSPACE, ESC to clear the line, Ctrl+Z ignored, at most 254 bytes). Every
 // byte written passes one checked path: whatever the text, the console gets printable text and
 // the program's own escape sequences, nothing else. The cursor's column is followed from what
-// is written, so that line editing can erase across a line wrap.
+// is written, so that line editing can erase across a line wrap. A console that keeps a
+// transcript gets the escapes and the live echo as the terminal's alone (console.h).
 #ifndef HW_CONSOLE_SCREEN_H_
 #define HW_CONSOLE_SCREEN_H_
 

@@ -368,7 +368,7 @@ int ProcessTerminal::Report(const SessionEnd& end) {
 void SetSignalEndNote(std::string_view line) {
   signal_end_note_length = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  const std::size_t length = std::min(line.size(), sizeof signal_end_note - 1);
+  const std::size_t length = std::min(line.size(), sizeof signal_end_note);
   std::memcpy(signal_end_note, line.data(), length);
   std::atomic_signal_fence(std::memory_order_seq_cst);
   signal_end_note_length = static_cast<sig_atomic_t>(length);

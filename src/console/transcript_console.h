@@ -1,8 +1,6 @@
-// A console that shows the dialogue on another console and keeps its transcript in a file
-// (--save): plain text in the form a piped run writes it, each screen under a separator line.
-// The transcript is written whenever the program waits for a key, so that a session ended by a
-// signal leaves in the file every screen shown up to then. A write to the file that fails never
-// disturbs the dialogue: it stops the transcript and is kept for the end of the program.
+// A console that shows the dialogue on another and keeps its transcript in a file (--save), as
+// a piped run writes it, a separator line above each screen. Written before every wait for a
+// key, so that a signal loses no screen shown; a failed write never disturbs the dialogue.
 #ifndef HW_CONSOLE_TRANSCRIPT_CONSOLE_H_
 #define HW_CONSOLE_TRANSCRIPT_CONSOLE_H_
 
@@ -14,7 +12,8 @@
 
 class TranscriptConsole final : public Console {
  public:
-  // Shows on `shown` and appends the transcript to `fd`, which stays the caller's to close.
+  // Shows on `shown` and appends the transcript to `fd`, which stays the caller's to close. The
+  // first write that fails stops the transcript; the failure is kept for the end of the program.
   // `after_text`: the file holds text already, from which an empty line keeps the session
   // apart. `on_failure` is called once, with the errno of the first write that failed.
   TranscriptConsole(Console& shown, int fd, bool after_text,

@@ -81,6 +81,28 @@ TEST(SaveTest, AWholeTestAnalysisSavesThePipedTranscript) {
   EXPECT_TRUE(*saving == *plain) << "the terminal's output differs with --save";
 }
 
+// Sessions collect in one file: what it held stays as it was, each session below it on a line
+// of its own, under the separator that starts a session.
+TEST(SaveTest, SessionsAppendToWhatTheFileHeld) {
+  hwtest::TempFolder folder;
+  const std::string path = folder.Path("session.txt");
+  hwtest::WriteFile(path, "My notes, no line end");
+  const std::string input = "\n\n\n1\n\nA\n\n\n\n\x1b";
+  std::string outputs;
+  for (int run = 0; run < 2; ++run) {
+    const PipeRun piped =
+        RunWithPipes(kProgram, input, {}, kDefaultDeadline, PipeMode::kBlocking, {"--save", path});
+    ASSERT_EQ(piped.status, ExitStatus::Code(0)) << piped.err;
+    outputs += "\n" + piped.out;
+  }
+  const std::string saved = hwtest::ReadFile(path);
+  ASSERT_TRUE(saved.starts_with("My notes, no line end\n======== hardy-weinberg, screen 1 ="))
+      << saved;
+  const hwtest::SavedSession split = hwtest::SplitSaved(saved);
+  EXPECT_EQ(split.dialogue, "My notes, no line end" + outputs);
+  EXPECT_EQ(split.screens, (std::vector<int>{1, 2, 3, 4, 1, 2, 3, 4}));
+}
+
 // A session cut short keeps every screen shown: the introduction and the entry screen up to the
 // prompt that waits, as a piped run of the same answers that ends there writes them. The
 // answer begun at that prompt was never finished, and is no answer to keep.

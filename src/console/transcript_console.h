@@ -14,8 +14,8 @@ class TranscriptConsole final : public Console {
  public:
   // Shows on `shown` and appends the transcript to `fd`, which stays the caller's to close. The
   // first write that fails stops the transcript; the failure is kept for the end of the program.
-  // `after_text`: the file holds text already, from which an empty line keeps the session
-  // apart. `on_failure` is called once, with the errno of the first write that failed.
+  // `after_text`: the file holds text already, and the session begins on a line of its own
+  // below it. `on_failure` is called once, with the errno of the first write that failed.
   TranscriptConsole(Console& shown, int fd, bool after_text,
                     std::function<void(int error_number)> on_failure = {});
   TranscriptConsole(const TranscriptConsole&) = delete;

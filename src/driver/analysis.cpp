@@ -155,7 +155,9 @@ void RunAnalysis(Screen& screen, Study& study, const ProgramOptions& options) {
                      study.PairGenotypes, study.ObservedCount, study.PairCount);
 
   ShowTitle(screen, kProgramTitle);
-  EnterPopulationSize(screen, study.PopulationSize, study.PercentMode);
+  // The test takes the small samples of the classroom; the report alone keeps its 100.
+  EnterPopulationSize(screen, study.PopulationSize, study.PercentMode,
+                      options.test_equilibrium ? kSmallestTestedSample : kSmallestPopulation);
   EnterGenotypeCounts(screen, study.ObservedGenotypes, study.ObservedCount, study.Linkage,
                       study.GenotypeCounts, study.PopulationSize, study.PercentMode);
 

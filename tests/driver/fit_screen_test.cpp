@@ -187,7 +187,7 @@ TEST(FitScreenTest, XLinkedFiveAllelesFitTheWindow) {
   EXPECT_TRUE(NoRowWiderThan(session, 79));
 }
 
-// The female sample's dialogue: a fresh entry screen, the size refused below 100 or when not a
+// The female sample's dialogue: a fresh entry screen, the size refused below 1 or when not a
 // whole number, counts rounded, a sum above the size refused, and "n" to enter them again.
 TEST(FitScreenTest, FemaleSampleDialogue) {
   DialogueSession session(WholeProgram(/*test=*/true));
@@ -203,7 +203,7 @@ TEST(FitScreenTest, FemaleSampleDialogue) {
   ASSERT_TRUE(Answer(session, GenotypePrompt("A/-"), "30"));
   ASSERT_TRUE(Answer(session, kConfirmPrompt, "y"));
 
-  ASSERT_TRUE(Answer(session, 4, kFemalePopulationPrompt, "99"));
+  ASSERT_TRUE(Answer(session, 4, kFemalePopulationPrompt, "0"));
   ASSERT_TRUE(Answer(session, 5, kFemalePopulationPrompt, "1e3"));
   ASSERT_TRUE(Answer(session, 6, kFemalePopulationPrompt, "200"));
   EXPECT_EQ(session.Row(1), "The Hardy-Weinberg Law.");

@@ -5,73 +5,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "stats/family_walk.h"
 #include "stats/pair_family.h"
 #include "stats/two_allele_exact.h"
 
 namespace {
 
-// 2^-64: the walks stop where the rest of a sum is below this share of it.
-constexpr double kRestShare = 0x1p-64;
 // A chart walks on to an observed count beyond its range for at most this many tables.
 constexpr int64_t kLongestReach = 1'000'000;
 
-// f(x + direction) / f(x), from the family's recurrence.
-double Ratio(const PairFamily& family, int64_t x, int direction) {
-  const RatioParts parts = direction > 0 ? family.UpParts(x) : family.DownParts(x);
-  return parts.numerator / parts.denominator;
-}
-
-bool AtEnd(const PairFamily& family, int64_t x, int direction) {
-  return direction > 0 ? x >= family.Highest() : x <= family.Lowest();
-}
-
-// The sum of f(x) / f(start) over start and every x beyond it in `direction`, which must lead
-// away from the mode: the ratios then only fall (log-concavity), so the rest of the sum is at
-// most a geometric series in the present ratio, and the walk stops once that is below `share`
-// of the sum.
-double SumBeyond(const PairFamily& family, int64_t start, int direction, double share) {
-  double sum = 0;
-  double term = 1;
-  for (int64_t x = start;; x += direction) {
-    sum += term;
-    if (AtEnd(family, x, direction)) break;
-    const double ratio = Ratio(family, x, direction);
-    if (ratio < 1 && term * ratio < (1 - ratio) * sum * share) break;
-    term *= ratio;
-    if (term == 0) break;
-  }
-  return sum;
-}
-
-// The sum of every f(x) / f(mode).
-double TotalInModeUnits(const PairFamily& family, int64_t mode) {
-  double total = SumBeyond(family, mode, 1, kRestShare);
-  if (mode > family.Lowest()) {
-    total += Ratio(family, mode, -1) * SumBeyond(family, mode - 1, -1, kRestShare);
-  }
-  return total;
-}
-
-// The x nearest to the mode on the side `direction` whose table is no more probable than the
-// one at `observed`; one step past the end on that side when there is none. ln f(x) - ln
-// f(observed) falls monotonically away from the mode, hence the bisection.
-int64_t InnermostCounted(const PairFamily& family, int64_t mode, int64_t observed, int direction) {
-  const double tolerance = std::log1p(kTieTolerance);
-  const int64_t end = direction > 0 ? family.Highest() : family.Lowest();
-  if (family.LogRatio(end, observed) > tolerance) return end + direction;
-  int64_t inner = mode;
-  int64_t outer = end;
-  if (family.LogRatio(inner, observed) <= tolerance) return inner;
-  while (inner + direction != outer) {
-    const int64_t middle = inner + (outer - inner) / 2;
-    if (family.LogRatio(middle, observed) <= tolerance) {
-      outer = middle;
-    } else {
-      inner = middle;
-    }
-  }
-  return outer;
-}
+using family_walk::AtEnd;
+using family_walk::InnermostCounted;
+using family_walk::Ratio;
+using family_walk::SumBeyond;
+using family_walk::TotalInModeUnits;
 
 }  // namespace
 
@@ -87,7 +34,7 @@ TwoAlleleTails TailsOfTwoAlleles(int64_t first_homozygotes, int64_t heterozygote
   const double log_total = std::log(TotalInModeUnits(family, mode));
   const double log_observed = family.LogRatio(observed, mode);
   const int outward = observed >= mode ? 1 : -1;
-  const double outer_tail = SumBeyond(family, observed, outward, kRestShare);
+  const double outer_tail = SumBeyond(family, observed, outward);
   TwoAlleleTails tails;
   tails.observed = std::min(1.0, std::exp(log_observed - log_total));
   const double outer = std::min(1.0, std::exp(std::log(outer_tail) + log_observed - log_total));

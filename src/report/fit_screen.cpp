@@ -62,6 +62,8 @@ TextRow ExactLine(const ExactTest& exact) {
     row.Add(", tables no more probable, of ").Add(GroupedText(exact.tables)).Add(" in all");
   } else if (exact.p_value == 0) {
     row.Add(": none of ").Add(GroupedText(exact.tables)).Add(" random tables as extreme");
+  } else if (exact.p_value == 1) {
+    row.Add(": all of ").Add(GroupedText(exact.tables)).Add(" random tables as extreme");
   } else {
     row.Add(" from ").Add(GroupedText(exact.tables)).Add(" random tables, s.e. ");
     row.Add(SignificantText(exact.standard_error));

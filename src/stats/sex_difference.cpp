@@ -123,7 +123,9 @@ ExactTest EnumerateRows(const Margins& margins, double log_observed) {
   double counted = 0;
   int64_t rows = 0;
   auto visit = [&](auto& self, int i, int64_t left, double log_weight) -> void {
-    if (i == margins.alleles) {
+    // The last allele takes what is left (margins.alleles <= MaxAlleles: the second test only
+    // bounds the depth for the compiler).
+    if (i >= margins.alleles || i >= MaxAlleles) {
       const double log_row = log_weight + terms[i][static_cast<std::size_t>(left)];
       const double weight = std::exp(log_row - log_reference);
       total += weight;

@@ -15,7 +15,7 @@
 #include "stats/equilibrium_fit.h"
 
 // The most tables the exact test of three or more alleles counts one by one (about 10 ns each).
-inline constexpr int64_t kSexTablesBudget = 20'000'000;
+inline constexpr int64_t kSexTablesBudget = 5'000'000;
 
 struct SexDifference {
   bool testable = false;  // both sexes sampled and at least two alleles occur

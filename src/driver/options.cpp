@@ -106,6 +106,8 @@ std::string UsageText() {
          "\n"
          "  -t, --test      after the report, test whether the counts fit the equilibrium\n"
          "                  (chi-square, likelihood ratio and exact tests, heterozygosity)\n"
+         "                  with its working behind W; samples of any size from 1 are\n"
+         "                  taken (without --test, 100 or more)\n"
          "  -p, --phenotype\n"
          "                  start instead from how often a recessive phenotype shows\n"
          "                  (90 of 1000, 0.09, 9% or 1 in 2500): the allele and genotype\n"

@@ -71,7 +71,8 @@ TEST(SaveTest, AWholeTestAnalysisSavesThePipedTranscript) {
   const hwtest::SavedSession saved = hwtest::SplitSaved(hwtest::ReadFile(path));
   EXPECT_EQ(saved.dialogue, piped.out);
   EXPECT_EQ(saved.screens, hwtest::ScreensUpTo(5));
-  EXPECT_NE(saved.dialogue.find("  Exact test        p = 0.6557 over all 458 tables\n"),
+  EXPECT_NE(saved.dialogue.find(
+                "  Exact test        p = 0.6557, tables no more probable, of 458 in all\n"),
             std::string::npos)
       << saved.dialogue;
 

@@ -224,17 +224,18 @@ double TailSteps(double outward_ratio) {
 // the cut less the integral of the exponential up to its root. The terms in phi2 correct it to
 // first order: the root and the integral move with the curvature, and the third derivative's
 // term (7/5760) gains 3 beta phi2 f. What is left is of order phi2^2 and beta phi2^2.
-double LocalPart(double v, double rho, double beta, double phi2) {
+inline double LocalPart(double v, double rho, double beta, double phi2) {
   // The root needs few digits (it enters only the corrections): ln v from its series where v
   // is near 1, as it is wherever the rows are many.
   const double w = 1 - v;
   const double log_v =
       w < 0.25 ? -w * (1 + w * (0.5 + w * (1.0 / 3 + w * (0.25 + w * 0.2)))) : std::log(v);
-  const double s0 = -log_v / beta;  // the root where ln f is linear: c* = c + s0
-  double local = v * rho / (rho - 1) - 1 / beta;
-  local += 0.5 * phi2 * ((s0 * s0 - s0) / beta - 1.0 / 12 - s0 * s0 * s0 / 3 + s0 * s0 / 2);
-  local += (7.0 / 1920) * beta * phi2 * v * (1 + 0.5 * (rho - 1));
-  return local;
+  const double inverse_beta = 1 / beta;
+  const double s0 = -log_v * inverse_beta;  // the root where ln f is linear: c* = c + s0
+  const double correction =
+      0.5 * phi2 * ((s0 * s0 - s0) * inverse_beta - 1.0 / 12 + s0 * s0 * (0.5 - s0 / 3)) +
+      (7.0 / 1920) * beta * phi2 * v * (0.5 + 0.5 * rho);
+  return v * rho / (rho - 1) - inverse_beta + correction;
 }
 
 // ln(x (1 + u)) from ln x for |u| < 2^-20: the logarithms of the sweep's ratios, which change
@@ -360,13 +361,55 @@ class RowInterpolant {
   double scale_ = 1;
 };
 
-// One side's cut in the sweep over the rows: its table, its value in units of P(observed), and
-// the ratio to its inner neighbour with its logarithm.
+// One side's cut in the sweep over the rows: its table in the current row, its value in units
+// of P(observed), the ratio rho to its inner neighbour with its logarithm, and the second
+// difference of ln f there (which changes by parts in 10^9 from row to row, and is formed only
+// when the values are anchored).
 struct SweptCut {
-  int64_t x = 0;
+  FamilyPoint point;
   double value = 0;
   double rho = 1;
   double log_rho = 0;
+  double phi2 = 0;
+
+  // Moves the cut to the row's counted table nearest the mode on its side (kInward +1 for the
+  // low side, -1 for the high side), from where the last row's cut stands. The rows swept
+  // cross well inside (their most probable table is far more probable than the observed one),
+  // so a cut moving inwards stops before the mode by itself. False where the cut would pass the
+  // family's end outwards: the tail is then not smooth.
+  template <int kInward>
+  bool Settle(bool anchor) {
+    RatioParts in = kInward > 0 ? point.Up() : point.Down();
+    if (value <= kCountsBelow) {
+      while (value * in.numerator <= kCountsBelow * in.denominator) {
+        value = value * in.numerator / in.denominator;
+        Step<kInward>();
+        in = kInward > 0 ? point.Up() : point.Down();
+      }
+    } else {
+      while (value > kCountsBelow) {
+        if (kInward > 0 ? point.x == 0 || point.y == 0 : point.h < 2) return false;
+        value *= Ratio(kInward > 0 ? point.Down() : point.Up());
+        Step<-kInward>();
+      }
+      in = kInward > 0 ? point.Up() : point.Down();
+    }
+    const double next = in.numerator / in.denominator;
+    log_rho = anchor ? std::log(next) : LogStep(log_rho, next, rho);
+    rho = next;
+    return true;
+  }
+
+  template <int kDirection>
+  void Step() {
+    if constexpr (kDirection > 0) {
+      point.StepUp();
+    } else {
+      point.StepDown();
+    }
+  }
+
+  double Local() const { return LocalPart(value, rho, log_rho, phi2); }
 };
 
 class JointSum {
@@ -391,6 +434,16 @@ class JointSum {
   // outwards, or, where that is shorter and the tails hold most of the row, the row's mass less
   // the tables between the cuts. `state` holds guesses for the cuts and receives them.
   RowTails ExactRow(int64_t m, RowState& state) const;
+
+  // The crossing rows first..last walked table by table: each row's tails from its cuts,
+  // which are carried from row to row by the ratios of neighbouring tables (and found afresh
+  // every kAnchorRows rows, where a cut meets its family's end, and where the centre is
+  // shorter than the tails and is walked instead).
+  void WalkRows(int64_t first, int64_t last, RowState& state);
+
+  // About the walk steps of row m in WalkRows: a few dozen for its cuts, and its tails or its
+  // centre, whichever is shorter.
+  double RowWork(int64_t m, RowState& state) const;
 
   void Add(const Counted& counted) {
     counted_.sum += counted.sum;
@@ -418,7 +471,11 @@ class JointSum {
   // exactly, and their local parts at their own cuts; the rows `edge_low` and `edge_high`
   // beyond them, where the crossing rows end, are where the smooth part is not smooth. False,
   // with nothing added, where some row's tail reaches the end of its family.
-  bool SmoothRows(int64_t first, int64_t last, int64_t edge_low, int64_t edge_high);
+  // With `average_lattice` the local parts are taken at their mean over the cut's place on the
+  // lattice, -phi2 / (12 ln rho) (the linear part averages to nothing), itself smooth: then
+  // no row but the nodes is visited.
+  bool SmoothRows(int64_t first, int64_t last, int64_t edge_low, int64_t edge_high,
+                  bool average_lattice);
 
   ExactTest Result() const {
     // The total of every table, in units of P(observed): the observed row's mass times the sum
@@ -522,7 +579,67 @@ RowTails JointSum::ExactRow(int64_t m, RowState& state) const {
   return row;
 }
 
-bool JointSum::SmoothRows(int64_t first, int64_t last, int64_t edge_low, int64_t edge_high) {
+void JointSum::WalkRows(int64_t first, int64_t last, RowState& state) {
+  SweptCut low;
+  SweptCut high;
+  bool carried = false;
+  for (int64_t m = first; m <= last; ++m) {
+    if (carried) {
+      for (SweptCut* cut : {&low, &high}) {
+        cut->value *= rows_.StepRatio(m - 1, cut->point);
+        cut->point.h -= 1;
+        cut->point.y += 1;
+      }
+      carried = (m - first) % kAnchorRows != 0 && low.point.h >= 2 && high.point.h >= 2 &&
+                low.Settle<1>(false) && high.Settle<-1>(false) &&
+                high.point.x - low.point.x - 1 >=
+                    TailSteps(Ratio(low.point.Down())) + TailSteps(Ratio(high.point.Up()));
+      if (carried) {
+        const PairFamily family = rows_.FamilyAt(m);
+        state.low_cut = static_cast<int64_t>(low.point.x);
+        state.high_cut = static_cast<int64_t>(high.point.x);
+        Counted tails;
+        WalkTail(family, state.low_cut, -1, low.value, tails);
+        WalkTail(family, state.high_cut, 1, high.value, tails);
+        Add(tails);
+        continue;
+      }
+    }
+    const RowTails row = ExactRow(m, state);
+    Add(row.counted);
+    carried = !row.whole && row.low_tail && row.high_tail;
+    if (carried) {
+      const PairFamily family = rows_.FamilyAt(m);
+      low.point = family.At(state.low_cut);
+      low.value = std::exp(row.log_low);
+      high.point = family.At(state.high_cut);
+      high.value = std::exp(row.log_high);
+    }
+  }
+}
+
+double JointSum::RowWork(int64_t m, RowState& state) const {
+  constexpr double kCutWork = 32;
+  const PairFamily family = rows_.FamilyAt(m);
+  const int64_t mode = family.Mode();
+  if (rows_.LogRatio(m, family, mode) <= kLogTieTolerance) return kCutWork;
+  double log_cut = 0;
+  state.low_cut = CutPoint(rows_, m, family, mode, -1, state.low_cut, log_cut);
+  state.high_cut = CutPoint(rows_, m, family, mode, 1, state.high_cut, log_cut);
+  double tails = 0;
+  if (state.low_cut >= family.Lowest()) {
+    tails += std::min(TailSteps(Ratio(family.DownParts(state.low_cut))),
+                      static_cast<double>(state.low_cut - family.Lowest() + 1));
+  }
+  if (state.high_cut <= family.Highest()) {
+    tails += std::min(TailSteps(Ratio(family.UpParts(state.high_cut))),
+                      static_cast<double>(family.Highest() - state.high_cut + 1));
+  }
+  return kCutWork + std::min(tails, static_cast<double>(state.high_cut - state.low_cut - 1));
+}
+
+bool JointSum::SmoothRows(int64_t first, int64_t last, int64_t edge_low, int64_t edge_high,
+                          bool average_lattice) {
   // Segments as long as their distance to the nearer edge, so that the smooth part's corner
   // lies at least a segment's length beyond each: a polynomial through 16 Chebyshev points then
   // follows it to about 1e-13.
@@ -564,95 +681,62 @@ bool JointSum::SmoothRows(int64_t first, int64_t last, int64_t edge_low, int64_t
           TailSteps(Ratio(high.Up())) > 0.5 * high.h) {
         return false;
       }
-      const double low_rho = Ratio(low.Up());
-      const double high_rho = Ratio(high.Down());
-      const double local =
-          LocalPart(std::exp(row.log_low), low_rho, std::log(low_rho), SecondDifference(low)) +
-          LocalPart(std::exp(row.log_high), high_rho, std::log(high_rho), SecondDifference(high));
+      const double low_beta = std::log(Ratio(low.Up()));
+      const double high_beta = std::log(Ratio(high.Down()));
+      double local =
+          LocalPart(std::exp(row.log_low), Ratio(low.Up()), low_beta, SecondDifference(low)) +
+          LocalPart(std::exp(row.log_high), Ratio(high.Down()), high_beta, SecondDifference(high));
+      if (average_lattice) {
+        local -=
+            -SecondDifference(low) / (12 * low_beta) - SecondDifference(high) / (12 * high_beta);
+      }
       segment.smooth.SetValue(j, row.counted.sum - local);
     }
   }
+  if (average_lattice) {
+    Counted counted;
+    for (const Segment& part : segments) counted.sum += part.smooth.SumOverRows();
+    Add(counted);
+    return true;
+  }
 
   // The sweep: each row's cuts from the last row's by the ratios of neighbouring tables, their
-  // values anchored afresh now and then against the drift of the products.
+  // values, the logarithms of the ratios and the curvature formed afresh now and then against
+  // the drift of the products.
   Counted counted;
   const PairFamily first_family = rows_.FamilyAt(first);
   const int64_t first_mode = first_family.Mode();
   double log_cut = 0;
   SweptCut low;
-  low.x = CutPoint(rows_, first, first_family, first_mode, -1, state.low_cut, log_cut);
+  low.point =
+      first_family.At(CutPoint(rows_, first, first_family, first_mode, -1, state.low_cut, log_cut));
   low.value = std::exp(log_cut);
   SweptCut high;
-  high.x = CutPoint(rows_, first, first_family, first_mode, 1, state.high_cut, log_cut);
+  high.point =
+      first_family.At(CutPoint(rows_, first, first_family, first_mode, 1, state.high_cut, log_cut));
   high.value = std::exp(log_cut);
-  FamilyPoint low_point = first_family.At(low.x);
-  FamilyPoint high_point = first_family.At(high.x);
   for (int64_t m = first; m <= last; ++m) {
-    if (m > first) {
-      // From row m - 1 to row m at the same x: one more male with the first allele, one female
-      // heterozygote fewer and one more second-allele homozygote.
-      low.value *= rows_.StepRatio(m - 1, low_point);
-      high.value *= rows_.StepRatio(m - 1, high_point);
-      for (FamilyPoint* point : {&low_point, &high_point}) {
-        point->h -= 1;
-        point->y += 1;
-      }
-    }
-    if ((m - first) % kAnchorRows == 0) {
+    const bool anchor = (m - first) % kAnchorRows == 0;
+    if (anchor) {
       const PairFamily family = rows_.FamilyAt(m);
-      low.value = std::exp(rows_.LogRatio(m, family, low.x));
-      high.value = std::exp(rows_.LogRatio(m, family, high.x));
-    }
-    // The rows here cross well inside (their most probable table is far more probable than
-    // the observed one), so a cut moving inwards stops before the mode by itself; moving
-    // outwards it may reach the family's end, where the tail is not smooth.
-    if (low.value <= kCountsBelow) {
-      for (;;) {
-        const double next = low.value * Ratio(low_point.Up());
-        if (next > kCountsBelow) break;
-        low.value = next;
-        low_point.StepUp();
-        ++low.x;
-      }
-    } else {
-      while (low.value > kCountsBelow) {
-        if (low_point.x == 0 || low_point.y == 0) return false;
-        low.value *= Ratio(low_point.Down());
-        low_point.StepDown();
-        --low.x;
+      for (SweptCut* cut : {&low, &high}) {
+        cut->value = std::exp(rows_.LogRatio(m, family, static_cast<int64_t>(cut->point.x)));
+        cut->phi2 = SecondDifference(cut->point);
       }
     }
-    if (high.value <= kCountsBelow) {
-      for (;;) {
-        const double next = high.value * Ratio(high_point.Down());
-        if (next > kCountsBelow) break;
-        high.value = next;
-        high_point.StepDown();
-        --high.x;
-      }
-    } else {
-      while (high.value > kCountsBelow) {
-        if (high_point.h < 2) return false;
-        high.value *= Ratio(high_point.Up());
-        high_point.StepUp();
-        ++high.x;
-      }
-    }
-    const double low_rho = Ratio(low_point.Up());
-    const double high_rho = Ratio(high_point.Down());
-    if ((m - first) % kAnchorRows == 0) {
-      low.log_rho = std::log(low_rho);
-      high.log_rho = std::log(high_rho);
-    } else {
-      low.log_rho = LogStep(low.log_rho, low_rho, low.rho);
-      high.log_rho = LogStep(high.log_rho, high_rho, high.rho);
-    }
-    low.rho = low_rho;
-    high.rho = high_rho;
-    counted.sum += LocalPart(low.value, low_rho, low.log_rho, SecondDifference(low_point)) +
-                   LocalPart(high.value, high_rho, high.log_rho, SecondDifference(high_point));
+    if (!low.Settle<1>(anchor) || !high.Settle<-1>(anchor)) return false;
+    counted.sum += low.Local() + high.Local();
     for (const double value : {low.value, high.value}) {
       if (value >= kTieBelow) counted.ties += value;
+    }
+    if (m < last) {
+      // From row m to row m + 1 at the same x: one more male with the first allele, one female
+      // heterozygote fewer and one more homozygote of the second allele.
+      for (SweptCut* cut : {&low, &high}) {
+        cut->value *= rows_.StepRatio(m, cut->point);
+        cut->point.h -= 1;
+        cut->point.y += 1;
+      }
     }
   }
   for (const Segment& part : segments) counted.sum += part.smooth.SumOverRows();
@@ -720,10 +804,19 @@ constexpr double kSmoothFromSpread = 300;
 // The rows next to each end of the crossing rows, summed one by one: the smooth part turns a
 // corner there (the cuts meet at the mode), which no polynomial follows.
 constexpr int64_t kEdgeRows = 64;
+// Beyond this many crossing rows (about a third of a second of local parts, and a p below
+// 1e-10000) the local parts are averaged over the lattice: what that leaves out is a sum of
+// terms of either sign, one per row, that partly cancel, about 1e-5 of p, that is 5e-6 of
+// log10 p, the only figure left of such a p.
+constexpr int64_t kLocalPartRows = 10'000'000;
+// The work of a row's local parts in the sweep, and of the search for the crossing rows, in
+// walk steps.
+constexpr double kLocalPartWork = 16;
+constexpr double kSearchWork = 8192;
 
 }  // namespace
 
-ExactTest XLinkedPairExact(const XLinkedPair& observed) {
+ExactTest XLinkedPairExact(const XLinkedPair& observed, PairRows method) {
   JointSum sum(observed);
   const JointRows& rows = sum.Rows();
   const Hypergeometric& splits = rows.Splits();
@@ -738,16 +831,20 @@ ExactTest XLinkedPairExact(const XLinkedPair& observed) {
     const int64_t rows_crossing = crossing.last - crossing.first + 1;
     const PairFamily family = rows.FamilyAt(crossing.first + rows_crossing / 2);
     bool smooth = false;
-    if (family.Spread() >= kSmoothFromSpread && rows_crossing > 4 * kEdgeRows) {
+    if (method != PairRows::kEachRowWalked && family.Spread() >= kSmoothFromSpread &&
+        rows_crossing > 4 * kEdgeRows) {
+      const bool average = method == PairRows::kChosen && rows_crossing > kLocalPartRows;
       smooth = sum.SmoothRows(crossing.first + kEdgeRows, crossing.last - kEdgeRows, crossing.first,
-                              crossing.last);
+                              crossing.last, average);
     }
     RowState state;
     state.low_cut = rows.ObservedX();
     state.high_cut = rows.ObservedX();
-    for (int64_t m = crossing.first; m <= crossing.last; ++m) {
-      if (smooth && m == crossing.first + kEdgeRows) m = crossing.last - kEdgeRows + 1;
-      sum.Add(sum.ExactRow(m, state).counted);
+    if (smooth) {
+      sum.WalkRows(crossing.first, crossing.first + kEdgeRows - 1, state);
+      sum.WalkRows(crossing.last - kEdgeRows + 1, crossing.last, state);
+    } else {
+      sum.WalkRows(crossing.first, crossing.last, state);
     }
   } else {
     RowState state;
@@ -761,4 +858,40 @@ ExactTest XLinkedPairExact(const XLinkedPair& observed) {
   sum.WholeRows(whole_above + 1, 1);
   sum.WholeRows(whole_below - 1, -1);
   return sum.Result();
+}
+
+int64_t XLinkedPairWork(const XLinkedPair& observed) {
+  const JointSum sum(observed);
+  const JointRows& rows = sum.Rows();
+  // The observed row's family, the search for the crossing rows, the whole rows beyond.
+  double work = static_cast<double>(SumWork(rows.FamilyAt(rows.ObservedSplit()))) + kSearchWork +
+                20 * rows.Splits().Spread();
+  const CrossingRows crossing = FindCrossingRows(sum);
+  if (!crossing.any) return static_cast<int64_t>(work);
+  // The rows' own work, from a few of them spread over the crossing rows.
+  constexpr int kProbes = 16;
+  const int64_t count = crossing.last - crossing.first + 1;
+  RowState state;
+  state.low_cut = rows.ObservedX();
+  state.high_cut = rows.ObservedX();
+  double probed = 0;
+  double most = 0;
+  for (int k = 0; k < kProbes; ++k) {
+    const int64_t m = crossing.first + (count - 1) * k / (kProbes - 1);
+    const double row_work = sum.RowWork(m, state);
+    probed += row_work;
+    most = std::max(most, row_work);
+  }
+  const double mean = probed / kProbes;
+  const PairFamily middle = rows.FamilyAt(crossing.first + count / 2);
+  if (middle.Spread() >= kSmoothFromSpread && count > 4 * kEdgeRows) {
+    // The nodes, about 16 for each doubling of the distance from each end, and the rows next to
+    // the ends, each at most like the most costly row probed; each row's local part.
+    const double segments = 2 * (std::log2(static_cast<double>(count) / kEdgeRows) + 1);
+    work += (kSmoothNodes * segments + 2 * kEdgeRows) * most;
+    if (count <= kLocalPartRows) work += kLocalPartWork * static_cast<double>(count);
+  } else {
+    work += mean * static_cast<double>(count);
+  }
+  return static_cast<int64_t>(std::min(work, 0x1p62));
 }

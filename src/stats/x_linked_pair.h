@@ -22,6 +22,15 @@ struct XLinkedPair {
 // and females, of the samples no more probable than the observed one (ties within
 // kTieTolerance); mid_p_value and log10_p_value beside it; method kEnumerated, `tables` = every
 // sample with these totals. Both alleles occur and there is at least one female.
-ExactTest XLinkedPairExact(const XLinkedPair& observed);
+// How the rows that cross the observed sample's probability are summed: as the size asks, or
+// (for the tests, slower) each row's local part however many rows there are, or every row
+// walked table by table.
+enum class PairRows { kChosen, kEachLocalPart, kEachRowWalked };
+
+ExactTest XLinkedPairExact(const XLinkedPair& observed, PairRows method = PairRows::kChosen);
+
+// About the work of XLinkedPairExact in walk steps (see pair_family.h), from the sizes alone:
+// the rows that may carry mass, a few dozen steps each, and the observed row's family.
+int64_t XLinkedPairWork(const XLinkedPair& observed);
 
 #endif  // HW_STATS_X_LINKED_PAIR_H_

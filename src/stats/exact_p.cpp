@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "genetics/genetic_arrays.h"
@@ -37,6 +38,9 @@ XTable ByIncreasingCopies(const XTable& sample) {
   }
   return sorted;
 }
+
+// The least work a joint two-allele test is allowed before it turns to random tables.
+constexpr int64_t kFewRows = 1'000'000;
 
 XLinkedPair Pair(const XTable& table) {
   return {table.males[1], table.males[2], table.females.pairs[1][1], table.females.pairs[1][2],
@@ -118,7 +122,11 @@ ExactTest ExactAutosomal(const PairTable& unsorted, const ExactPlan& plan, uint6
 ExactTest ExactXLinked(const XTable& unsorted, const ExactPlan& plan, uint64_t seed) {
   const XTable observed = ByIncreasingCopies(unsorted);
   if (observed.females.alleles == 2 && plan.method == ExactMethod::kEnumerated) {
-    return XLinkedPairExact(Pair(observed));
+    // Within four times the plan's estimate, or random tables after all.
+    const std::optional<ExactTest> exact =
+        XLinkedPairExactWithin(Pair(observed), std::max<int64_t>(4 * plan.work, kFewRows));
+    if (exact) return *exact;
+    return SampleXLinked(observed, kRandomTables, seed);
   }
   if (plan.method == ExactMethod::kEnumerated) return EnumerateXLinked(observed);
   return SampleXLinked(observed, plan.tables, seed);

@@ -10,8 +10,13 @@
 
 #include <cstdint>
 
+#include "stats/fit_types.h"
+
 // 2^-64: a term this much smaller than a sum cannot move it any more.
 inline constexpr double kNegligible = 0x1p-64;
+// A term counted in units of the reference table ties with it from here on (and up to
+// 1 + kTieTolerance, where counting ends).
+inline constexpr double kTiesFrom = 1 - 2 * kTieTolerance;
 
 // A ratio of two probabilities as its numerator and denominator, so that comparisons need no
 // division.
@@ -90,6 +95,7 @@ int64_t SumWork(const PairFamily& family);
 struct FamilySums {
   double total = 0;    // sum of f(x) / f(mode)
   double at_most = 0;  // sum of f(x) / f(reference) over the terms that count
+  double ties = 0;     // the part of at_most within the tolerance of f(reference), for mid-p
 };
 FamilySums SumFamily(const PairFamily& family, const FamilyWindow& window, double log_reference);
 

@@ -327,13 +327,19 @@ int64_t RandomTableWork(const XTable& observed) {
 
 namespace {
 
-ExactTest Estimate(int64_t no_more_probable, int64_t tables) {
+// The share of random tables no more probable than the observed one, and its mid-p share, a
+// tie counting half: each with the standard error of a binomial share.
+ExactTest Estimate(int64_t no_more_probable, int64_t ties, int64_t tables) {
   ExactTest test;
   test.method = ExactMethod::kSampled;
   test.tables = tables;
   const double draws = static_cast<double>(tables);
   test.p_value = static_cast<double>(no_more_probable) / draws;
   test.standard_error = std::sqrt(test.p_value * (1 - test.p_value) / draws);
+  test.mid_p_value =
+      (static_cast<double>(no_more_probable) - 0.5 * static_cast<double>(ties)) / draws;
+  test.log10_p_value =
+      no_more_probable > 0 ? std::log10(test.p_value) : -std::numeric_limits<double>::infinity();
   return test;
 }
 
@@ -346,11 +352,16 @@ ExactTest SampleAutosomal(const PairTable& observed, int64_t tables, uint64_t se
   RandomSource random(seed);
   const TAlleleTallies copies = CopiesOf(observed);
   int64_t no_more_probable = 0;
+  int64_t ties = 0;
   for (int64_t draw = 0; draw < tables; ++draw) {
     const PairTable table = DrawTable(random, copies, observed.alleles);
-    if (LogRatio(table, observed) <= kLogTieTolerance) ++no_more_probable;
+    const double log_ratio = LogRatio(table, observed);
+    if (log_ratio <= kLogTieTolerance) {
+      ++no_more_probable;
+      if (log_ratio >= -kLogTieTolerance) ++ties;
+    }
   }
-  return Estimate(no_more_probable, tables);
+  return Estimate(no_more_probable, ties, tables);
 }
 
 ExactTest SampleXLinked(const XTable& observed, int64_t tables, uint64_t seed) {
@@ -358,9 +369,14 @@ ExactTest SampleXLinked(const XTable& observed, int64_t tables, uint64_t seed) {
   RandomSource random(seed);
   const XTotals totals = TotalsOf(observed);
   int64_t no_more_probable = 0;
+  int64_t ties = 0;
   for (int64_t draw = 0; draw < tables; ++draw) {
     const XTable table = DrawXTable(random, totals, observed.females.alleles);
-    if (LogRatio(table, observed) <= kLogTieTolerance) ++no_more_probable;
+    const double log_ratio = LogRatio(table, observed);
+    if (log_ratio <= kLogTieTolerance) {
+      ++no_more_probable;
+      if (log_ratio >= -kLogTieTolerance) ++ties;
+    }
   }
-  return Estimate(no_more_probable, tables);
+  return Estimate(no_more_probable, ties, tables);
 }

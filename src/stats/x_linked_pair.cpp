@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "stats/fit_types.h"
@@ -205,6 +206,10 @@ struct RowTails {
 };
 
 double Ratio(const RatioParts& parts) { return parts.numerator / parts.denominator; }
+
+// Where a tail's walk of `steps` would come near its family's end (`room` being the count that
+// falls to 0 there: x below the mode, h above it), the end shapes the tail: not smooth.
+bool IsSmooth(double steps, double room) { return steps <= 0.25 * room; }
 
 // About the steps a walk outwards from a cut takes until the rest is below 2^-64 of its sum,
 // from the ratio at the cut.
@@ -442,8 +447,12 @@ class JointSum {
   void WalkRows(int64_t first, int64_t last, RowState& state);
 
   // About the walk steps of row m in WalkRows: a few dozen for its cuts, and its tails or its
-  // centre, whichever is shorter.
-  double RowWork(int64_t m, RowState& state) const;
+  // centre, whichever is shorter; and whether the smooth path can take the row.
+  struct Probe {
+    double work = 0;
+    bool smooth = false;
+  };
+  Probe RowWork(int64_t m, RowState& state) const;
 
   void Add(const Counted& counted) {
     counted_.sum += counted.sum;
@@ -582,60 +591,119 @@ RowTails JointSum::ExactRow(int64_t m, RowState& state) const {
 void JointSum::WalkRows(int64_t first, int64_t last, RowState& state) {
   SweptCut low;
   SweptCut high;
+  bool low_tail = false;
+  bool high_tail = false;
   bool carried = false;
   for (int64_t m = first; m <= last; ++m) {
-    if (carried) {
+    const PairFamily family = rows_.FamilyAt(m);
+    if (carried && (m - first) % kAnchorRows != 0) {
       for (SweptCut* cut : {&low, &high}) {
         cut->value *= rows_.StepRatio(m - 1, cut->point);
         cut->point.h -= 1;
         cut->point.y += 1;
       }
-      carried = (m - first) % kAnchorRows != 0 && low.point.h >= 2 && high.point.h >= 2 &&
-                low.Settle<1>(false) && high.Settle<-1>(false) &&
-                high.point.x - low.point.x - 1 >=
-                    TailSteps(Ratio(low.point.Down())) + TailSteps(Ratio(high.point.Up()));
-      if (carried) {
-        const PairFamily family = rows_.FamilyAt(m);
-        state.low_cut = static_cast<int64_t>(low.point.x);
-        state.high_cut = static_cast<int64_t>(high.point.x);
+      // A high cut at its family's end may fall off it, as the family loses a first-allele
+      // copy: back to the end, its value formed afresh.
+      if (high.point.h < 0) {
+        high.point = family.At(family.Highest());
+        high.value = std::exp(rows_.LogRatio(m, family, family.Highest()));
+      }
+      // Each cut to the row's counted table nearest the mode on its side (the rows cross, so
+      // a cut moving inwards stops before the mode), or to the family's end, where the side
+      // then has no tail.
+      low_tail = true;
+      if (low.value <= kCountsBelow) {
+        for (;;) {
+          const RatioParts in = low.point.Up();
+          if (low.value * in.numerator > kCountsBelow * in.denominator) break;
+          low.value = low.value * in.numerator / in.denominator;
+          low.point.StepUp();
+        }
+      } else {
+        while (low.value > kCountsBelow) {
+          if (low.point.x == 0 || low.point.y == 0) {
+            low_tail = false;
+            break;
+          }
+          low.value *= Ratio(low.point.Down());
+          low.point.StepDown();
+        }
+      }
+      high_tail = true;
+      if (high.value <= kCountsBelow) {
+        for (;;) {
+          const RatioParts in = high.point.Down();
+          if (high.value * in.numerator > kCountsBelow * in.denominator) break;
+          high.value = high.value * in.numerator / in.denominator;
+          high.point.StepDown();
+        }
+      } else {
+        while (high.value > kCountsBelow) {
+          if (high.point.h < 2) {
+            high_tail = false;
+            break;
+          }
+          high.value *= Ratio(high.point.Up());
+          high.point.StepUp();
+        }
+      }
+      state.low_cut = static_cast<int64_t>(low.point.x);
+      state.high_cut = static_cast<int64_t>(high.point.x);
+      double tail_steps = 0;
+      if (low_tail) tail_steps += TailSteps(Ratio(low.point.Down()));
+      if (high_tail) tail_steps += TailSteps(Ratio(high.point.Up()));
+      // Where the centre is shorter than the tails, the row's mass less its centre.
+      if (!(low_tail && high_tail) ||
+          static_cast<double>(state.high_cut - state.low_cut - 1) >= tail_steps) {
         Counted tails;
-        WalkTail(family, state.low_cut, -1, low.value, tails);
-        WalkTail(family, state.high_cut, 1, high.value, tails);
+        if (low_tail) WalkTail(family, state.low_cut, -1, low.value, tails);
+        if (high_tail) WalkTail(family, state.high_cut, 1, high.value, tails);
         Add(tails);
         continue;
       }
     }
     const RowTails row = ExactRow(m, state);
     Add(row.counted);
-    carried = !row.whole && row.low_tail && row.high_tail;
+    carried = !row.whole;
     if (carried) {
-      const PairFamily family = rows_.FamilyAt(m);
-      low.point = family.At(state.low_cut);
-      low.value = std::exp(row.log_low);
-      high.point = family.At(state.high_cut);
-      high.value = std::exp(row.log_high);
+      // A side without a tail keeps its cut at the family's end.
+      low.point = family.At(row.low_tail ? state.low_cut : family.Lowest());
+      low.value = std::exp(row.low_tail ? row.log_low : rows_.LogRatio(m, family, family.Lowest()));
+      high.point = family.At(row.high_tail ? state.high_cut : family.Highest());
+      high.value =
+          std::exp(row.high_tail ? row.log_high : rows_.LogRatio(m, family, family.Highest()));
     }
   }
 }
 
-double JointSum::RowWork(int64_t m, RowState& state) const {
+JointSum::Probe JointSum::RowWork(int64_t m, RowState& state) const {
   constexpr double kCutWork = 32;
   const PairFamily family = rows_.FamilyAt(m);
   const int64_t mode = family.Mode();
-  if (rows_.LogRatio(m, family, mode) <= kLogTieTolerance) return kCutWork;
+  if (rows_.LogRatio(m, family, mode) <= kLogTieTolerance) return {kCutWork, false};
   double log_cut = 0;
   state.low_cut = CutPoint(rows_, m, family, mode, -1, state.low_cut, log_cut);
   state.high_cut = CutPoint(rows_, m, family, mode, 1, state.high_cut, log_cut);
+  Probe probe{0, true};
   double tails = 0;
   if (state.low_cut >= family.Lowest()) {
-    tails += std::min(TailSteps(Ratio(family.DownParts(state.low_cut))),
-                      static_cast<double>(state.low_cut - family.Lowest() + 1));
+    const FamilyPoint low = family.At(state.low_cut);
+    const double steps = TailSteps(Ratio(low.Down()));
+    tails += std::min(steps, low.x + 1);
+    probe.smooth = probe.smooth && IsSmooth(steps, low.x);
+  } else {
+    probe.smooth = false;
   }
   if (state.high_cut <= family.Highest()) {
-    tails += std::min(TailSteps(Ratio(family.UpParts(state.high_cut))),
-                      static_cast<double>(family.Highest() - state.high_cut + 1));
+    const FamilyPoint high = family.At(state.high_cut);
+    const double steps = TailSteps(Ratio(high.Up()));
+    tails += std::min(steps, high.h / 2 + 1);
+    probe.smooth = probe.smooth && IsSmooth(steps, high.h);
+  } else {
+    probe.smooth = false;
   }
-  return kCutWork + std::min(tails, static_cast<double>(state.high_cut - state.low_cut - 1));
+  probe.work = kCutWork + std::min(tails, static_cast<double>(state.high_cut - state.low_cut - 1));
+  return probe;
 }
 
 bool JointSum::SmoothRows(int64_t first, int64_t last, int64_t edge_low, int64_t edge_high,
@@ -676,9 +744,8 @@ bool JointSum::SmoothRows(int64_t first, int64_t last, int64_t edge_low, int64_t
       const PairFamily family = rows_.FamilyAt(m);
       const FamilyPoint low = family.At(state.low_cut);
       const FamilyPoint high = family.At(state.high_cut);
-      // Where a tail's walk would reach its family's end, the end shapes the tail: not smooth.
-      if (TailSteps(Ratio(low.Down())) > 0.5 * low.x ||
-          TailSteps(Ratio(high.Up())) > 0.5 * high.h) {
+      if (!IsSmooth(TailSteps(Ratio(low.Down())), low.x) ||
+          !IsSmooth(TailSteps(Ratio(high.Up())), high.h)) {
         return false;
       }
       const double low_beta = std::log(Ratio(low.Up()));
@@ -814,9 +881,39 @@ constexpr int64_t kLocalPartRows = 10'000'000;
 constexpr double kLocalPartWork = 16;
 constexpr double kSearchWork = 8192;
 
-}  // namespace
+// The rows' own work, from a few of them spread over the crossing rows: the mean, the most,
+// and whether the smooth path can take them all.
+struct ProbedRows {
+  double mean = 0;
+  double most = 0;
+  bool smooth = true;
+};
 
-ExactTest XLinkedPairExact(const XLinkedPair& observed, PairRows method) {
+ProbedRows ProbeRows(const JointSum& sum, const CrossingRows& crossing) {
+  constexpr int kProbes = 16;
+  const int64_t count = crossing.last - crossing.first + 1;
+  RowState state;
+  state.low_cut = sum.Rows().ObservedX();
+  state.high_cut = state.low_cut;
+  ProbedRows probed;
+  for (int k = 0; k < kProbes; ++k) {
+    const int64_t m = crossing.first + (count - 1) * k / (kProbes - 1);
+    const JointSum::Probe probe = sum.RowWork(m, state);
+    probed.mean += probe.work / kProbes;
+    probed.most = std::max(probed.most, probe.work);
+    // The rows next to the ends are walked anyway.
+    if (k > 0 && k < kProbes - 1) probed.smooth = probed.smooth && probe.smooth;
+  }
+  return probed;
+}
+
+bool TakesSmoothPath(const JointSum& sum, const CrossingRows& crossing) {
+  const int64_t count = crossing.last - crossing.first + 1;
+  return count > 4 * kEdgeRows &&
+         sum.Rows().FamilyAt(crossing.first + count / 2).Spread() >= kSmoothFromSpread;
+}
+
+std::optional<ExactTest> Exact(const XLinkedPair& observed, PairRows method, double work_limit) {
   JointSum sum(observed);
   const JointRows& rows = sum.Rows();
   const Hypergeometric& splits = rows.Splits();
@@ -828,14 +925,16 @@ ExactTest XLinkedPairExact(const XLinkedPair& observed, PairRows method) {
   if (crossing.any) {
     whole_below = crossing.first - 1;
     whole_above = crossing.last + 1;
-    const int64_t rows_crossing = crossing.last - crossing.first + 1;
-    const PairFamily family = rows.FamilyAt(crossing.first + rows_crossing / 2);
+    const int64_t count = crossing.last - crossing.first + 1;
     bool smooth = false;
-    if (method != PairRows::kEachRowWalked && family.Spread() >= kSmoothFromSpread &&
-        rows_crossing > 4 * kEdgeRows) {
-      const bool average = method == PairRows::kChosen && rows_crossing > kLocalPartRows;
+    if (method != PairRows::kEachRowWalked && TakesSmoothPath(sum, crossing)) {
+      const bool average = method == PairRows::kAverageLattice ||
+                           (method == PairRows::kChosen && count > kLocalPartRows);
       smooth = sum.SmoothRows(crossing.first + kEdgeRows, crossing.last - kEdgeRows, crossing.first,
                               crossing.last, average);
+    }
+    if (!smooth && ProbeRows(sum, crossing).mean * static_cast<double>(count) > work_limit) {
+      return std::nullopt;
     }
     RowState state;
     state.low_cut = rows.ObservedX();
@@ -860,6 +959,16 @@ ExactTest XLinkedPairExact(const XLinkedPair& observed, PairRows method) {
   return sum.Result();
 }
 
+}  // namespace
+
+ExactTest XLinkedPairExact(const XLinkedPair& observed, PairRows method) {
+  return *Exact(observed, method, std::numeric_limits<double>::infinity());
+}
+
+std::optional<ExactTest> XLinkedPairExactWithin(const XLinkedPair& observed, int64_t work_limit) {
+  return Exact(observed, PairRows::kChosen, static_cast<double>(work_limit));
+}
+
 int64_t XLinkedPairWork(const XLinkedPair& observed) {
   const JointSum sum(observed);
   const JointRows& rows = sum.Rows();
@@ -868,30 +977,16 @@ int64_t XLinkedPairWork(const XLinkedPair& observed) {
                 20 * rows.Splits().Spread();
   const CrossingRows crossing = FindCrossingRows(sum);
   if (!crossing.any) return static_cast<int64_t>(work);
-  // The rows' own work, from a few of them spread over the crossing rows.
-  constexpr int kProbes = 16;
-  const int64_t count = crossing.last - crossing.first + 1;
-  RowState state;
-  state.low_cut = rows.ObservedX();
-  state.high_cut = rows.ObservedX();
-  double probed = 0;
-  double most = 0;
-  for (int k = 0; k < kProbes; ++k) {
-    const int64_t m = crossing.first + (count - 1) * k / (kProbes - 1);
-    const double row_work = sum.RowWork(m, state);
-    probed += row_work;
-    most = std::max(most, row_work);
-  }
-  const double mean = probed / kProbes;
-  const PairFamily middle = rows.FamilyAt(crossing.first + count / 2);
-  if (middle.Spread() >= kSmoothFromSpread && count > 4 * kEdgeRows) {
+  const double count = static_cast<double>(crossing.last - crossing.first + 1);
+  const ProbedRows probed = ProbeRows(sum, crossing);
+  if (TakesSmoothPath(sum, crossing) && probed.smooth) {
     // The nodes, about 16 for each doubling of the distance from each end, and the rows next to
     // the ends, each at most like the most costly row probed; each row's local part.
-    const double segments = 2 * (std::log2(static_cast<double>(count) / kEdgeRows) + 1);
-    work += (kSmoothNodes * segments + 2 * kEdgeRows) * most;
-    if (count <= kLocalPartRows) work += kLocalPartWork * static_cast<double>(count);
+    const double segments = 2 * (std::log2(count / kEdgeRows) + 1);
+    work += (kSmoothNodes * segments + 2 * kEdgeRows) * probed.most;
+    if (count <= kLocalPartRows) work += kLocalPartWork * count;
   } else {
-    work += mean * static_cast<double>(count);
+    work += probed.mean * count;
   }
   return static_cast<int64_t>(std::min(work, 0x1p62));
 }

@@ -6,6 +6,7 @@
 #define HW_STATS_X_LINKED_PAIR_H_
 
 #include <cstdint>
+#include <optional>
 
 #include "stats/fit_types.h"
 
@@ -22,12 +23,16 @@ struct XLinkedPair {
 // and females, of the samples no more probable than the observed one (ties within
 // kTieTolerance); mid_p_value and log10_p_value beside it; method kEnumerated, `tables` = every
 // sample with these totals. Both alleles occur and there is at least one female.
-// How the rows that cross the observed sample's probability are summed: as the size asks, or
-// (for the tests, slower) each row's local part however many rows there are, or every row
-// walked table by table.
-enum class PairRows { kChosen, kEachLocalPart, kEachRowWalked };
+// How the rows that cross the observed sample's probability are summed: as their number and
+// size ask; or, for the tests, each row's local part however many rows there are, the local
+// parts averaged over the lattice however few, or every row walked table by table.
+enum class PairRows { kChosen, kEachLocalPart, kAverageLattice, kEachRowWalked };
 
 ExactTest XLinkedPairExact(const XLinkedPair& observed, PairRows method = PairRows::kChosen);
+
+// The same, unless it would take more than about `work_limit` walk steps: samples far out in
+// the tails, whose many rows' tails end at their families' ends, cannot take the smooth path.
+std::optional<ExactTest> XLinkedPairExactWithin(const XLinkedPair& observed, int64_t work_limit);
 
 // About the work of XLinkedPairExact in walk steps (see pair_family.h), from the sizes alone:
 // the rows that may carry mass, a few dozen steps each, and the observed row's family.

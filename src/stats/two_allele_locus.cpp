@@ -17,6 +17,9 @@ namespace {
 // that its sums need (down to 2^-64 of it) far above the smallest double; beyond, the general
 // tests, which sum far tails in units of their own first table.
 constexpr double kFarOut = -600;
+// A side's walk stops where its rest is below 2^-50 of the observed table's term: every sum
+// then holds its own to about 1e-15.
+constexpr double kRestBelow = 0x1p-50;
 
 // The sums of one walk over a family, in units of its most probable table.
 struct WalkSums {
@@ -28,13 +31,13 @@ struct WalkSums {
 };
 
 // The terms from the mode outwards in one direction (the mode itself excluded), until the
-// rest is below 2^-64 of the observed table's term, the least that any of the sums holds.
+// rest is below kRestBelow of the observed table's term, the least that any of the sums holds.
 template <int kDirection>
 void WalkSide(const PairFamily& family, int64_t mode, int64_t observed, double observed_term,
               WalkSums& sums) {
   const double counts_below = observed_term * (1 + kTieTolerance);
   const double ties_from = observed_term * kTiesFrom;
-  const double negligible = kNegligible * observed_term;
+  const double negligible = kRestBelow * observed_term;
   FamilyPoint point = family.At(mode);
   int64_t x = mode;
   const int64_t end = kDirection > 0 ? family.Highest() : family.Lowest();

@@ -237,14 +237,21 @@ void DrawParabola(BrailleCanvas& canvas) {
   }
 }
 
-// Each boundary a dot in each dot column of every other cell column, dashes, and always at the
-// sample's own column, where O is read against it.
-void DrawExactBand(BrailleCanvas& canvas, const std::vector<HeterozygoteRange>& band,
-                   int sample_x) {
+// Each boundary a dot in each dot column of every other cell column, dashes, and the sample's
+// own range at its column, where O is read against it.
+void DrawExactBand(BrailleCanvas& canvas, const DiagramFigures& figures, int sample_x) {
   const int ink = Ink(DiagramMark::kExactBand);
+  const auto n = static_cast<double>(Population(figures));
   for (int x = 0; x <= kSpan; ++x) {
-    if ((x / 2) % 2 != 0 && x != sample_x) continue;
-    const HeterozygoteRange& range = band[static_cast<std::size_t>(x)];
+    HeterozygoteRange range;
+    if (x == sample_x) {
+      range = {static_cast<double>(figures.accepted_lowest) / n,
+               static_cast<double>(figures.accepted_highest) / n};
+    } else if (BandColumnIsDrawn(x)) {
+      range = figures.exact_band[static_cast<std::size_t>(x)];
+    } else {
+      continue;
+    }
     canvas.Plot(x, DotY(range.lowest), ink);
     canvas.Plot(x, DotY(range.highest), ink);
   }
@@ -322,6 +329,8 @@ int64_t BandColumnSecondCopies(int column, int64_t population) {
   return (4 * population * column + kSpan) / (2 * kSpan);
 }
 
+bool BandColumnIsDrawn(int column) { return (column / 2) % 2 == 0; }
+
 DiagramText DrawDeFinettiDiagram(const DiagramFigures& figures, DiagramGlyphs glyphs) {
   assert(figures.exact_band.size() == static_cast<std::size_t>(kBandColumns));
   const int64_t n = Population(figures);
@@ -330,17 +339,10 @@ DiagramText DrawDeFinettiDiagram(const DiagramFigures& figures, DiagramGlyphs gl
   const Points points = {DotX(1 - figures.first_allele_frequency), DotY(h.observed),
                          DotY(h.expected)};
 
-  // At the sample's own column the band is the one at its own allele counts, so that O lies
-  // inside the drawn band exactly when the legend says so.
-  std::vector<HeterozygoteRange> band = figures.exact_band;
-  band[static_cast<std::size_t>(points.x)] = {
-      static_cast<double>(figures.accepted_lowest) / static_cast<double>(n),
-      static_cast<double>(figures.accepted_highest) / static_cast<double>(n)};
-
   BrailleCanvas canvas(kPictureColumns, kPictureRows);
   DrawTriangle(canvas);
   DrawParabola(canvas);
-  DrawExactBand(canvas, band, points.x);
+  DrawExactBand(canvas, figures, points.x);
   if (figures.chi_square_band) DrawChiSquareBand(canvas, n);
   const bool expected_five = DrawExpectedFive(canvas, n);
   canvas.Line(points.x, points.observed_y, points.x, points.expected_y, Ink(DiagramMark::kJoin));

@@ -27,6 +27,12 @@ inline constexpr int kBandColumns = 75;
 // the whole number nearest to 2n c / (kBandColumns - 1), which is never half way between two.
 int64_t BandColumnSecondCopies(int column, int64_t population);
 
+// Whether the diagram draws the band at `column`: it draws dashes, the columns of every other
+// cell, so that the band needs computing at those alone (29 distinct allele counts, since
+// columns c and kBandColumns - 1 - c share theirs mirrored). At the sample's own column it draws
+// the sample's own range.
+bool BandColumnIsDrawn(int column);
+
 // What the diagram shows of one sample of two alleles (or of one allele against the rest).
 struct DiagramFigures {
   // The allele symbols and genotype names as the program shows them elsewhere.
@@ -46,7 +52,8 @@ struct DiagramFigures {
   int64_t accepted_lowest = 0;
   int64_t accepted_highest = 0;
   // The accepted heterozygote frequencies at each band column, kBandColumns of them, for
-  // samples of this size with the copies that BandColumnSecondCopies gives.
+  // samples of this size with the copies that BandColumnSecondCopies gives; only the entries
+  // of the columns where BandColumnIsDrawn are read.
   std::vector<HeterozygoteRange> exact_band;
   bool chi_square_band = false;  // also the chi-square test's band, in a mark of its own
 };

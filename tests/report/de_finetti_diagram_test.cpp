@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -482,6 +483,25 @@ TEST(DeFinettiDiagramTest, BandColumnsSpanTheAlleleCopies) {
   EXPECT_EQ(BandColumnSecondCopies(19, 1), 1);  // 0.514
   EXPECT_EQ(BandColumnSecondCopies(kBandColumns - 1, 2147483647), 4294967294);
   EXPECT_EQ(BandColumnSecondCopies(1, 37), 1);  // 1 exactly
+}
+
+// The band is read only where it is drawn: other columns may hold anything. Mirrored columns
+// share their allele counts, so that the drawn band needs 29 distinct ones.
+TEST(DeFinettiDiagramTest, BandIsReadOnlyWhereDrawn) {
+  DiagramFigures figures = Figures(45, 30, 25);
+  std::set<int64_t> distinct;
+  for (int c = 0; c < kBandColumns; ++c) {
+    if (BandColumnIsDrawn(c)) {
+      const int64_t copies = BandColumnSecondCopies(c, 1000);
+      distinct.insert(std::min(copies, 2000 - copies));
+    } else {
+      figures.exact_band[static_cast<std::size_t>(c)] = {0, 1};
+    }
+  }
+  EXPECT_EQ(distinct.size(), 29u);
+  EXPECT_EQ(DrawDeFinettiDiagram(figures, DiagramGlyphs::kBraille).rows, kFortyFiveBraille);
+  EXPECT_EQ(BandColumnSecondCopies(kBandColumns - 1 - 5, 1000),
+            2000 - BandColumnSecondCopies(5, 1000));
 }
 
 }  // namespace

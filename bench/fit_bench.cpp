@@ -1,6 +1,8 @@
-// Time per equilibrium test, beside the one-second budget that every accepted input must meet:
-// the 2-allele walk, the enumeration, the random tables, and the joint X-linked test, small and
-// at the largest population (2^31 - 1).
+// Time per equilibrium test, beside the half second within which every accepted input is
+// tested on one core (so that a machine half as fast still meets the program's one second):
+// the two-allele family, the enumeration, the random tables and the joint X-linked test, small,
+// at the largest population (2^31 - 1), and the slowest inputs that searches over some
+// thousands of counts have found.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -12,7 +14,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kBudgetMilliseconds = 1000;
+constexpr double kBudgetMilliseconds = 500;
 constexpr int64_t kLargest = 2147483647;
 
 // Genotype counts near equilibrium for these allele frequencies, in pair order; the last pair
@@ -31,49 +33,80 @@ std::vector<int64_t> NearEquilibrium(const std::vector<double>& p, int64_t n) {
   return pairs;
 }
 
+// Counts of n in pair order, the last deduced as the dialogue deduces it.
+std::vector<int64_t> Deduced(int64_t n, std::vector<int64_t> all_but_last) {
+  int64_t placed = 0;
+  for (const int64_t count : all_but_last) placed += count;
+  all_but_last.push_back(n - placed);
+  return all_but_last;
+}
+
 const char* MethodName(ExactMethod method) {
   return method == ExactMethod::kEnumerated ? "enumerated" : "sampled";
 }
 
-template <typename Run>
-void Report(const char* name, Run run) {
-  // Repeat fast cases for a stable figure; one run of a slow one is enough.
-  int repeats = 0;
-  ExactTest exact;
-  const Clock::time_point start = Clock::now();
-  double elapsed = 0;
-  do {
-    exact = run();
-    ++repeats;
-    elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  } while (elapsed < 200 && repeats < 1000);
-  const double per_test = elapsed / repeats;
-  std::printf("%-36s %-10s %12lld tables  p %-12.6g %10.3f ms  (budget %.0f ms)\n", name,
+void Print(const char* name, const ExactTest& exact, double milliseconds) {
+  std::printf("%-44s %-10s %12lld tables  p %-12.6g %9.3f ms  (budget %.0f ms)\n", name,
               MethodName(exact.method), static_cast<long long>(exact.tables), exact.p_value,
-              per_test, kBudgetMilliseconds);
+              milliseconds, kBudgetMilliseconds);
 }
 
-void Autosomal(const char* name, const std::vector<double>& p, int64_t n) {
-  AutosomalCounts counts;
-  counts.allele_count = static_cast<int>(p.size());
-  int position = 0;
-  for (const int64_t count : NearEquilibrium(p, n)) counts.genotypes[++position] = count;
-  Report(name, [&] { return FitAutosomal(counts).exact; });
-}
-
-void XLinked(const char* name, const std::vector<double>& p, int64_t males, int64_t females) {
-  XLinkedCounts counts;
-  counts.allele_count = static_cast<int>(p.size());
-  int64_t placed = 0;
-  for (int i = 1; i <= counts.allele_count; ++i) {
-    counts.males[i] =
-        static_cast<int64_t>(p[static_cast<std::size_t>(i - 1)] * static_cast<double>(males));
-    placed += counts.males[i];
+// The fastest of a few runs (at least one, more while they add up to under 200 ms): a figure
+// of what the program costs, not of what else the machine was doing.
+template <typename Run>
+double Fastest(Run run) {
+  double fastest = 1e300;
+  double spent = 0;
+  for (int repeat = 0; repeat < 1000 && (repeat < 3 || spent < 200); ++repeat) {
+    const Clock::time_point start = Clock::now();
+    run();
+    const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    fastest = std::min(fastest, elapsed);
+    spent += elapsed;
   }
-  counts.males[counts.allele_count] += males - placed;
+  return fastest;
+}
+
+void Autosomal(const char* name, int alleles, const std::vector<int64_t>& pairs) {
+  AutosomalCounts counts;
+  counts.allele_count = alleles;
   int position = 0;
-  for (const int64_t count : NearEquilibrium(p, females)) counts.females[++position] = count;
-  Report(name, [&] { return FitXLinked(counts).exact; });
+  for (const int64_t count : pairs) counts.genotypes[++position] = count;
+  AutosomalFit fit;
+  const double milliseconds = Fastest([&] { fit = FitAutosomal(counts); });
+  Print(name, fit.exact, milliseconds);
+}
+
+void AutosomalNear(const char* name, const std::vector<double>& p, int64_t n) {
+  Autosomal(name, static_cast<int>(p.size()), NearEquilibrium(p, n));
+}
+
+void XLinked(const char* name, int alleles, const std::vector<int64_t>& males,
+             const std::vector<int64_t>& females) {
+  XLinkedCounts counts;
+  counts.allele_count = alleles;
+  for (int i = 1; i <= alleles; ++i) counts.males[i] = males[static_cast<std::size_t>(i - 1)];
+  int position = 0;
+  for (const int64_t count : females) counts.females[++position] = count;
+  XLinkedFit fit;
+  const double milliseconds = Fastest([&] { fit = FitXLinked(counts); });
+  // One line for the fit, with the joint test's figures; the females' test took part of it.
+  Print(name, fit.exact, milliseconds);
+  std::printf("%-44s %-10s %12lld tables  p %-12.6g\n", "  (females alone)",
+              MethodName(fit.females_only.exact.method),
+              static_cast<long long>(fit.females_only.exact.tables),
+              fit.females_only.exact.p_value);
+}
+
+void XLinkedNear(const char* name, const std::vector<double>& p, int64_t males, int64_t females) {
+  std::vector<int64_t> male_counts;
+  int64_t placed = 0;
+  for (const double share : p) {
+    male_counts.push_back(static_cast<int64_t>(share * static_cast<double>(males)));
+    placed += male_counts.back();
+  }
+  male_counts.back() += males - placed;
+  XLinked(name, static_cast<int>(p.size()), male_counts, NearEquilibrium(p, females));
 }
 
 }  // namespace
@@ -81,17 +114,45 @@ void XLinked(const char* name, const std::vector<double>& p, int64_t males, int6
 int main() {
   const std::vector<double> two = {0.6, 0.4};
   const std::vector<double> five = {0.3, 0.25, 0.2, 0.15, 0.1};
-  Autosomal("autosomal, 2 alleles, n = 10^3", two, 1000);
-  Autosomal("autosomal, 2 alleles, n = 10^6", two, 1000000);
-  Autosomal("autosomal, 2 alleles, n = 2^31-1", two, kLargest);
-  Autosomal("autosomal, 2 alleles, n = 2^31-1, p=.5", {0.5, 0.5}, kLargest);
-  Autosomal("autosomal, 5 alleles, n = 25", five, 25);
-  Autosomal("autosomal, 5 alleles, n = 40", five, 40);
-  Autosomal("autosomal, 5 alleles, n = 10^4", five, 10000);
-  Autosomal("autosomal, 5 alleles, n = 2^31-1", five, kLargest);
-  XLinked("X-linked, 2 alleles, 100 + 100", two, 100, 100);
-  XLinked("X-linked, 2 alleles, n = 2^31-1", two, kLargest / 2, kLargest - kLargest / 2);
-  XLinked("X-linked, 5 alleles, 10 + 12", five, 10, 12);
-  XLinked("X-linked, 5 alleles, n = 2^31-1", five, kLargest / 2, kLargest - kLargest / 2);
+  AutosomalNear("autosomal, 2 alleles, n = 10^3", two, 1000);
+  AutosomalNear("autosomal, 2 alleles, n = 10^6", two, 1000000);
+  AutosomalNear("autosomal, 2 alleles, n = 2^31-1", two, kLargest);
+  AutosomalNear("autosomal, 2 alleles, n = 2^31-1, p=.5", {0.5, 0.5}, kLargest);
+  AutosomalNear("autosomal, 5 alleles, n = 25", five, 25);
+  AutosomalNear("autosomal, 5 alleles, n = 40", five, 40);
+  AutosomalNear("autosomal, 5 alleles, n = 10^4", five, 10000);
+  AutosomalNear("autosomal, 5 alleles, n = 2^31-1", five, kLargest);
+  XLinkedNear("X-linked, 2 alleles, 100 + 100", two, 100, 100);
+  XLinkedNear("X-linked, 2 alleles, n = 2^31-1", two, kLargest / 2, kLargest - kLargest / 2);
+  XLinkedNear("X-linked, 5 alleles, 10 + 12", five, 10, 12);
+  XLinkedNear("X-linked, 5 alleles, n = 2^31-1", five, kLargest / 2, kLargest - kLargest / 2);
+
+  std::printf(
+      "\nThe slowest inputs found (an observed table some e^-700 as probable as the most\n"
+      "probable one; many alleles in both sexes; enumerations near the work budget):\n");
+  const std::vector<int64_t> far_1200 =
+      Deduced(1200, {0, 0, 0, 4, 0, 0, 0, 7, 1, 0, 8, 6, 574, 20});
+  Autosomal("autosomal, 5 alleles, n = 1200, p ~ 1e-309", 5, far_1200);
+  XLinked("X-linked, those 1200 females, 2^31-1 males", 5, {0, 0, 0, kLargest, 0}, far_1200);
+  Autosomal("autosomal, 5 alleles, n = 1334", 5,
+            Deduced(1334, {1265, 40, 9, 12, 7, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
+  Autosomal("autosomal, 4 alleles, n = 1180, p ~ 2e-317", 4,
+            Deduced(1180, {5, 3, 4, 2, 9, 6, 3, 560, 27}));
+  Autosomal("autosomal, 5 alleles, n = 56", 5,
+            Deduced(56, {0, 4, 3, 0, 3, 5, 9, 5, 10, 5, 3, 7, 0, 1}));
+  XLinked("X-linked, 3 alleles, no males, 3028 females", 3, {0, 0, 0},
+          {110, 835, 135, 1281, 557, 55});
+  XLinked("X-linked, 4 alleles, 54 + 14898", 4, {21, 13, 5, 8, 7},
+          {150, 120, 368, 855, 1425, 4012, 566, 3338, 5007, 0});
+  XLinked("X-linked, 5 alleles, 17 + 776", 5, {0, 0, 0, 0, 6},
+          {0, 484, 1, 6, 0, 4, 0, 1, 0, 17, 12694, 199, 75, 7141, 6636});
+  XLinked("X-linked, 5 alleles, 19 + 755", 5, {0, 3, 4, 1, 11},
+          {9, 55, 35, 12, 55, 31, 64, 37, 140, 25, 21, 96, 8, 46, 86});
+
+  std::printf("\nInputs that the walk can enumerate in milliseconds:\n");
+  Autosomal("autosomal, 4 alleles, n = 10^4, two of 16 copies", 4,
+            Deduced(10000, {2, 3, 5, 4, 1, 6, 5, 2500, 4950}));
+  Autosomal("autosomal, 3 alleles, n = 10^8, one of 2 copies", 3,
+            Deduced(100000000, {0, 1, 1, 25000000, 50000000}));
   return 0;
 }

@@ -1,16 +1,12 @@
-// Keys come from the terminal through the key decoder. When the input is a pipe or a file,
-// each byte is a key and a line ends at LF (a CR before it is dropped) or at a lone CR; the
-// answer is then echoed whole with its line end, so that a transcript reads like the dialogue.
-#include "console/keyboard.h"
-
-#include <cstdlib>
+// The screen's keyboard: keys come from the console through the key decoder. When the input is
+// a pipe or a file, each byte is a key and a line ends at LF (a CR before it is dropped) or at a
+// lone CR; the answer is then echoed whole with its line end, so that a transcript reads like
+// the dialogue.
 #include <cstring>
 #include <string_view>
 
 #include "console/key_decoder.h"
-#include "console/line_builder.h"
 #include "console/screen.h"
-#include "console/terminal.h"
 #include "console/text_display.h"
 
 namespace {
@@ -22,56 +18,6 @@ constexpr uint8_t kCtrlZ = 26;
 constexpr uint8_t kLineFeed = 10;
 constexpr uint8_t kDelete = 127;
 
-KeyDecoder decoder;
-// The bytes of the line that ReadLine reads, which its result views.
-char line_bytes[kMaxLineBytes];
-int pending_second_code = -1;  // the scan code that follows a 0 from ReadKeyCode
-bool skip_line_feed = false;   // a lone CR ended the last piped line; an LF next is its tail
-
-int EscapeDelay() {
-  static const int delay = EscapeDelayMs(std::getenv("ESCDELAY"));
-  return delay;
-}
-
-Key NextTerminalKey() {
-  for (;;) {
-    if (std::optional<Key> key = decoder.TakeKey()) return *key;
-    int byte = ReadByte(decoder.Pending() ? EscapeDelay() : -1);
-    if (byte < 0) {
-      decoder.Timeout();
-    } else {
-      decoder.Feed(static_cast<uint8_t>(byte));
-    }
-  }
-}
-
-// A piped byte as a key: line ends and rubouts are normalised as a keyboard would send them.
-Key NextPipedKey() {
-  for (;;) {
-    uint8_t byte = static_cast<uint8_t>(ReadByte(-1));
-    bool after_lone_cr = skip_line_feed;
-    skip_line_feed = false;
-    if (byte == kLineFeed && after_lone_cr) continue;
-    if (byte == kEnter) skip_line_feed = true;
-    if (byte == kLineFeed) byte = kEnter;
-    if (byte == kDelete) byte = kBackspace;
-    return Key{byte, 0};
-  }
-}
-
-Key NextKey() { return InputIsTerminal() ? NextTerminalKey() : NextPipedKey(); }
-
-// FirstGlyph of one typed character, without the call for printable ASCII, nearly all that is
-// typed: it is text of one cell.
-Glyph GlyphOf(std::string_view character) {
-  if (character.size() == 1 && IsPrintableAscii(static_cast<unsigned char>(character[0]))) {
-    Glyph glyph;
-    glyph.cells = 1;
-    return glyph;
-  }
-  return FirstGlyph(character);
-}
-
 // One character of the line as it stands in the line and on the screen: a character with the
 // marks that joined it, or a byte that is no part of a valid character.
 struct TypedCharacter {
@@ -80,22 +26,20 @@ struct TypedCharacter {
   bool takes_marks;  // a combining mark typed next joins it (not so after a tab)
 };
 
-// The answer keeps every byte as it was typed; only its echo is made safe (see Write). A
-// character's bytes are held until it is whole; bytes that turn out to begin no character each
-// stand alone, so that every byte of the line belongs to exactly one character.
+// The edit state of one line: the bytes typed so far in the screen's line buffer, and the
+// characters they make on the screen. The answer keeps every byte as it was typed; only its
+// echo is made safe (see Screen::Write). A character's bytes are held until it is whole; bytes
+// that turn out to begin no character each stand alone, so that every byte of the line belongs
+// to exactly one character.
 class LineEditor {
  public:
-  explicit LineEditor(bool live_echo) : live_echo_(live_echo) {}
+  // `live_echo`: each key is shown as it is typed; otherwise the finished line is echoed whole.
+  LineEditor(Screen& screen, char (&line_bytes)[kMaxLineBytes], bool live_echo)
+      : screen_(screen), line_bytes_(line_bytes), live_echo_(live_echo) {}
 
   void Type(uint8_t byte) {
-    // Printable ASCII, nearly all that is typed, is a whole character by itself.
-    if (held_length_ == 0 && IsPrintableAscii(byte)) {
-      const char character = static_cast<char>(byte);
-      Append(std::string_view(&character, 1));
-      return;
-    }
     held_[held_length_++] = static_cast<char>(byte);
-    Utf8Character character = DecodeFirst(Held());
+    const Utf8Character character = DecodeFirst(Held());
     switch (character.status) {
       case Utf8Status::kUnfinished:
         return;
@@ -120,9 +64,9 @@ class LineEditor {
   void RubOut() {
     ReleaseHeld();
     if (count_ == 0) return;
-    TypedCharacter last = characters_[--count_];
+    const TypedCharacter last = characters_[--count_];
     length_ -= last.bytes;
-    if (live_echo_) EraseCellsBack(last.cells);
+    if (live_echo_) screen_.EraseCellsBack(last.cells);
   }
 
   void Clear() {
@@ -131,20 +75,19 @@ class LineEditor {
     for (int i = 0; i < count_; ++i) cells += characters_[i].cells;
     count_ = 0;
     length_ = 0;
-    if (live_echo_) EraseCellsBack(cells);
+    if (live_echo_) screen_.EraseCellsBack(cells);
   }
 
   std::string_view Finish() {
     ReleaseHeld();
-    LineBuilder echo;
-    if (!live_echo_) echo.AppendUserText(Line());
-    echo.WriteLine();
+    if (!live_echo_) screen_.Write(Line());
+    screen_.LineEnd();
     return Line();
   }
 
  private:
   std::string_view Line() const {
-    return std::string_view(line_bytes, static_cast<std::size_t>(length_));
+    return std::string_view(line_bytes_, static_cast<std::size_t>(length_));
   }
 
   std::string_view Held() const {
@@ -160,19 +103,19 @@ class LineEditor {
   void Append(std::string_view character) {
     const int size = static_cast<int>(character.size());
     if (length_ + size > kMaxLineBytes) return;
-    const Glyph glyph = GlyphOf(character);
+    const Glyph glyph = FirstGlyph(character);
     const bool mark = glyph.kind == GlyphKind::kText && glyph.cells == 0;
     const bool joins = mark && count_ > 0 && characters_[count_ - 1].takes_marks;
-    std::memcpy(line_bytes + length_, character.data(), character.size());
+    std::memcpy(line_bytes_ + length_, character.data(), character.size());
     length_ += size;
     int cells = 0;
     if (live_echo_) {
-      int before = CursorOffset();
+      const int before = screen_.CursorOffset();
       // A mark with no character of the line to join shows on a blank of its own, so that
       // erasing it cannot leave it on the prompt.
-      if (mark && !joins) Write(' ');
-      Write(character);
-      cells = CursorOffset() - before;
+      if (mark && !joins) screen_.Write(" ");
+      screen_.Write(character);
+      cells = screen_.CursorOffset() - before;
     }
     if (joins) {
       characters_[count_ - 1].bytes += size;
@@ -182,8 +125,10 @@ class LineEditor {
     characters_[count_++] = {size, cells, glyph.kind == GlyphKind::kText};
   }
 
-  bool live_echo_;
-  int length_ = 0;  // bytes of the line in line_bytes
+  Screen& screen_;
+  char (&line_bytes_)[kMaxLineBytes];
+  const bool live_echo_;
+  int length_ = 0;  // bytes of the line in line_bytes_
   // Every character takes a byte at least, so the line never holds more than this many.
   TypedCharacter characters_[kMaxLineBytes];
   int count_ = 0;
@@ -193,25 +138,54 @@ class LineEditor {
 
 }  // namespace
 
-uint8_t ReadKeyCode() {
-  if (pending_second_code >= 0) {
-    uint8_t code = static_cast<uint8_t>(pending_second_code);
-    pending_second_code = -1;
+// One byte may complete several keys (ESC ESC ENTER typed ahead): the keys the decoder holds
+// are taken before the next byte is read.
+Key Screen::NextTerminalKey() {
+  for (;;) {
+    if (std::optional<Key> key = decoder_.TakeKey()) return *key;
+    const int byte = console_.ReadByte(decoder_.Pending() ? escape_delay_ms_ : -1);
+    if (byte < 0) {
+      decoder_.Timeout();
+    } else {
+      decoder_.Feed(static_cast<uint8_t>(byte));
+    }
+  }
+}
+
+// A piped byte as a key: line ends and rubouts are normalised as a keyboard would send them.
+Key Screen::NextPipedKey() {
+  for (;;) {
+    uint8_t byte = static_cast<uint8_t>(console_.ReadByte(-1));
+    const bool after_lone_cr = skip_line_feed_;
+    skip_line_feed_ = false;
+    if (byte == kLineFeed && after_lone_cr) continue;
+    if (byte == kEnter) skip_line_feed_ = true;
+    if (byte == kLineFeed) byte = kEnter;
+    if (byte == kDelete) byte = kBackspace;
+    return Key{byte, 0};
+  }
+}
+
+uint8_t Screen::ReadKeyCode() {
+  if (pending_second_code_ >= 0) {
+    const uint8_t code = static_cast<uint8_t>(pending_second_code_);
+    pending_second_code_ = -1;
     return code;
   }
-  Key key = NextKey();
-  if (!InputIsTerminal()) WriteLineEnd();  // the transcript shows the answer's line end
-  if (key.code == 0) pending_second_code = key.scan;
+  const bool from_terminal = console_.InputIsTerminal();
+  const Key key = from_terminal ? NextTerminalKey() : NextPipedKey();
+  if (!from_terminal) LineEnd();  // the transcript shows the answer's line end
+  if (key.code == 0) pending_second_code_ = key.scan;
   return key.code;
 }
 
-std::string_view ReadLine() {
+std::string_view Screen::ReadLine() {
   // The typed line is shown as it is edited only when both ends are a terminal; otherwise the
   // finished line is echoed whole.
-  const bool from_terminal = InputIsTerminal();
-  LineEditor editor(from_terminal && OutputIsTerminal());
+  const bool from_terminal = console_.InputIsTerminal();
+  LineEditor editor(*this, line_bytes_, from_terminal && console_.OutputIsTerminal());
   for (;;) {
-    Key key = from_terminal ? NextTerminalKey() : NextPipedKey();
+    const Key key = from_terminal ? NextTerminalKey() : NextPipedKey();
     if (key.code == 0) continue;  // keys without a character take no part in a line
     switch (key.code) {
       case kEnter:
@@ -230,4 +204,4 @@ std::string_view ReadLine() {
   }
 }
 
-void WaitForEnter() { ReadLine(); }
+void Screen::WaitForEnter() { ReadLine(); }

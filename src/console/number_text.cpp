@@ -1,4 +1,4 @@
-// Conversions between numbers and text: FormatFixed, IntToText, ParseInteger,
+// Conversions between numbers and text: FormatFixed, RoundHalfEven, IntToText, ParseInteger,
 // ParseReal.
 #include "console/number_text.h"
 
@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cassert>
+#include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -496,4 +497,11 @@ ParsedReal ParseReal(std::string_view text) {
       std::from_chars(number.data(), number.data() + number.size(), result.value);
   if (read.ec != std::errc()) result.value = std::strtod(number.c_str(), nullptr);
   return result;
+}
+
+int64_t RoundHalfEven(double value) {
+  assert(std::isfinite(value) && std::fabs(value) < 9.2e18);
+  // The default rounding mode of the floating-point environment rounds halves to even.
+  assert(std::fegetround() == FE_TONEAREST);
+  return static_cast<int64_t>(std::nearbyint(value));
 }

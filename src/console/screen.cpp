@@ -2,12 +2,11 @@
 // that takes them. Colours reset the attributes first, so that no bold or blink carries over.
 #include "console/screen.h"
 
-#include <cassert>
 #include <charconv>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "console/terminal.h"
 #include "console/text_display.h"
 
 namespace {
@@ -16,14 +15,18 @@ namespace {
 constexpr char kClearScreen[] = "\x1b[H\x1b[2J";
 // EL 0: blank from the cursor to the end of its row.
 constexpr char kClearToLineEnd[] = "\x1b[K";
+// The sequences below are CSI, numbers joined by ";", and a final byte.
+constexpr char kCsi[] = "\x1b[";
 // CSI row ; column H (CUP): absolute cursor position, 1-based.
-constexpr char kCursorPositionFormat[] = "\x1b[%d;%dH";
+constexpr char kCursorPosition[] = "H";
 // CSI n A (CUU): cursor up n rows, same column.
-constexpr char kCursorUpFormat[] = "\x1b[%dA";
+constexpr char kCursorUp[] = "A";
 // CSI n G (CHA): cursor to column n of its row.
-constexpr char kCursorColumnFormat[] = "\x1b[%dG";
-// SGR 0 then a foreground colour: 30-37 for the dark colours, 90-97 for the bright ones.
-constexpr char kForegroundFormat[] = "\x1b[0;%dm";
+constexpr char kCursorColumn[] = "G";
+// CSI 0 ; n m (SGR 0, then a foreground colour: 30-37 for the dark colours, 90-97 for the bright
+// ones).
+constexpr char kResetThenColour[] = "\x1b[0;";
+constexpr char kGraphicRendition[] = "m";
 // Without escapes (a dumb terminal), a cell is erased by stepping back over it.
 constexpr char kBackSpaceBlank[] = "\b \b";
 
@@ -33,162 +36,168 @@ constexpr int kAnsiOfPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr int kTabWidth = 8;
 constexpr int kAssumedColumns = 80;
 
-// Cells written since column 1 of the cursor's line, and whether the last thing written was a
-// cell (so that an offset at a row boundary means the terminal's wrap is still pending).
-int offset = 0;
-bool last_was_cell = false;
-
-int Columns() {
-  int columns = GetWindowSize().columns;
-  return columns > 0 ? columns : kAssumedColumns;
-}
-
-// Each "%d" of the format takes the next number. Formatted here rather than by snprintf, whose
-// machinery would otherwise be paged in for the first screen.
-void WriteSequence(std::string_view format, int first, int second = 0) {
-  char sequence[32];
-  char* end = sequence;
-  const int numbers[2] = {first, second};
-  int next = 0;
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format.compare(i, 2, "%d") == 0) {
-      assert(next < 2);
-      end = std::to_chars(end, sequence + sizeof sequence, numbers[next++]).ptr;
-      ++i;
-    } else {
-      *end++ = format[i];
-    }
-  }
-  WriteBytes(std::string_view(sequence, static_cast<std::size_t>(end - sequence)));
-}
-
-void WriteTab() {
-  int columns = Columns();
-  bool pending = last_was_cell && offset > 0 && offset % columns == 0;
-  if (!pending) {
-    int row_start = offset - offset % columns;
-    int next_stop = (offset % columns / kTabWidth + 1) * kTabWidth;
-    if (next_stop > columns - 1) next_stop = columns - 1;
-    offset = row_start + next_stop;
-    last_was_cell = false;
-  }
-  WriteBytes("\t");
-}
-
-void WriteGlyph(const Glyph& glyph, std::string_view text) {
-  switch (glyph.kind) {
-    case GlyphKind::kLineEnd:
-      WriteLineEnd();
-      return;
-    case GlyphKind::kTab:
-      WriteTab();
-      return;
-    case GlyphKind::kText:
-      break;
-  }
-  // A wide character does not fit the last cell of a row: the terminal leaves that cell and
-  // puts the character on the next row.
-  if (glyph.cells == 2) {
-    int columns = Columns();
-    if (columns > 1 && offset % columns == columns - 1) ++offset;
-  }
-  WriteBytes(glyph.Shown(text));
-  offset += glyph.cells;
-  if (glyph.cells > 0) last_was_cell = true;
+// The decimal digits of `number` after `text`.
+void AppendNumber(std::string& text, int number) {
+  char digits[12];
+  const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  text.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 }  // namespace
 
-void Write(std::string_view text) {
-  const char* next = text.data();
-  const char* const end = next + text.size();
-  while (next < end) {
-    // Printable ASCII, all of the program's own text, goes out as it is, a run at a time.
-    const char* run_end = next;
-    while (run_end < end && IsPrintableAscii(static_cast<unsigned char>(*run_end))) ++run_end;
-    if (run_end > next) {
-      WriteAscii(std::string_view(next, static_cast<std::size_t>(run_end - next)));
-      next = run_end;
-      if (next == end) return;
+Screen::Screen(Console& console)
+    : console_(console), escape_delay_ms_(EscapeDelayMs(std::getenv("ESCDELAY"))) {}
+
+int Screen::Columns() const {
+  const int columns = console_.Window().columns;
+  return columns > 0 ? columns : kAssumedColumns;
+}
+
+void Screen::WriteSequence(std::string_view introducer, int first, std::string_view final_bytes) {
+  std::string sequence(introducer);
+  AppendNumber(sequence, first);
+  sequence += final_bytes;
+  WriteBytes(sequence);
+}
+
+void Screen::WriteSequence(std::string_view introducer, int first, int second,
+                           std::string_view final_bytes) {
+  std::string sequence(introducer);
+  AppendNumber(sequence, first);
+  sequence += ';';
+  AppendNumber(sequence, second);
+  sequence += final_bytes;
+  WriteBytes(sequence);
+}
+
+void Screen::WriteTab() {
+  const int columns = Columns();
+  const bool pending = last_was_cell_ && offset_ > 0 && offset_ % columns == 0;
+  if (!pending) {
+    const int row_start = offset_ - offset_ % columns;
+    int next_stop = (offset_ % columns / kTabWidth + 1) * kTabWidth;
+    if (next_stop > columns - 1) next_stop = columns - 1;
+    offset_ = row_start + next_stop;
+    last_was_cell_ = false;
+  }
+  WriteBytes("\t");
+}
+
+void Screen::WriteCharacter(std::string_view shown, int cells) {
+  // A wide character does not fit the last cell of a row: the terminal leaves that cell and
+  // puts the character on the next row.
+  if (cells == 2) {
+    const int columns = Columns();
+    if (columns > 1 && offset_ % columns == columns - 1) ++offset_;
+  }
+  WriteBytes(shown);
+  offset_ += cells;
+  if (cells > 0) last_was_cell_ = true;
+}
+
+void Screen::Write(std::string_view text) {
+  while (!text.empty()) {
+    // Printable ASCII, all of the program's own text, goes out a run at a time.
+    std::size_t run = 0;
+    while (run < text.size() && IsPrintableAscii(static_cast<unsigned char>(text[run]))) ++run;
+    if (run > 0) {
+      WriteBytes(text.substr(0, run));
+      offset_ += static_cast<int>(run);
+      last_was_cell_ = true;
+      text.remove_prefix(run);
+      continue;
     }
-    const std::string_view rest(next, static_cast<std::size_t>(end - next));
-    const Glyph glyph = FirstGlyph(rest);
-    WriteGlyph(glyph, rest);
-    next += glyph.length;
+    const Glyph glyph = FirstGlyph(text);
+    switch (glyph.kind) {
+      case GlyphKind::kLineEnd:
+        LineEnd();
+        break;
+      case GlyphKind::kTab:
+        WriteTab();
+        break;
+      case GlyphKind::kText:
+        WriteCharacter(glyph.Shown(text), glyph.cells);
+        break;
+    }
+    text.remove_prefix(static_cast<std::size_t>(glyph.length));
   }
 }
 
-void WriteAscii(std::string_view text) {
-  assert(IsAllPrintableAscii(text));
-  WriteBytes(text);
-  offset += static_cast<int>(text.size());
-  if (!text.empty()) last_was_cell = true;
-}
-
-void Write(char character) { Write(std::string_view(&character, 1)); }
-
-void WriteLineEnd() {
+void Screen::LineEnd() {
   WriteBytes("\n");
-  offset = 0;
-  last_was_cell = false;
+  offset_ = 0;
+  last_was_cell_ = false;
 }
 
-void WriteAsciiLine(std::string_view line) {
-  assert(!line.empty() && line.back() == '\n');
-  assert(IsAllPrintableAscii(line.substr(0, line.size() - 1)));
-  WriteBytes(line);
-  offset = 0;
-  last_was_cell = false;
+void Screen::Show(const ScreenText& text) {
+  for (const TextRow& row : text.rows()) {
+    for (const TextPiece& piece : row.pieces()) {
+      if (piece.colour && static_cast<int>(*piece.colour) != colour_) {
+        SetTextColour(static_cast<int>(*piece.colour));
+      }
+      Write(piece.Shown());
+    }
+    LineEnd();
+  }
 }
 
-void ClearScreen() {
-  if (EscapesEnabled()) WriteBytes(kClearScreen);
-  offset = 0;
-  last_was_cell = false;
+void Screen::ClearScreen() {
+  if (console_.EscapesEnabled()) WriteBytes(kClearScreen);
+  offset_ = 0;
+  last_was_cell_ = false;
 }
 
-void ClearToLineEnd() {
-  if (EscapesEnabled()) WriteBytes(kClearToLineEnd);
+void Screen::ClearToLineEnd() {
+  if (console_.EscapesEnabled()) WriteBytes(kClearToLineEnd);
 }
 
-void MoveCursor(int column, int row) {
-  if (!EscapesEnabled()) return;
-  WindowSize window = GetWindowSize();
+void Screen::MoveCursor(int column, int row) {
+  if (!console_.EscapesEnabled()) return;
+  const WindowSize window = console_.Window();
   if (column < 1 || row < 1 || column > window.columns || row > window.rows) return;
-  WriteSequence(kCursorPositionFormat, row, column);
-  offset = column - 1;
-  last_was_cell = false;
+  WriteSequence(kCsi, row, column, kCursorPosition);
+  offset_ = column - 1;
+  last_was_cell_ = false;
 }
 
-void SetTextColour(int colour) {
-  if (!ColoursEnabled() || colour < 0 || colour > 15) return;
-  int base = colour < 8 ? 30 : 90;
-  WriteSequence(kForegroundFormat, base + kAnsiOfPcColour[colour % 8]);
+void Screen::SetTextColour(int colour) {
+  if (colour < 0 || colour > 15) return;
+  colour_ = colour;
+  if (!console_.ColoursEnabled()) return;
+  const int base = colour < 8 ? 30 : 90;
+  WriteSequence(kResetThenColour, base + kAnsiOfPcColour[colour % 8], kGraphicRendition);
 }
 
-int CursorOffset() { return offset; }
-
-void EraseCellsBack(int cells) {
-  if (cells > offset) cells = offset;
+void Screen::EraseCellsBack(int cells) {
+  if (cells > offset_) cells = offset_;
   if (cells <= 0) return;
-  if (!EscapesEnabled()) {
+  if (!console_.EscapesEnabled()) {
     for (int i = 0; i < cells; ++i) WriteBytes(kBackSpaceBlank);
-    offset -= cells;
-    last_was_cell = false;
+    offset_ -= cells;
+    last_was_cell_ = false;
     return;
   }
-  int columns = Columns();
+  const int columns = Columns();
   for (int i = 0; i < cells; ++i) {
-    bool pending = last_was_cell && offset % columns == 0;
-    int cursor_row = pending ? (offset - 1) / columns : offset / columns;
-    int target = offset - 1;
-    int target_row = target / columns;
-    int target_column = target % columns + 1;
-    if (cursor_row > target_row) WriteSequence(kCursorUpFormat, cursor_row - target_row);
-    WriteSequence(kCursorColumnFormat, target_column);
+    const bool pending = last_was_cell_ && offset_ % columns == 0;
+    const int cursor_row = pending ? (offset_ - 1) / columns : offset_ / columns;
+    const int target = offset_ - 1;
+    const int target_row = target / columns;
+    const int target_column = target % columns + 1;
+    if (cursor_row > target_row) WriteSequence(kCsi, cursor_row - target_row, kCursorUp);
+    WriteSequence(kCsi, target_column, kCursorColumn);
     WriteBytes(" ");
-    WriteSequence(kCursorColumnFormat, target_column);
-    offset = target;
-    last_was_cell = false;
+    WriteSequence(kCsi, target_column, kCursorColumn);
+    offset_ = target;
+    last_was_cell_ = false;
   }
+}
+
+void ClearRows(Screen& screen, int32_t first, int32_t last) {
+  // A row below the window is no move at all, so the blanking stops at the window's last row.
+  for (int32_t row = first; row <= last; ++row) {
+    screen.MoveCursor(1, row);
+    screen.ClearToLineEnd();
+  }
+  screen.MoveCursor(1, first);
 }

@@ -1,38 +1,96 @@
-// Screen output at a cursor: text, line ends, clearing, cursor moves and the foreground colour.
-// The cursor's column is followed here from what is written, so that line editing can erase
-// across a line wrap.
+// The screen of a dialogue on one console: text at a cursor, line ends, clearing, cursor moves
+// and the foreground colour, and the keyboard: one key without echo, or one line with echo and
+// simple editing (BACKSPACE, ESC to clear the line, Ctrl+Z ignored, at most 254 bytes). Every
+// byte written passes one checked path: whatever the text, the console gets printable text and
+// the program's own escape sequences, nothing else. The cursor's column is followed from what
+// is written, so that line editing can erase across a line wrap.
 #ifndef HW_CONSOLE_SCREEN_H_
 #define HW_CONSOLE_SCREEN_H_
 
+#include <cstdint>
 #include <string_view>
 
-// Writes text at the cursor, in the printable form of text_display.h (^A, <U+009B>, U+FFFD for
-// a byte of no valid character), so that typed or piped text can never act on the terminal and
-// all that is written is valid UTF-8. Tabs and line feeds keep their effect.
-void Write(std::string_view text);
-void Write(char character);
-// Writes text of the program's own that is printable ASCII by construction (labels, prompts,
-// rules, number text, never an answer): it goes into the output unscanned.
-void WriteAscii(std::string_view text);
-// Moves the cursor to column 1 of the next line, scrolling below the last row.
-void WriteLineEnd();
-// WriteAscii and WriteLineEnd in one piece: `line` is printable ASCII of the program's own
-// followed by one line feed, its last byte.
-void WriteAsciiLine(std::string_view line);
+#include "console/console.h"
+#include "console/key_decoder.h"
+#include "console/screen_text.h"
 
-void ClearScreen();     // blanks the window (not the scrollback); cursor to (1, 1)
-void ClearToLineEnd();  // blanks from the cursor to the right edge; the cursor stays
-// Moves the cursor; a column or row that is 0 or outside the window leaves it where it is.
-void MoveCursor(int column, int row);
-// Foreground colour 0..15 for all that follows (7 light grey, 14 yellow); the background stays.
-void SetTextColour(int colour);
+// The most bytes a line may hold; further characters are ignored until ENTER.
+inline constexpr int kMaxLineBytes = 254;
 
-// Cells written since column 1 of the cursor's line, counting on across rows that the window
-// wrapped (a cursor move sets it to its column). Line editing measures its echo with it.
-int CursorOffset();
+class Screen {
+ public:
+  explicit Screen(Console& console);
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
 
-// Line editing: moves the cursor back `cells` cells along the wrapped line, up a row where the
-// line wrapped, and blanks them; the cursor stays on the first blanked cell.
-void EraseCellsBack(int cells);
+  // --- Output -----------------------------------------------------------------------------
+
+  // Writes text at the cursor. Printable text goes out as it is; every other character in its
+  // printable form (text_display.h: ^A, <U+009B>, U+FFFD for a byte of no valid character), so
+  // that no text, the program's or the user's, can act on the terminal and all that is written
+  // is valid UTF-8. Tabs and line feeds keep their effect.
+  void Write(std::string_view text);
+  // Moves the cursor to column 1 of the next line, scrolling below the last row.
+  void LineEnd();
+  // Writes every row of `text`, each followed by a line end, in the colours its pieces name.
+  void Show(const ScreenText& text);
+
+  void ClearScreen();     // blanks the window (not the scrollback); cursor to (1, 1)
+  void ClearToLineEnd();  // blanks from the cursor to the right edge; the cursor stays
+  // Moves the cursor; a column or row that is 0 or outside the window leaves it where it is.
+  void MoveCursor(int column, int row);
+  // Foreground colour 0..15 for all that follows (7 light grey, 14 yellow); the background stays.
+  void SetTextColour(int colour);
+
+  // Cells written since column 1 of the cursor's line, counting on across rows that the window
+  // wrapped (a cursor move sets it to its column). Line editing measures its echo with it.
+  int CursorOffset() const { return offset_; }
+  // Line editing: moves the cursor back `cells` cells along the wrapped line, up a row where the
+  // line wrapped, and blanks them; the cursor stays on the first blanked cell.
+  void EraseCellsBack(int cells);
+
+  // --- Input ------------------------------------------------------------------------------
+
+  // Waits for one key and returns its code; a key without a character returns 0, and the next
+  // call returns its second code.
+  uint8_t ReadKeyCode();
+  // Reads one line with echo; the result holds the typed bytes as they came, without the line
+  // end, whatever form their echo took (see Write). BACKSPACE takes the last character with the
+  // combining marks that joined it; a byte of no valid character counts as a character. The
+  // result views a buffer of the screen's, valid until the next ReadLine or WaitForEnter.
+  std::string_view ReadLine();
+  // Reads a line like ReadLine and discards it.
+  void WaitForEnter();
+
+ private:
+  int Columns() const;
+  void WriteBytes(std::string_view bytes) { console_.Write(bytes); }
+  void WriteSequence(std::string_view introducer, int first, std::string_view final_bytes);
+  void WriteSequence(std::string_view introducer, int first, int second,
+                     std::string_view final_bytes);
+  void WriteTab();
+  void WriteCharacter(std::string_view shown, int cells);
+  Key NextTerminalKey();
+  Key NextPipedKey();
+
+  Console& console_;
+
+  // Cells written since column 1 of the cursor's line, and whether the last thing written was a
+  // cell (so that an offset at a row boundary means the terminal's wrap is still pending).
+  int offset_ = 0;
+  bool last_was_cell_ = false;
+  int colour_ = -1;  // the foreground colour last set; -1 before any
+
+  KeyDecoder decoder_;
+  const int escape_delay_ms_;
+  int pending_second_code_ = -1;  // the scan code that follows a 0 from ReadKeyCode
+  bool skip_line_feed_ = false;   // a lone CR ended the last piped line; an LF next is its tail
+  // The bytes of the line that ReadLine reads, which its result views.
+  char line_bytes_[kMaxLineBytes];
+};
+
+// Blanks rows first..last (rows outside the window are passed over, as MoveCursor passes over
+// them), then puts the cursor at column 1 of row `first`.
+void ClearRows(Screen& screen, int32_t first, int32_t last);
 
 #endif  // HW_CONSOLE_SCREEN_H_

@@ -1,16 +1,8 @@
-// Byte-string helpers: UpperCaseAscii, ReplaceFirst.
+// Byte-string helpers: ReplaceFirst.
 #include "console/string_ops.h"
 
 #include <string>
 #include <string_view>
-
-std::string UpperCaseAscii(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return result;
-}
 
 std::string ReplaceFirst(std::string_view text, std::string_view pattern,
                          std::string_view replacement) {

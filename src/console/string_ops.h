@@ -5,9 +5,6 @@
 #include <string>
 #include <string_view>
 
-// a..z become A..Z; every other byte stays.
-std::string UpperCaseAscii(std::string_view text);
-
 // Replaces the first occurrence of `pattern` (byte for byte); without one, `text` comes back.
 std::string ReplaceFirst(std::string_view text, std::string_view pattern,
                          std::string_view replacement);

@@ -11,9 +11,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -38,11 +41,14 @@ struct termios saved_settings;
 volatile sig_atomic_t have_saved_settings = 0;
 volatile sig_atomic_t program_mode_set = 0;
 volatile sig_atomic_t program_mode_wanted = 0;
-volatile sig_atomic_t failing = 0;
+// Set once the end of the session was reported: the terminal is let go of already, and the
+// restore at exit has nothing left to do.
+volatile sig_atomic_t reported = 0;
+
+bool terminal_made = false;  // one ProcessTerminal per process
 
 char output_buffer[kOutputCapacity];
 std::size_t output_length = 0;
-std::string* capture = nullptr;
 
 // Input is read in blocks and handed out a byte at a time.
 unsigned char input_block[4096];
@@ -154,10 +160,7 @@ void RetakeTerminal() {
   if (program_mode_wanted && InForeground()) SetProgramMode();
 }
 
-void RestoreAtExit() {
-  if (!failing) FlushOutput();
-  EndTerminal();
-}
+void RestoreAtExit();
 
 // SIGINT, SIGTERM, SIGHUP: put the terminal back without waiting for it to take output (nobody
 // may be reading it), then die of the same signal so that the parent sees the usual status
@@ -215,6 +218,12 @@ void InstallUnlessIgnored(int signal_number, void (*handler)(int)) {
   InstallHandler(signal_number, handler);
 }
 
+// The output is flushed by the program itself before it ends (main): a failure there is still
+// reported as any other. Here only the terminal is let go of.
+void RestoreAtExit() {
+  if (!reported) EndTerminal();
+}
+
 long long NowMs() {
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -228,33 +237,30 @@ std::string Describe(std::string_view what, int error_number) {
   return text;
 }
 
-// Writes all of `bytes` to the output, or ends the program with the reason it could not.
+[[noreturn]] void EndSession(std::string message) { throw SessionEnd{std::move(message), 1}; }
+
+// Writes all of `bytes` to the output, or ends the session with the reason it could not.
 void WriteAll(const char* bytes, std::size_t length) {
   if (!WriteAllRaw(kOutput, bytes, length)) {
-    FailConsole(Describe("cannot write to the output", errno));
+    EndSession(Describe("cannot write to the output", errno));
   }
 }
 
-// WriteBytes when the bytes go to a test's capture or do not fit what is left of the buffer.
-// Kept out of line, so that the common case of WriteBytes saves no registers.
-[[gnu::noinline]] void WriteBytesBeyondBuffer(std::string_view bytes) {
-  if (capture != nullptr) {
-    capture->append(bytes);
-    return;
-  }
-  FlushOutput();
-  // More than the buffer holds goes out at once.
-  if (bytes.size() > kOutputCapacity) {
-    WriteAll(bytes.data(), bytes.size());
-    return;
-  }
-  std::memcpy(output_buffer, bytes.data(), bytes.size());
-  output_length = bytes.size();
+void FlushBuffer() {
+  // Emptied first: a failure ends the session, and nothing may write the bytes again.
+  const std::size_t length = output_length;
+  output_length = 0;
+  WriteAll(output_buffer, length);
 }
 
 }  // namespace
 
-void OpenTerminal() {
+ProcessTerminal::ProcessTerminal() {
+  assert(!terminal_made);
+  terminal_made = true;
+}
+
+void ProcessTerminal::Open() {
   input_is_terminal = isatty(kInput) == 1;
   output_is_terminal = isatty(kOutput) == 1;
   const char* term = std::getenv("TERM");
@@ -270,7 +276,7 @@ void OpenTerminal() {
 
   if (input_is_terminal) {
     while (tcgetattr(kInput, &saved_settings) < 0) {
-      if (errno != EINTR) FailConsole(Describe("cannot read the terminal settings", errno));
+      if (errno != EINTR) EndSession(Describe("cannot read the terminal settings", errno));
     }
     have_saved_settings = 1;
     program_mode_wanted = 1;
@@ -283,33 +289,27 @@ void OpenTerminal() {
   std::atexit(RestoreAtExit);
 }
 
-bool InputIsTerminal() { return input_is_terminal; }
-bool OutputIsTerminal() { return output_is_terminal; }
-bool EscapesEnabled() { return escapes_enabled && capture == nullptr; }
-bool ColoursEnabled() { return colours_enabled && capture == nullptr; }
+bool ProcessTerminal::InputIsTerminal() const { return input_is_terminal; }
+bool ProcessTerminal::OutputIsTerminal() const { return output_is_terminal; }
+bool ProcessTerminal::EscapesEnabled() const { return escapes_enabled; }
+bool ProcessTerminal::ColoursEnabled() const { return colours_enabled; }
 
-void WriteBytes(std::string_view bytes) {
-  // The common case, bytes that fit the buffer, copies and returns: everything else is apart.
-  if (capture == nullptr && bytes.size() <= kOutputCapacity - output_length) {
-    std::memcpy(output_buffer + output_length, bytes.data(), bytes.size());
-    output_length += bytes.size();
-    return;
+void ProcessTerminal::Write(std::string_view bytes) {
+  if (bytes.size() > kOutputCapacity - output_length) {
+    FlushBuffer();
+    // More than the buffer holds goes out at once.
+    if (bytes.size() > kOutputCapacity) {
+      WriteAll(bytes.data(), bytes.size());
+      return;
+    }
   }
-  WriteBytesBeyondBuffer(bytes);
+  std::memcpy(output_buffer + output_length, bytes.data(), bytes.size());
+  output_length += bytes.size();
 }
 
-bool WriteUnbuffered(int fd, std::string_view bytes) {
-  return WriteAllRaw(fd, bytes.data(), bytes.size());
-}
+void ProcessTerminal::Flush() { FlushBuffer(); }
 
-void FlushOutput() {
-  // Emptied first: a failure ends the program, and its exit must not write the bytes again.
-  const std::size_t length = output_length;
-  output_length = 0;
-  WriteAll(output_buffer, length);
-}
-
-WindowSize GetWindowSize() {
+WindowSize ProcessTerminal::Window() const {
   if (!output_is_terminal) return {};
   struct winsize size;
   while (ioctl(kOutput, TIOCGWINSZ, &size) < 0) {
@@ -318,17 +318,16 @@ WindowSize GetWindowSize() {
   return {size.ws_col, size.ws_row};
 }
 
-int ReadByte(int timeout_ms) {
+int ProcessTerminal::ReadByte(int timeout_ms) {
   if (input_next < input_length) return input_block[input_next++];
-  FlushOutput();
-  // The clock is read only for a wait with a timeout: most reads wait without one.
+  FlushBuffer();
   const long long deadline = timeout_ms >= 0 ? NowMs() + timeout_ms : 0;
   for (;;) {
     if (timeout_ms >= 0) {
       long long left = deadline - NowMs();
       int ready = WaitUntilReady(kInput, POLLIN, left > 0 ? static_cast<int>(left) : 0);
       if (ready == 0) return -1;
-      if (ready < 0) FailConsole(Describe("cannot read the input", errno));
+      if (ready < 0) EndSession(Describe("cannot read the input", errno));
     }
     ssize_t got = read(kInput, input_block, sizeof input_block);
     if (got > 0) {
@@ -336,28 +335,26 @@ int ReadByte(int timeout_ms) {
       input_next = 1;
       return input_block[0];
     }
-    if (got == 0 || errno == EIO) FailConsole("end of input");
+    if (got == 0 || errno == EIO) EndSession("end of input");
     if (errno == EINTR) continue;
     if (WouldBlock(errno)) {
       // With a timeout, the wait at the top of the loop keeps to it.
       if (timeout_ms >= 0 || WaitUntilReady(kInput, POLLIN, -1) > 0) continue;
     }
-    FailConsole(Describe("cannot read the input", errno));
+    EndSession(Describe("cannot read the input", errno));
   }
 }
 
-void FailConsole(std::string_view what) {
-  failing = 1;
+int ProcessTerminal::Report(const SessionEnd& end) {
+  reported = 1;
   output_length = 0;
   EndTerminal();
   if (output_is_terminal) WriteAllRaw(kOutput, "\n", 1);
-  std::string line = "hardy-weinberg: ";
-  line += what;
-  line += '\n';
+  const std::string line = "hardy-weinberg: " + end.message + "\n";
   WriteAllRaw(kError, line.data(), line.size());
-  // Everything an exit handler would do is done; _exit also holds when the failure happened
-  // in the final flush at exit, where exit() may not be called again.
-  _exit(1);
+  return end.status;
 }
 
-void CaptureOutputForTest(std::string* sink) { capture = sink; }
+bool WriteUnbuffered(int fd, std::string_view bytes) {
+  return WriteAllRaw(fd, bytes.data(), bytes.size());
+}

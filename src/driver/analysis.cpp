@@ -2,11 +2,10 @@
 
 #include <optional>
 
-#include "console/keyboard.h"
-#include "console/line_builder.h"
 #include "console/number_text.h"
-#include "console/screen.h"
+#include "console/screen_text.h"
 #include "driver/heading.h"
+#include "driver/phenotype_analysis.h"
 #include "entry/allele_entry.h"
 #include "entry/female_sample.h"
 #include "entry/genotype_counts.h"
@@ -15,14 +14,15 @@
 #include "genetics/frequencies.h"
 #include "genetics/gametes.h"
 #include "genetics/genotypes.h"
+#include "report/allele_frequencies.h"
 #include "report/equilibrium_table.h"
 #include "report/fit_screen.h"
+#include "report/headings.h"
 #include "report/punnett_square.h"
 #include "stats/equilibrium_fit.h"
 
 namespace {
 
-constexpr char kProgramTitle[] = "The Hardy-Weinberg Law.";
 constexpr const char* kIntroduction[] = {
     "Calculating the Hardy-Weinberg equilibrium frequencies for a given trait,",
     "based on the count of the different genotypes observed in a given population.",
@@ -35,154 +35,145 @@ constexpr char kTestPrompt[] = "Hit ENTER to test the equilibrium";
 constexpr char kFinalPrompt[] = "Hit ESC to exit, any other key to restart... ";
 constexpr uint8_t kEscape = 27;
 
-void ShowIntroduction() {
-  ShowTitle(kProgramTitle);
-  LineBuilder line;
-  for (const char* text : kIntroduction) line.Append(text).WriteLine();
-  WriteLineEnd();
+void ShowIntroduction(Screen& screen) {
+  ShowTitle(screen, kProgramTitle);
+  ScreenText introduction;
+  for (const char* line : kIntroduction) introduction.AddRow().Add(line);
+  introduction.AddEmptyRow();
+  screen.Show(introduction);
 }
 
-void WritePunnettPrompt(const Study& study) {
-  WriteAscii(kPunnettPrompt);
-  if (study.Linkage == 'X') WriteAscii("s");
-}
-
-void ShowAlleleFrequencies(const Study& study) {
-  LineBuilder line;
-  line.Append("Allele frequencies: ");
-  for (int i = 1; i <= study.AlleleCount; ++i) {
-    line.AppendUserText(study.Alleles[i]).Append(": ");
-    line.Append(FormatFixed(study.AlleleFreq[i], 5, 0)).Append(i < study.AlleleCount ? ", " : ".");
-  }
-  line.WriteLine();
-  WriteLineEnd();
-}
-
-void ShowReport(Study& study, const ProgramOptions& options) {
+void ShowReport(Screen& screen, Study& study, const ProgramOptions& options) {
   ComposeHeading(study);
-  ShowTitle(study.Heading);
+  ShowTitle(screen, study.Heading);
+  ScreenText head;
   if (!study.PercentMode) {
-    LineBuilder line;
-    line.Append("Studied population size = ").Append(IntToText(study.PopulationSize)).Append(".");
-    line.WriteLine();
-    WriteLineEnd();
+    head.AddRow().Add("Studied population size = ").Add(IntToText(study.PopulationSize)).Add(".");
+    head.AddEmptyRow();
   }
-  ShowAlleleFrequencies(study);
-  ShowEquilibriumTable(study.Linkage, study.PairGenotypes, study.EquilibriumFemale, study.PairCount,
-                       'F');
+  head.Append(AlleleFrequencyText(study.Alleles, study.AlleleCount, study.AlleleFreq));
+  head.AddEmptyRow();
+  screen.Show(head);
+  ShowEquilibriumTable(screen, study.Linkage, study.PairGenotypes, study.EquilibriumFemale,
+                       study.PairCount, 'F');
   if (study.Linkage == 'X') {
-    WriteLineEnd();
-    ShowEquilibriumTable(study.Linkage, study.ObservedGenotypes, study.EquilibriumMale,
+    screen.LineEnd();
+    ShowEquilibriumTable(screen, study.Linkage, study.ObservedGenotypes, study.EquilibriumMale,
                          study.ObservedCount, 'M');
   }
-  WriteLineEnd();
-  WriteLineEnd();
+  screen.LineEnd();
+  screen.LineEnd();
   if (options.test_equilibrium) {
-    WriteAscii(kTestPrompt);
+    screen.Write(kTestPrompt);
   } else {
-    WritePunnettPrompt(study);
+    WritePunnettPrompt(screen, study);
   }
-  WaitForEnter();
+  screen.WaitForEnter();
 }
 
 // The female sample of an X-linked trait on an entry screen of its own, for the test.
-void EnterFemaleSample(Study& study) {
-  ShowTitle(kProgramTitle);
-  std::optional<int32_t> size = EnterFemalePopulationSize();
+void EnterFemaleSample(Screen& screen, Study& study) {
+  ShowTitle(screen, kProgramTitle);
+  const std::optional<int32_t> size = EnterFemalePopulationSize(screen);
   if (!size) return;
   study.FemalePopulationSize = *size;
-  EnterFemaleGenotypeCounts(study.PairGenotypes, study.PairCount, study.FemaleCounts,
+  EnterFemaleGenotypeCounts(screen, study.PairGenotypes, study.PairCount, study.FemaleCounts,
                             study.FemalePopulationSize);
 }
 
-// The entered counts as whole numbers: in count mode they are whole and at most the
-// population size.
+// The test takes whole counts: those the count mode entered.
 AutosomalCounts CountsOf(const Study& study) {
   AutosomalCounts counts;
   counts.allele_count = study.AlleleCount;
-  for (int i = 1; i <= study.PairCount; ++i) {
-    counts.genotypes[i] = static_cast<int64_t>(study.GenotypeCounts[i]);
-  }
+  counts.genotypes = study.GenotypeCounts.counts;
   return counts;
 }
 
 XLinkedCounts XLinkedCountsOf(const Study& study) {
   XLinkedCounts counts;
   counts.allele_count = study.AlleleCount;
-  for (int i = 1; i <= study.ObservedCount; ++i) {
-    counts.males[i] = static_cast<int64_t>(study.GenotypeCounts[i]);
-  }
-  for (int i = 1; i <= study.PairCount; ++i) {
-    counts.females[i] = static_cast<int64_t>(study.FemaleCounts[i]);
-  }
+  for (int i = 1; i <= study.ObservedCount; ++i) counts.males[i] = study.GenotypeCounts.counts[i];
+  counts.females = study.FemaleCounts.counts;
   return counts;
 }
 
 // The test screen: the fit of the counts to the equilibrium, then the Punnett prompt.
-void ShowFit(Study& study) {
+void ShowFit(Screen& screen, Study& study) {
   ComposeHeading(study);
-  ShowTitle(study.Heading);
+  ShowTitle(screen, study.Heading);
   if (study.PercentMode) {
-    ShowFitNeedsCounts();
+    screen.Show(FitNeedsCountsText());
   } else if (study.Linkage == 'X' && study.FemalePopulationSize == 0) {
-    ShowMaleCountsAlone();
+    screen.Show(MaleCountsAloneText());
   } else if (study.Linkage == 'X') {
     const XLinkedCounts counts = XLinkedCountsOf(study);
-    ShowXLinkedFit(study.ObservedGenotypes, study.PairGenotypes, counts, FitXLinked(counts));
+    screen.Show(
+        XLinkedFitText(study.ObservedGenotypes, study.PairGenotypes, counts, FitXLinked(counts)));
   } else {
     const AutosomalCounts counts = CountsOf(study);
-    ShowAutosomalFit(study.PairGenotypes, counts, FitAutosomal(counts));
+    screen.Show(AutosomalFitText(study.PairGenotypes, counts, FitAutosomal(counts)));
   }
-  WriteLineEnd();
-  WriteLineEnd();
-  WritePunnettPrompt(study);
-  WaitForEnter();
-}
-
-void ShowPunnettSquares(Study& study) {
-  // Composed again for each screen, as the report's was: nothing has changed the description.
-  ComposeHeading(study);
-  ShowTitle(study.Heading);
-  DrawPunnettSquare(study.Linkage, study.AlleleFreq, study.ColumnGametes, study.RowGametes,
-                    study.ColumnGameteCount, study.RowGameteCount, 'F');
-  if (study.Linkage == 'X') {
-    WriteLineEnd();
-    DrawPunnettSquare(study.Linkage, study.AlleleFreq, study.ColumnGametes, study.MaleGametes,
-                      study.ColumnGameteCount, study.MaleGameteCount, 'M');
-  }
-  WriteLineEnd();
-  WriteLineEnd();
-  WriteAscii(kFinalPrompt);
+  screen.LineEnd();
+  screen.LineEnd();
+  WritePunnettPrompt(screen, study);
+  screen.WaitForEnter();
 }
 
 }  // namespace
 
-void RunAnalysis(Study& study, const ProgramOptions& options) {
-  ShowIntroduction();
+void WritePunnettPrompt(Screen& screen, const Study& study) {
+  screen.Write(kPunnettPrompt);
+  if (study.Linkage == 'X') screen.Write("s");
+}
+
+void ShowPunnettSquares(Screen& screen, Study& study) {
+  // Composed again for each screen, as the report's was: nothing has changed the description.
+  ComposeHeading(study);
+  ShowTitle(screen, study.Heading);
+  DrawPunnettSquare(screen, study.Linkage, study.AlleleFreq, study.ColumnGametes, study.RowGametes,
+                    study.ColumnGameteCount, study.RowGameteCount, 'F');
+  if (study.Linkage == 'X') {
+    screen.LineEnd();
+    DrawPunnettSquare(screen, study.Linkage, study.AlleleFreq, study.ColumnGametes,
+                      study.MaleGametes, study.ColumnGameteCount, study.MaleGameteCount, 'M');
+  }
+  screen.LineEnd();
+  screen.LineEnd();
+  screen.Write(kFinalPrompt);
+}
+
+void ReadFinalKey(Screen& screen, Study& study) {
+  study.LastKey = screen.ReadKeyCode();
+  if (study.LastKey == 0) screen.ReadKeyCode();  // the second code of an extended key
+}
+
+void RunAnalysis(Screen& screen, Study& study, const ProgramOptions& options) {
+  ShowIntroduction(screen);
 
   study.SpeciesName.clear();
   study.TraitName.clear();
   study.StudyDetails.clear();
-  EnterStudyDescription(study.SpeciesName, study.TraitName, study.StudyDetails, study.AlleleCount,
-                        study.Linkage);
+  EnterStudyDescription(screen, study.SpeciesName, study.TraitName, study.StudyDetails,
+                        study.AlleleCount, study.Linkage);
   study.Alleles.Fill("");
-  EnterAlleles(study.AlleleCount, study.Alleles);
+  EnterAlleles(screen, study.AlleleCount, study.Alleles);
   BuildGenotypeLists(study.Alleles, study.AlleleCount, study.Linkage, study.ObservedGenotypes,
                      study.PairGenotypes, study.ObservedCount, study.PairCount);
 
-  ShowTitle(kProgramTitle);
-  EnterPopulationSize(study.PopulationSize, study.PercentMode);
-  EnterGenotypeCounts(study.ObservedGenotypes, study.ObservedCount, study.Linkage,
+  ShowTitle(screen, kProgramTitle);
+  EnterPopulationSize(screen, study.PopulationSize, study.PercentMode);
+  EnterGenotypeCounts(screen, study.ObservedGenotypes, study.ObservedCount, study.Linkage,
                       study.GenotypeCounts, study.PopulationSize, study.PercentMode);
 
   // A test of an X-linked trait needs the females too; the report stays that of the males.
   study.FemalePopulationSize = 0;
+  study.FemaleCounts = {};
   if (options.test_equilibrium && study.Linkage == 'X' && !study.PercentMode) {
-    EnterFemaleSample(study);
+    EnterFemaleSample(screen, study);
   }
 
-  ComputeGenotypeFrequencies(study.GenotypeCounts, study.ObservedCount, study.PopulationSize,
-                             study.GenotypeFreq);
+  ComputeGenotypeFrequencies(study.GenotypeCounts.Values(), study.ObservedCount,
+                             study.PopulationSize, study.GenotypeFreq);
   ComputeAlleleFrequencies(study.Alleles, study.AlleleCount, study.ObservedGenotypes,
                            study.GenotypeFreq, study.ObservedCount, study.AlleleFreq);
   ComputeEquilibrium(study.Alleles, study.AlleleFreq, study.AlleleCount, study.Linkage, 'M',
@@ -190,23 +181,26 @@ void RunAnalysis(Study& study, const ProgramOptions& options) {
   ComputeEquilibrium(study.Alleles, study.AlleleFreq, study.AlleleCount, study.Linkage, 'F',
                      study.EquilibriumFemale);
 
-  ShowReport(study, options);
-  if (options.test_equilibrium) ShowFit(study);
+  ShowReport(screen, study, options);
+  if (options.test_equilibrium) ShowFit(screen, study);
 
   DeriveGametes(study.PairGenotypes, study.PairCount, study.RowGametes, study.RowGameteCount);
   DeriveGametes(study.ObservedGenotypes, study.ObservedCount, study.MaleGametes,
                 study.MaleGameteCount);
   DeriveGametes(study.PairGenotypes, study.PairCount, study.ColumnGametes, study.ColumnGameteCount);
 
-  ShowPunnettSquares(study);
-
-  study.LastKey = ReadKeyCode();
-  if (study.LastKey == 0) ReadKeyCode();  // the second code of an extended key
+  ShowPunnettSquares(screen, study);
+  ReadFinalKey(screen, study);
 }
 
-void RunProgram(const ProgramOptions& options) {
+void RunProgram(Console& console, const ProgramOptions& options) {
+  Screen screen(console);
   Study study;
   do {
-    RunAnalysis(study, options);
+    if (options.phenotype) {
+      RunPhenotypeAnalysis(screen, study);
+    } else {
+      RunAnalysis(screen, study, options);
+    }
   } while (study.LastKey != kEscape);
 }

@@ -3,14 +3,29 @@
 #ifndef HW_DRIVER_ANALYSIS_H_
 #define HW_DRIVER_ANALYSIS_H_
 
+#include "console/console.h"
+#include "console/screen.h"
 #include "driver/options.h"
 #include "driver/study.h"
 
-// One analysis; the key that ends it is left in study.LastKey. With the test option the report
-// is followed by the test screen.
-void RunAnalysis(Study& study, const ProgramOptions& options);
+// One analysis on `screen`; the key that ends it is left in study.LastKey. With the test option
+// the report is followed by the test screen.
+void RunAnalysis(Screen& screen, Study& study, const ProgramOptions& options);
 
-// Runs analyses until one ends with ESC.
-void RunProgram(const ProgramOptions& options);
+// The report's prompt, "Hit ENTER to draw the Punnett Square" ("Squares" for an X-linked
+// trait), without a line end.
+void WritePunnettPrompt(Screen& screen, const Study& study);
+
+// The Punnett screen of the study's alleles and gametes, up to its final prompt.
+void ShowPunnettSquares(Screen& screen, Study& study);
+
+// The key at the final prompt, into study.LastKey (an extended key's second code is taken and
+// dropped).
+void ReadFinalKey(Screen& screen, Study& study);
+
+// Runs analyses on `console` until one ends with ESC: phenotype analyses with
+// options.phenotype, else analyses of genotype counts. The end of the input, or a console that
+// fails, ends it early with SessionEnd.
+void RunProgram(Console& console, const ProgramOptions& options);
 
 #endif  // HW_DRIVER_ANALYSIS_H_

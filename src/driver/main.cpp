@@ -11,6 +11,7 @@
 #include "console/terminal.h"
 #include "driver/analysis.h"
 #include "driver/options.h"
+#include "table/table_run.h"
 
 namespace {
 
@@ -36,11 +37,21 @@ int main(int argc, char** argv) {
     case StartAction::kVersion:
       return WriteText(STDOUT_FILENO, VersionText(), 0);
     case StartAction::kRefuse:
-      return WriteText(STDERR_FILENO, RefusalText(options.unknown_option), kUsageErrorStatus);
+      return WriteText(STDERR_FILENO, RefusalText(options), kUsageErrorStatus);
+    case StartAction::kTable:
+      return RunTable(options.table);
     case StartAction::kRun:
       break;
   }
-  OpenTerminal();
-  RunProgram(options);
+  // The end of the session, wherever it happens, comes back here: the terminal is let go of
+  // and the reason reported before the program ends with its status.
+  ProcessTerminal terminal;
+  try {
+    terminal.Open();
+    RunProgram(terminal, options);
+    terminal.Flush();
+  } catch (const SessionEnd& end) {
+    return terminal.Report(end);
+  }
   return 0;
 }

@@ -1,18 +1,62 @@
 #include "driver/options.h"
 
-#include "console/text_display.h"
+#include <charconv>
+#include <system_error>
+#include <utility>
+
+#include "console/screen_text.h"
 
 #ifndef HW_VERSION
 #error "the build defines HW_VERSION"
 #endif
 
+namespace {
+
+// A level strictly between 0 and 1, written as a plain decimal number ("0.01", "1e-3").
+bool ParseLevel(std::string_view text, double& level) {
+  double value = 0;
+  const std::from_chars_result end = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (end.ec != std::errc() || end.ptr != text.data() + text.size()) return false;
+  if (!(value > 0 && value < 1)) return false;
+  level = value;
+  return true;
+}
+
+ProgramOptions Refused(ProgramOptions options, std::string problem) {
+  options.action = StartAction::kRefuse;
+  options.problem = std::move(problem);
+  return options;
+}
+
+}  // namespace
+
 ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
   ProgramOptions options;
   bool help = false;
   bool version = false;
-  for (std::string_view argument : arguments) {
-    if (argument == "--test" || argument == "-t") {
+  bool table = false;
+  bool level = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (argument == "--table") {
+      table = true;
+      if (i + 1 < arguments.size() &&
+          (arguments[i + 1] == "-" || !arguments[i + 1].starts_with('-'))) {
+        options.table.path = std::string(arguments[++i]);
+      }
+    } else if (argument == "--level") {
+      level = true;
+      if (i + 1 == arguments.size() || !ParseLevel(arguments[i + 1], options.table.level)) {
+        return Refused(options, "--level needs a number between 0 and 1" +
+                                    (i + 1 == arguments.size()
+                                         ? std::string()
+                                         : ", not '" + PrintableForm(arguments[i + 1]) + "'"));
+      }
+      ++i;
+    } else if (argument == "--test" || argument == "-t") {
       options.test_equilibrium = true;
+    } else if (argument == "--phenotype" || argument == "-p") {
+      options.phenotype = true;
     } else if (argument == "--help" || argument == "-h") {
       help = true;
     } else if (argument == "--version" || argument == "-V") {
@@ -23,57 +67,71 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
       return options;
     }
   }
+  if (level && !table && !help && !version) {
+    return Refused(options, "--level goes with --table");
+  }
+  if (options.phenotype && !help && !version) {
+    if (options.test_equilibrium) {
+      return Refused(options, "--test tests genotype counts; --phenotype asks for none");
+    }
+    if (table) return Refused(options, "--phenotype is a dialogue; --table has none");
+  }
   if (help) {
     options.action = StartAction::kHelp;
   } else if (version) {
     options.action = StartAction::kVersion;
+  } else if (table) {
+    options.action = StartAction::kTable;
   }
   return options;
 }
 
 std::string UsageText() {
   return "Usage: hardy-weinberg [--test]\n"
+         "       hardy-weinberg --phenotype\n"
+         "       hardy-weinberg --table [FILE] [--level P]\n"
          "Computes the Hardy-Weinberg equilibrium of one trait from the genotype counts\n"
-         "observed in a population, in a dialogue on the terminal.\n"
+         "observed in a population (or, with --phenotype, from how often a recessive\n"
+         "phenotype shows), in a dialogue on the terminal.\n"
          "\n"
-         "  -t, --test     after the report, test whether the counts fit the equilibrium\n"
-         "                 (chi-square, likelihood ratio and exact tests, heterozygosity)\n"
-         "  -h, --help     show this text and end\n"
-         "  -V, --version  show the version and end\n"
+         "  -t, --test      after the report, test whether the counts fit the equilibrium\n"
+         "                  (chi-square, likelihood ratio and exact tests, heterozygosity)\n"
+         "  -p, --phenotype\n"
+         "                  start instead from how often a recessive phenotype shows\n"
+         "                  (90 of 1000, 0.09, 9% or 1 in 2500): the allele and genotype\n"
+         "                  frequencies, the carriers, and the Punnett squares\n"
+         "  --table [FILE]  no dialogue: test every locus of a count table (FILE, or\n"
+         "                  standard input when FILE is - or missing) and write one\n"
+         "                  tab-separated row of results per locus to standard output,\n"
+         "                  a summary and every error to standard error\n"
+         "  --level P       the significance level of the table's summary and Bonferroni\n"
+         "                  flag (default 0.05)\n"
+         "  -h, --help      show this text and end\n"
+         "  -V, --version   show the version and end\n"
          "\n"
-         "ESC at the last prompt of an analysis ends the program.\n";
+         "ESC at the last prompt of an analysis ends the program. For example,\n"
+         "hardy-weinberg -p, then 1 in 2500 at the recessive phenotype, shows q = 0.02000\n"
+         "and the carriers 2pq = 0.03920 (1 in 25.5).\n"
+         "\n"
+         "A count table has a header row that names the genotype columns by their alleles\n"
+         "(A/A A/B B/B, or AA AB BB; A/- B/- for the males of an X-linked locus), an\n"
+         "optional first column of locus names, and one locus per line, separated by tabs,\n"
+         "commas or blanks. The count files of PLINK (.hwe, .hardy, .hardy.x) and of\n"
+         "vcftools (.hwe) are read too. For example:\n"
+         "\n"
+         "  printf 'locus MM MN NN\\nblood 298 489 213\\n' | hardy-weinberg --table\n";
 }
 
 std::string VersionText() { return std::string("hardy-weinberg ") + HW_VERSION + "\n"; }
 
-namespace {
-
-// An argument as the terminal may show it: in the printable forms of the screen (^A,
-// <U+009B>, U+FFFD), tabs and line feeds in caret form too, so that the message stays on its
-// line and no byte of it can act on the terminal.
-std::string Printable(std::string_view text) {
-  std::string shown;
-  while (!text.empty()) {
-    const Glyph glyph = FirstGlyph(text);
-    switch (glyph.kind) {
-      case GlyphKind::kText:
-        shown += glyph.Shown(text);
-        break;
-      case GlyphKind::kTab:
-        shown += "^I";
-        break;
-      case GlyphKind::kLineEnd:
-        shown += "^J";
-        break;
-    }
-    text.remove_prefix(static_cast<std::size_t>(glyph.length));
-  }
-  return shown;
+std::string RefusalText(const ProgramOptions& options) {
+  if (options.problem.empty()) return RefusalText(options.unknown_option);
+  return "hardy-weinberg: " + options.problem + "\nTry 'hardy-weinberg --help'.\n";
 }
 
-}  // namespace
-
+// The argument in its printable form, tabs and line feeds in caret form too, so that the
+// message stays on its line and no byte of it can act on the terminal.
 std::string RefusalText(std::string_view unknown_option) {
-  return "hardy-weinberg: unknown option '" + Printable(unknown_option) +
+  return "hardy-weinberg: unknown option '" + PrintableForm(unknown_option) +
          "'\nTry 'hardy-weinberg --help'.\n";
 }

@@ -1,6 +1,7 @@
 // The command line. Without arguments the program is the plain dialogue; options add the test
-// of the equilibrium or print a text and end. Parsing is pure: main() acts on the result, before
-// the terminal is touched.
+// of the equilibrium, start the dialogue from a phenotype, run the table mode instead of the
+// dialogue, or print a text and end. Parsing is pure: main() acts on the result, before the
+// terminal is touched.
 #ifndef HW_DRIVER_OPTIONS_H_
 #define HW_DRIVER_OPTIONS_H_
 
@@ -8,27 +9,40 @@
 #include <string>
 #include <string_view>
 
+#include "table/table_run.h"
+
 enum class StartAction {
   kRun,      // the dialogue
   kHelp,     // the usage text on stdout, status 0
   kVersion,  // the name and version on stdout, status 0
-  kRefuse,   // an unknown option: a message on stderr, status 2
+  kTable,    // --table: every locus of a count table, no terminal, no dialogue
+  kRefuse,   // an unknown option or a bad value: a message on stderr, status 2
 };
 
 struct ProgramOptions {
   StartAction action = StartAction::kRun;
   bool test_equilibrium = false;  // --test: every analysis gets the test screen
-  std::string unknown_option;     // the first argument not understood, for kRefuse
+  // --phenotype: every analysis starts from the frequency of a recessive phenotype.
+  bool phenotype = false;
+  TableOptions table;          // for kTable
+  std::string unknown_option;  // the first argument not understood, for kRefuse
+  std::string problem;         // for kRefuse of a known option: what is wrong with it
 };
 
 // Reads the arguments after the program name. An unknown argument anywhere refuses the whole
-// line; otherwise --help wins over --version, and both over running.
+// line, and so does a bad value; otherwise --help wins over --version, and both over running.
+// `--table` takes the next argument as its file unless it begins with '-' (a lone "-" is
+// standard input); `--level P` (0 < P < 1) goes with --table only. --phenotype goes with
+// neither --test, which tests the genotype counts that the phenotype dialogue does not ask for,
+// nor --table, which has no dialogue.
 ProgramOptions ParseOptions(std::span<const std::string_view> arguments);
 
 // The texts that main() prints for each action.
 std::string UsageText();
 std::string VersionText();
 std::string RefusalText(std::string_view unknown_option);
+// The refusal of a parsed command line: its unknown option or its problem.
+std::string RefusalText(const ProgramOptions& options);
 
 // Exit statuses of the command line's own outcomes.
 inline constexpr int kUsageErrorStatus = 2;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "entry/genotype_counts.h"
 #include "genetics/genetic_arrays.h"
 
 struct Study {
@@ -27,7 +28,9 @@ struct Study {
   int32_t PopulationSize = 0;  // at least 100; exactly 100 in percentage mode
   bool PercentMode = false;
 
-  TLongFrequencies GenotypeCounts;  // parallel to ObservedGenotypes; they sum to PopulationSize
+  // Parallel to ObservedGenotypes, whole counts or percentages as PercentMode says; they sum
+  // to PopulationSize.
+  GenotypeEntries GenotypeCounts;
   TLongFrequencies GenotypeFreq;
   TShortFrequencies AlleleFreq;
   TLongFrequencies EquilibriumFemale;  // parallel to PairGenotypes
@@ -35,7 +38,7 @@ struct Study {
 
   // The female sample of an X-linked trait, asked only when the equilibrium is tested.
   int32_t FemalePopulationSize = 0;  // 0: no female sample
-  TLongFrequencies FemaleCounts;     // parallel to PairGenotypes; they sum to the size
+  GenotypeEntries FemaleCounts;      // whole counts parallel to PairGenotypes; they sum to the size
 
   TGametes RowGametes;
   int32_t RowGameteCount = 0;

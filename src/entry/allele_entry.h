@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
+#include "console/screen.h"
 #include "genetics/genetic_arrays.h"
 
 // Empties all positions of `alleles`, then fills 1..allele_count.
-void EnterAlleles(int32_t allele_count, TAlleles& alleles);
+void EnterAlleles(Screen& screen, int32_t allele_count, TAlleles& alleles);
 
 #endif  // HW_ENTRY_ALLELE_ENTRY_H_

@@ -7,15 +7,17 @@
 #include <cstdint>
 #include <optional>
 
+#include "console/screen.h"
+#include "entry/genotype_counts.h"
 #include "genetics/genetic_arrays.h"
 
 // Asks on the current line until the answer is ENTER alone (std::nullopt: no female sample)
-// or a whole number of at least 100, as the population size of the males.
-std::optional<int32_t> EnterFemalePopulationSize();
+// or a whole number of at least 100, by the rule of the population size.
+std::optional<int32_t> EnterFemalePopulationSize(Screen& screen);
 
 // Fills female_counts 1..pair_count for the pair genotypes, the last deduced from
 // `female_population`; the screen band from row 6 down is redrawn for each attempt.
-void EnterFemaleGenotypeCounts(const TGenotypes& pair_genotypes, int32_t pair_count,
-                               TLongFrequencies& female_counts, int32_t female_population);
+void EnterFemaleGenotypeCounts(Screen& screen, const TGenotypes& pair_genotypes, int32_t pair_count,
+                               GenotypeEntries& female_counts, int32_t female_population);
 
 #endif  // HW_ENTRY_FEMALE_SAMPLE_H_

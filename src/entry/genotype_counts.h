@@ -6,22 +6,40 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/screen.h"
+#include "entry/answer_rules.h"
 #include "genetics/genetic_arrays.h"
 
-// Fills counts 1..observed_count. The screen band from row 6 down is redrawn for each attempt.
-// `population_size` and `percent_mode` are those the population-size question set.
-void EnterGenotypeCounts(const TGenotypes& observed_genotypes, int32_t observed_count, char linkage,
-                         TLongFrequencies& genotype_counts, int32_t population_size,
-                         bool percent_mode);
+// Whole counts parallel to a genotype list.
+using TWholeCounts = Positions<int64_t, MaxGenotypes>;
 
-// The same dialogue under a title of the caller's: `genotypes` 1..genotype_count are asked
-// but the last, which is deduced from `population_size`.
-void EnterCountsUnderTitle(std::string_view title, const TGenotypes& genotypes,
-                           int32_t genotype_count, TLongFrequencies& genotype_counts,
-                           int32_t population_size, bool percent_mode);
+// The values entered for a genotype list, in the unit they were entered in: whole counts that
+// add up to the population size, or percentages that add up to 100 with their fractions kept.
+struct GenotypeEntries {
+  EntryUnit unit = EntryUnit::kCount;
+  TWholeCounts counts;           // with kCount
+  TLongFrequencies percentages;  // with kPercentage
 
-// The nearest whole number, a half going to the even one (2.5 gives 2), as a 64-bit integer.
-// `value` must be finite and below 2^63 in magnitude.
-int64_t RoundHalfEven(double value);
+  // The value at `position` as a number, whichever the unit.
+  double Value(int position) const;
+  // Every position's value, as the frequencies are computed from them.
+  TLongFrequencies Values() const;
+  // Stores `value` (whole with kCount) at `position`.
+  void Set(int position, double value);
+};
+
+// Fills positions 1..observed_count of `genotype_counts` (in percentages when `percent_mode`).
+// The screen band from row 6 down is redrawn for each attempt. `population_size` and
+// `percent_mode` are those the population-size question set; 'X' as `linkage` asks for the
+// male genotypes.
+void EnterGenotypeCounts(Screen& screen, const TGenotypes& observed_genotypes,
+                         int32_t observed_count, char linkage, GenotypeEntries& genotype_counts,
+                         int32_t population_size, bool percent_mode);
+
+// The same dialogue under a title of the caller's: `genotypes` 1..genotype_count are asked but
+// the last, which is deduced from `population_size`; returns what the user confirmed.
+GenotypeEntries EnterValuesUnderTitle(Screen& screen, std::string_view title,
+                                      const TGenotypes& genotypes, int32_t genotype_count,
+                                      int32_t population_size, EntryUnit unit);
 
 #endif  // HW_ENTRY_GENOTYPE_COUNTS_H_

@@ -1,32 +1,20 @@
 #include "entry/population_size.h"
 
-#include <string_view>
-
-#include "console/keyboard.h"
-#include "console/number_text.h"
-#include "console/screen.h"
+#include "entry/ask.h"
 
 namespace {
 
 constexpr char kPrompt[] = "Population size (ENTER = 100%) ? ";
-constexpr int32_t kSmallestPopulation = 100;
+constexpr int32_t kPercentagesOf = 100;
 
 }  // namespace
 
-void EnterPopulationSize(int32_t& population_size, bool& percent_mode) {
-  for (;;) {
-    WriteAscii(kPrompt);
-    const std::string_view answer = ReadLine();
-    if (answer.empty()) {
-      population_size = 100;
-      percent_mode = true;
-      return;
-    }
-    ParsedInteger size = ParseInteger(answer);
-    if (size.error_position == 0 && size.value >= kSmallestPopulation) {
-      population_size = size.value;
-      percent_mode = false;
-      return;
-    }
-  }
+PopulationAnswer AskPopulationSize(Screen& screen, std::string_view prompt) {
+  return Ask(screen, prompt, DecidePopulationSize);
+}
+
+void EnterPopulationSize(Screen& screen, int32_t& population_size, bool& percent_mode) {
+  const PopulationAnswer answer = AskPopulationSize(screen, kPrompt);
+  percent_mode = answer.enter_alone;
+  population_size = answer.enter_alone ? kPercentagesOf : answer.size;
 }

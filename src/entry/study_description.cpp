@@ -1,12 +1,9 @@
 #include "entry/study_description.h"
 
 #include <string>
-#include <string_view>
 
-#include "console/keyboard.h"
-#include "console/number_text.h"
-#include "console/screen.h"
-#include "genetics/genetic_arrays.h"
+#include "entry/answer_rules.h"
+#include "entry/ask.h"
 
 namespace {
 
@@ -20,40 +17,34 @@ constexpr char kLinkagePrompt[] = "Sex-linked trait (y/n) ? ";
 constexpr char kDefaultSpecies[] = "Sample species";
 constexpr char kDefaultTrait[] = "sample trait";
 
-std::string_view Ask(const char* prompt) {
-  WriteAscii(prompt);
-  return ReadLine();
+void AskNames(Screen& screen, std::string& species_name, std::string& trait_name,
+              std::string& study_details) {
+  species_name = NameOrDefault(AskLine(screen, kSpeciesPrompt), kDefaultSpecies);
+  trait_name = NameOrDefault(AskLine(screen, kTraitPrompt), kDefaultTrait);
+  study_details = AskLine(screen, kDetailsPrompt);
+}
+
+// 'X' for an X-linked trait, else 'N'; then the empty line that ends the description.
+char AskLinkage(Screen& screen) {
+  const YesNo x_linked = Ask(screen, kLinkagePrompt, [](std::string_view answer) {
+    return DecideYesNo(answer, YesNo::kNo);
+  });
+  screen.LineEnd();
+  return x_linked == YesNo::kYes ? 'X' : 'N';
 }
 
 }  // namespace
 
-void EnterStudyDescription(std::string& species_name, std::string& trait_name,
+void EnterStudyDescription(Screen& screen, std::string& species_name, std::string& trait_name,
                            std::string& study_details, int32_t& allele_count, char& linkage) {
-  species_name = Ask(kSpeciesPrompt);
-  if (species_name.empty()) species_name = kDefaultSpecies;
-  trait_name = Ask(kTraitPrompt);
-  if (trait_name.empty()) trait_name = kDefaultTrait;
-  study_details = Ask(kDetailsPrompt);
+  AskNames(screen, species_name, trait_name, study_details);
+  allele_count = Ask(screen, kAllelesPrompt, DecideAlleleCount);
+  linkage = AskLinkage(screen);
+}
 
-  for (;;) {
-    ParsedInteger count = ParseInteger(Ask(kAllelesPrompt));
-    if (count.error_position == 0 && count.value >= 1 && count.value <= MaxAlleles) {
-      allele_count = count.value;
-      break;
-    }
-  }
-
-  // Only the whole answer counts: ENTER alone or one letter.
-  for (;;) {
-    const std::string_view answer = Ask(kLinkagePrompt);
-    if (answer.empty() || answer == "N" || answer == "n") {
-      linkage = 'N';
-      break;
-    }
-    if (answer == "Y" || answer == "y") {
-      linkage = 'X';
-      break;
-    }
-  }
-  WriteLineEnd();
+void EnterTwoAlleleStudyDescription(Screen& screen, std::string& species_name,
+                                    std::string& trait_name, std::string& study_details,
+                                    char& linkage) {
+  AskNames(screen, species_name, trait_name, study_details);
+  linkage = AskLinkage(screen);
 }

@@ -6,7 +6,17 @@
 #include <cstdint>
 #include <string>
 
-void EnterStudyDescription(std::string& species_name, std::string& trait_name,
+#include "console/screen.h"
+
+// Fills the five answers; `linkage` becomes 'X' for an X-linked trait, else 'N'. Ends with an
+// empty line.
+void EnterStudyDescription(Screen& screen, std::string& species_name, std::string& trait_name,
                            std::string& study_details, int32_t& allele_count, char& linkage);
+
+// The same questions but the number of alleles, for a trait of two alleles, a dominant and a
+// recessive one (the phenotype dialogue).
+void EnterTwoAlleleStudyDescription(Screen& screen, std::string& species_name,
+                                    std::string& trait_name, std::string& study_details,
+                                    char& linkage);
 
 #endif  // HW_ENTRY_STUDY_DESCRIPTION_H_

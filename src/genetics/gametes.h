@@ -6,10 +6,19 @@
 #include <cstdint>
 
 #include "genetics/genetic_arrays.h"
+#include "genetics/pair_order.h"
 
-// Takes the left half of each genotype, dropping repeats that follow one another; a male
-// genotype (right half "-") sets the list back to the single gamete "-". Never writes beyond
-// position MaxGametes.
+// The gametes that the genotypes of a list of `kind` give: from the pairs, one per allele in
+// allele order (position k is allele k); from the males, the single gamete "-" (a son's Y
+// chromosome carries no allele of an X-linked trait).
+struct GameteList {
+  TGametes gametes;
+  int count = 0;
+};
+GameteList Gametes(GenotypeKind kind, const TAlleles& alleles, int allele_count);
+
+// The same from a list that BuildGenotypeLists made, read back by ShapeOf; an empty list gives
+// count 0 and leaves `gametes` as it was. Never writes beyond position MaxGametes.
 void DeriveGametes(const TGenotypes& genotypes, int32_t count, TGametes& gametes,
                    int32_t& gamete_count);
 

@@ -1,41 +1,58 @@
 #include "genetics/genotypes.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "genetics/genetic_arrays.h"
+#include "genetics/pair_order.h"
+
+namespace {
+
+constexpr std::string_view kMaleMark = "/-";
+
+}  // namespace
+
+std::string PairName(const TAlleles& alleles, int i, int j) {
+  return alleles[i] + "/" + alleles[j];
+}
+
+std::string MaleName(const TAlleles& alleles, int i) { return alleles[i] + std::string(kMaleMark); }
 
 void BuildGenotypeLists(TAlleles alleles, int32_t allele_count, char linkage,
                         TGenotypes& observed_genotypes, TGenotypes& pair_genotypes,
                         int32_t& observed_count, int32_t& pair_count) {
   assert(allele_count >= 0 && allele_count <= MaxAlleles);
-  observed_count = 0;
-  pair_count = 0;
-  for (int i = 1; i <= allele_count; ++i) {
-    for (int j = i; j <= allele_count; ++j) {
-      ++pair_count;
-      pair_genotypes[pair_count].assign(alleles[i]).append(1, '/').append(alleles[j]);
-      if (linkage == 'X') {
-        // A male carries one allele of an X-linked trait: one genotype per allele, taken at
-        // its homozygote's place in the enumeration. The test is on positions, not symbols.
-        if (j == i) {
-          ++observed_count;
-          observed_genotypes[observed_count].assign(alleles[i]).append("/-");
-        }
-      } else {
-        ++observed_count;
-        observed_genotypes[observed_count] = pair_genotypes[pair_count];
-      }
-    }
+  const GenotypeKind observed = ObservedKind(LinkageOfFlag(linkage));
+  ForEachPair(allele_count, [&](int position, int i, int j) {
+    pair_genotypes[position] = PairName(alleles, i, j);
+    if (observed == GenotypeKind::kPairs) observed_genotypes[position] = pair_genotypes[position];
+  });
+  if (observed == GenotypeKind::kMales) {
+    // A male carries one allele of an X-linked trait: one genotype per allele, in allele order.
+    for (int i = 1; i <= allele_count; ++i) observed_genotypes[i] = MaleName(alleles, i);
   }
+  pair_count = PairCount(allele_count);
+  observed_count = GenotypeCount(observed, allele_count);
 }
 
-GenotypeHalves SplitGenotype(std::string_view genotype) {
-  const std::size_t slash = genotype.find('/');
-  if (slash == std::string_view::npos) {
-    return {std::string(), std::string(genotype)};
+ListShape ShapeOf(const TGenotypes& genotypes, int32_t count) {
+  assert(count >= 0 && count <= MaxGenotypes);
+  if (count >= 1 && genotypes[1].ends_with(kMaleMark)) {
+    return {GenotypeKind::kMales, std::min<int>(count, MaxAlleles)};
   }
-  return {std::string(genotype.substr(0, slash)), std::string(genotype.substr(slash + 1))};
+  int alleles = 0;
+  while (PairCount(alleles + 1) <= count) ++alleles;
+  return {GenotypeKind::kPairs, alleles};
+}
+
+std::string_view SymbolOf(const TGenotypes& genotypes, ListShape shape, int i) {
+  if (shape.kind == GenotypeKind::kMales) {
+    const std::string_view name = genotypes[i];
+    return name.substr(0, name.size() - kMaleMark.size());
+  }
+  const std::string_view name = genotypes[PairPosition(i, i, shape.alleles)];
+  return name.substr(0, (name.size() - 1) / 2);
 }

@@ -1,22 +1,27 @@
 #include "report/equilibrium_table.h"
 
 #include <cassert>
-#include <cstdint>
 
-#include "console/line_builder.h"
 #include "console/number_text.h"
-#include "console/screen.h"
-#include "genetics/genetic_arrays.h"
-#include "report/report_heading.h"
 
-void ShowEquilibriumTable(char linkage, const TGenotypes& genotypes,
-                          const TLongFrequencies& frequencies, int32_t count, char sex) {
+ScreenText EquilibriumTableText(Inheritance inheritance, const TGenotypes& genotypes,
+                                const TLongFrequencies& frequencies, int32_t count, Sex sex) {
   assert(count >= 0 && count <= MaxGenotypes);
-  LineBuilder line;
-  line.Append(EquilibriumHeading(linkage, sex)).WriteLine();
-  WriteLineEnd();
+  ScreenText table;
+  table.AddRow().Add(EquilibriumHeading(inheritance, sex));
+  table.AddEmptyRow();
   for (int i = 1; i <= count; ++i) {
-    line.Append("  Genotype ").AppendUserText(genotypes[i]).Append("  ");
-    line.Append(FormatFixed(frequencies[i], 5, 0)).WriteLine();
+    table.AddRow()
+        .Add("  Genotype ")
+        .AddUser(genotypes[i])
+        .Add("  ")
+        .Add(FormatFixed(frequencies[i], 5, 0));
   }
+  return table;
+}
+
+void ShowEquilibriumTable(Screen& screen, char linkage, const TGenotypes& genotypes,
+                          const TLongFrequencies& frequencies, int32_t count, char sex) {
+  screen.Show(
+      EquilibriumTableText(InheritanceOf(linkage), genotypes, frequencies, count, SexOf(sex)));
 }

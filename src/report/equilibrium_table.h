@@ -5,9 +5,17 @@
 
 #include <cstdint>
 
+#include "console/screen.h"
+#include "console/screen_text.h"
 #include "genetics/genetic_arrays.h"
+#include "report/headings.h"
 
-void ShowEquilibriumTable(char linkage, const TGenotypes& genotypes,
+// The table of `genotypes` 1..count (0 to MaxGenotypes) with their frequencies.
+ScreenText EquilibriumTableText(Inheritance inheritance, const TGenotypes& genotypes,
+                                const TLongFrequencies& frequencies, int32_t count, Sex sex);
+
+// Writes the table; `linkage` 'X' and `sex` 'M' choose the heading.
+void ShowEquilibriumTable(Screen& screen, char linkage, const TGenotypes& genotypes,
                           const TLongFrequencies& frequencies, int32_t count, char sex);
 
 #endif  // HW_REPORT_EQUILIBRIUM_TABLE_H_

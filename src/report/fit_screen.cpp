@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "console/number_text.h"
-#include "console/screen.h"
 #include "report/fit_text.h"
 
 namespace {
@@ -22,73 +21,59 @@ constexpr int kOneColumnMost = 6;
 // The figures' labels are padded to one width, so that the figures start in one column.
 constexpr int kLabelWidth = 20;
 
-void WriteBlanks(int count) {
-  for (int i = 0; i < count; ++i) WriteAscii(" ");
+constexpr char kNothingToTest[] = "Only one allele occurs in the counts: there is nothing to test.";
+
+void AddColumnHeader(TextRow& row) {
+  const int start = row.Cells();
+  row.Add("  ").Add("Genotype").PadTo(start + 2 + kNameCells);
+  row.AddRight("Observed", kObservedWidth).AddRight("Expected", kExpectedWidth);
 }
 
-void WriteRightAligned(const std::string& text, int width) {
-  WriteBlanks(width - static_cast<int>(text.size()));
-  WriteAscii(text);
+void AddTableEntry(TextRow& row, const std::string& genotype, int64_t observed, double expected) {
+  row.Add("  ");
+  // The name is the user's symbols: a symbol may show as a caret form or a stand-in of several
+  // cells, so it is padded by the cells it shows.
+  const int start = row.Cells();
+  row.AddUser(genotype).PadTo(start + kNameCells);
+  row.AddRight(IntToText(observed), kObservedWidth);
+  row.AddRight(FormatFixed(expected, 2, 0), kExpectedWidth);
 }
 
-void WriteColumnHeader() {
-  WriteAscii("  ");
-  WriteAscii("Genotype");
-  WriteBlanks(kNameCells - 8);
-  WriteRightAligned("Observed", kObservedWidth);
-  WriteRightAligned("Expected", kExpectedWidth);
+TextRow Labelled(std::string_view label) {
+  TextRow row;
+  row.Add("  ").Add(label).PadTo(kLabelWidth);
+  return row;
 }
 
-void WriteTableEntry(const std::string& genotype, int64_t observed, double expected) {
-  WriteAscii("  ");
-  // The name is the user's symbols: its cells are measured as written, since a symbol may show
-  // as a caret form or a stand-in of several cells.
-  const int start = CursorOffset();
-  Write(genotype);
-  WriteBlanks(kNameCells - (CursorOffset() - start));
-  WriteRightAligned(IntToText(observed), kObservedWidth);
-  WriteRightAligned(FormatFixed(expected, 2, 0), kExpectedWidth);
+TextRow ChiSquareLine(std::string_view label, const ChiSquare& test) {
+  TextRow row = Labelled(label);
+  row.Add(StatisticText(test.statistic)).Add(" with ");
+  row.Add(DegreesOfFreedomText(test.degrees_of_freedom)).Add(", ").Add(PValueText(test.p_value));
+  return row;
 }
 
-void WriteLabel(std::string_view label) {
-  WriteAscii("  ");
-  WriteAscii(label);
-  WriteBlanks(kLabelWidth - 2 - static_cast<int>(label.size()));
-}
-
-void WriteChiSquareLine(std::string_view label, const ChiSquare& test) {
-  WriteLabel(label);
-  WriteAscii(StatisticText(test.statistic));
-  WriteAscii(" with ");
-  WriteAscii(DegreesOfFreedomText(test.degrees_of_freedom));
-  WriteAscii(", ");
-  WriteAscii(PValueText(test.p_value));
-  WriteLineEnd();
-}
-
-void WriteExactLine(const ExactTest& exact) {
-  WriteLabel("Exact test");
-  WriteAscii(ExactPValueText(exact));
+TextRow ExactLine(const ExactTest& exact) {
+  TextRow row = Labelled("Exact test");
+  row.Add(ExactPValueText(exact));
   if (exact.method == ExactMethod::kEnumerated) {
-    WriteAscii(" over all ");
-    WriteAscii(IntToText(exact.tables));
-    WriteAscii(exact.tables == 1 ? " table" : " tables");
+    row.Add(" over all ")
+        .Add(IntToText(exact.tables))
+        .Add(exact.tables == 1 ? " table" : " tables");
   } else {
-    WriteAscii(" from ");
-    WriteAscii(IntToText(exact.tables));
-    WriteAscii(" random tables, s.e. ");
-    WriteAscii(SignificantText(exact.standard_error));
+    row.Add(" from ").Add(IntToText(exact.tables)).Add(" random tables, s.e. ");
+    row.Add(SignificantText(exact.standard_error));
   }
-  WriteLineEnd();
+  return row;
 }
 
-void WriteReading(const ExactTest& exact) {
-  WriteAscii("At the 5% level the counts ");
-  WriteAscii(exact.p_value < kSignificanceLevel ? "depart from" : "fit");
-  WriteAscii(" the equilibrium (exact ");
-  WriteAscii(ExactPValueText(exact));
-  WriteAscii(").");
-  WriteLineEnd();
+TextRow Reading(const ExactTest& exact) {
+  TextRow row;
+  row.Add("At the 5% level the counts ")
+      .Add(exact.p_value < kSignificanceLevel ? "depart from" : "fit")
+      .Add(" the equilibrium (exact ")
+      .Add(ExactPValueText(exact))
+      .Add(").");
+  return row;
 }
 
 // One class of the table: its genotype, observed and expected counts.
@@ -98,90 +83,90 @@ struct TableEntry {
   double expected;
 };
 
-void WriteTable(const TableEntry* entries, int entry_count) {
+void AddTable(ScreenText& text, const TableEntry* entries, int entry_count) {
   const int columns = entry_count <= kOneColumnMost ? 1 : 2;
   const int rows = (entry_count + columns - 1) / columns;
-  WriteColumnHeader();
+  TextRow& header = text.AddRow();
+  AddColumnHeader(header);
   if (columns == 2) {
-    WriteAscii(kColumnGap);
-    WriteColumnHeader();
+    header.Add(kColumnGap);
+    AddColumnHeader(header);
   }
-  WriteLineEnd();
   // Down the first column, then down the second: the list reads top to bottom.
   for (int row = 0; row < rows; ++row) {
+    TextRow& line = text.AddRow();
     for (int column = 0; column < columns; ++column) {
-      int i = row + column * rows;
+      const int i = row + column * rows;
       if (i >= entry_count) break;
-      if (column > 0) WriteAscii(kColumnGap);
-      WriteTableEntry(*entries[i].genotype, entries[i].observed, entries[i].expected);
+      if (column > 0) line.Add(kColumnGap);
+      AddTableEntry(line, *entries[i].genotype, entries[i].observed, entries[i].expected);
     }
-    WriteLineEnd();
   }
 }
 
-void WriteHeterozygosity(const Heterozygosity& heterozygosity) {
-  WriteLabel("Heterozygosity");
-  WriteAscii("Ho = ");
-  WriteAscii(FormatFixed(heterozygosity.observed, 5, 0));
-  WriteAscii(", He = ");
-  WriteAscii(FormatFixed(heterozygosity.expected, 5, 0));
-  WriteAscii(", F = ");
-  WriteAscii(FixationText(heterozygosity.f));
-  WriteLineEnd();
+TextRow HeterozygosityLine(const Heterozygosity& heterozygosity) {
+  TextRow row = Labelled("Heterozygosity");
+  row.Add("Ho = ").Add(FormatFixed(heterozygosity.observed, 5, 0));
+  row.Add(", He = ").Add(FormatFixed(heterozygosity.expected, 5, 0));
+  row.Add(", F = ").Add(FixationText(heterozygosity.f));
+  return row;
 }
 
-void WriteSmallExpectedNotice() {
-  WriteAscii("  Some expected counts are below 5: read the exact test, not the chi-square.");
-  WriteLineEnd();
+TextRow SmallExpectedNotice() {
+  TextRow row;
+  row.Add("  Some expected counts are below 5: read the exact test, not the chi-square.");
+  return row;
 }
 
 constexpr int kMostEntries = MaxAlleles + MaxGenotypes;
 
 }  // namespace
 
-void ShowAutosomalFit(const TGenotypes& genotypes, const AutosomalCounts& counts,
-                      const AutosomalFit& fit) {
+ScreenText AutosomalFitText(const TGenotypes& genotypes, const AutosomalCounts& counts,
+                            const AutosomalFit& fit) {
   const int genotype_count = counts.allele_count * (counts.allele_count + 1) / 2;
   assert(genotype_count >= 1 && genotype_count <= MaxGenotypes);
-  WriteAscii("Test of the equilibrium in the studied population of ");
-  WriteAscii(IntToText(fit.population));
-  WriteAscii(":");
-  WriteLineEnd();
-  WriteLineEnd();
+  ScreenText text;
+  text.AddRow()
+      .Add("Test of the equilibrium in the studied population of ")
+      .Add(IntToText(fit.population))
+      .Add(":");
+  text.AddEmptyRow();
   TableEntry entries[MaxGenotypes];
   for (int i = 1; i <= genotype_count; ++i) {
     entries[i - 1] = {&genotypes[i], counts.genotypes[i], fit.expected[i]};
   }
-  WriteTable(entries, genotype_count);
-  WriteLineEnd();
+  AddTable(text, entries, genotype_count);
+  text.AddEmptyRow();
 
   if (!fit.testable) {
-    WriteAscii("Only one allele occurs in the counts: there is nothing to test.");
-    WriteLineEnd();
-    return;
+    text.AddRow().Add(kNothingToTest);
+    return text;
   }
-  WriteChiSquareLine("Chi-square test", fit.chi_square);
-  WriteChiSquareLine("G test", fit.likelihood_ratio);
-  WriteExactLine(fit.exact);
-  WriteHeterozygosity(fit.heterozygosity);
-  if (fit.small_expected) WriteSmallExpectedNotice();
-  WriteLineEnd();
-  WriteReading(fit.exact);
+  text.AddRow(ChiSquareLine("Chi-square test", fit.chi_square));
+  text.AddRow(ChiSquareLine("G test", fit.likelihood_ratio));
+  text.AddRow(ExactLine(fit.exact));
+  text.AddRow(HeterozygosityLine(fit.heterozygosity));
+  if (fit.small_expected) text.AddRow(SmallExpectedNotice());
+  text.AddEmptyRow();
+  text.AddRow(Reading(fit.exact));
+  return text;
 }
 
-void ShowXLinkedFit(const TGenotypes& male_genotypes, const TGenotypes& female_genotypes,
-                    const XLinkedCounts& counts, const XLinkedFit& fit) {
+ScreenText XLinkedFitText(const TGenotypes& male_genotypes, const TGenotypes& female_genotypes,
+                          const XLinkedCounts& counts, const XLinkedFit& fit) {
   const int k = counts.allele_count;
   const int pair_count = k * (k + 1) / 2;
   assert(k >= 1 && k <= MaxAlleles);
+  ScreenText text;
   // With five alleles the twenty classes take ten rows: the table follows the caption at once
   // so that the screen keeps to 25 rows.
-  WriteAscii("Test of the equilibrium with ");
-  WriteAscii(IntToText(fit.males));
-  WriteAscii(fit.males == 1 ? " male and " : " males and ");
-  WriteAscii(IntToText(fit.females));
-  WriteAscii(fit.females == 1 ? " female:" : " females:");
-  WriteLineEnd();
+  text.AddRow()
+      .Add("Test of the equilibrium with ")
+      .Add(IntToText(fit.males))
+      .Add(fit.males == 1 ? " male and " : " males and ")
+      .Add(IntToText(fit.females))
+      .Add(fit.females == 1 ? " female:" : " females:");
   TableEntry entries[kMostEntries];
   int entry_count = 0;
   for (int i = 1; i <= k; ++i) {
@@ -190,43 +175,43 @@ void ShowXLinkedFit(const TGenotypes& male_genotypes, const TGenotypes& female_g
   for (int i = 1; i <= pair_count; ++i) {
     entries[entry_count++] = {&female_genotypes[i], counts.females[i], fit.expected_females[i]};
   }
-  WriteTable(entries, entry_count);
-  WriteLineEnd();
+  AddTable(text, entries, entry_count);
+  text.AddEmptyRow();
 
   if (!fit.testable) {
-    WriteAscii("Only one allele occurs in the counts: there is nothing to test.");
-    WriteLineEnd();
-    return;
+    text.AddRow().Add(kNothingToTest);
+    return text;
   }
-  WriteChiSquareLine("Chi-square test", fit.chi_square);
-  WriteExactLine(fit.exact);
-  WriteLabel("Females alone");
+  text.AddRow(ChiSquareLine("Chi-square test", fit.chi_square));
+  text.AddRow(ExactLine(fit.exact));
+  TextRow females = Labelled("Females alone");
   if (fit.females_only.testable) {
-    WriteAscii("exact ");
-    WriteAscii(ExactPValueText(fit.females_only.exact));
-    WriteAscii(", chi-square ");
-    WriteAscii(PValueText(fit.females_only.chi_square.p_value));
+    females.Add("exact ").Add(ExactPValueText(fit.females_only.exact));
+    females.Add(", chi-square ").Add(PValueText(fit.females_only.chi_square.p_value));
   } else {
-    WriteAscii("one allele only: nothing to test");
+    females.Add("one allele only: nothing to test");
   }
-  WriteLineEnd();
-  if (fit.small_expected) WriteSmallExpectedNotice();
-  WriteLineEnd();
-  WriteReading(fit.exact);
+  text.AddRow(females);
+  if (fit.small_expected) text.AddRow(SmallExpectedNotice());
+  text.AddEmptyRow();
+  text.AddRow(Reading(fit.exact));
+  return text;
 }
 
-void ShowFitNeedsCounts() {
-  WriteAscii("A test of the equilibrium needs the genotype counts: give the population size");
-  WriteLineEnd();
-  WriteAscii("instead of ENTER at \"Population size (ENTER = 100%) ?\".");
-  WriteLineEnd();
+ScreenText FitNeedsCountsText() {
+  ScreenText text;
+  text.AddRow().Add(
+      "A test of the equilibrium needs the genotype counts: give the population size");
+  text.AddRow().Add("instead of ENTER at \"Population size (ENTER = 100%) ?\".");
+  return text;
 }
 
-void ShowMaleCountsAlone() {
-  WriteAscii("Each male shows his one allele: the male counts give the allele frequencies and");
-  WriteLineEnd();
-  WriteAscii("fit them exactly, so they cannot depart from the equilibrium. A test needs the");
-  WriteLineEnd();
-  WriteAscii("female counts too: give the female population size instead of ENTER.");
-  WriteLineEnd();
+ScreenText MaleCountsAloneText() {
+  ScreenText text;
+  text.AddRow().Add(
+      "Each male shows his one allele: the male counts give the allele frequencies and");
+  text.AddRow().Add(
+      "fit them exactly, so they cannot depart from the equilibrium. A test needs the");
+  text.AddRow().Add("female counts too: give the female population size instead of ENTER.");
+  return text;
 }

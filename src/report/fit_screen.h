@@ -5,30 +5,26 @@
 #ifndef HW_REPORT_FIT_SCREEN_H_
 #define HW_REPORT_FIT_SCREEN_H_
 
-#include <cstdint>
-
+#include "console/screen_text.h"
 #include "genetics/genetic_arrays.h"
+#include "report/fit_text.h"
 #include "stats/equilibrium_fit.h"
 
-// The level at which the reading line says "fit" or "depart from".
-inline constexpr double kSignificanceLevel = 0.05;
-
 // An autosomal trait in count mode: `genotypes` are the pair genotypes, in the order of
-// `counts.genotypes`. Ends with a line end.
-void ShowAutosomalFit(const TGenotypes& genotypes, const AutosomalCounts& counts,
-                      const AutosomalFit& fit);
+// `counts.genotypes`.
+ScreenText AutosomalFitText(const TGenotypes& genotypes, const AutosomalCounts& counts,
+                            const AutosomalFit& fit);
 
 // An X-linked trait with both sexes: the male classes (`male_genotypes`, A/-) then the female
 // ones (`female_genotypes`, pair order), the joint tests and the test of the females alone.
-// Ends with a line end.
-void ShowXLinkedFit(const TGenotypes& male_genotypes, const TGenotypes& female_genotypes,
-                    const XLinkedCounts& counts, const XLinkedFit& fit);
+ScreenText XLinkedFitText(const TGenotypes& male_genotypes, const TGenotypes& female_genotypes,
+                          const XLinkedCounts& counts, const XLinkedFit& fit);
 
-// Percentage mode: a test needs the counts, and how to give them. Ends with a line end.
-void ShowFitNeedsCounts();
+// Percentage mode: a test needs the counts, and how to give them.
+ScreenText FitNeedsCountsText();
 
 // An X-linked trait with male counts alone: what they show, why they cannot depart from the
-// equilibrium, and how to give the female counts. Ends with a line end.
-void ShowMaleCountsAlone();
+// equilibrium, and how to give the female counts.
+ScreenText MaleCountsAloneText();
 
 #endif  // HW_REPORT_FIT_SCREEN_H_

@@ -10,16 +10,25 @@
 // The smallest p shown as a number; below it the text is "p < 1e-300".
 inline constexpr double kSmallestShownP = 1e-300;
 
+// The level at which the test screen reads the exact test: below it the counts depart from the
+// equilibrium.
+inline constexpr double kSignificanceLevel = 0.05;
+
 // "p = 0.6379" with four significant digits, in scientific form below 0.001 ("p = 5.355e-6"),
 // or "p < 1e-300".
 std::string PValueText(double p);
-// The exact test's p as PValueText writes it; a sampled estimate of 0 says only that p is
-// below one in the number of random tables drawn ("p < 1.000e-5"), never "p < 1e-300".
+// The exact test's p as PValueText writes it, with more digits where four would round a p below
+// kSignificanceLevel up to it (0.0499971 shows as 0.049997, not 0.05000), so that the p on the
+// screen is on the side of the level that the reading says; closer to the level than six digits
+// tell, "p < 0.05". A sampled estimate of 0 says only that p is below one in the number of
+// random tables drawn ("p < 1.000e-5"), never "p < 1e-300".
 std::string ExactPValueText(const ExactTest& exact);
-// A probability-like figure (a standard error) with four significant digits, as PValueText
+// A probability-like figure (a standard error) with `digits` significant digits, as PValueText
 // writes p, without the "p = ".
-std::string SignificantText(double value);
-// A test statistic with 4 decimals.
+std::string SignificantText(double value, int digits = 4);
+// A test statistic with 4 decimals; fewer where its text would pass 16 characters, and from
+// 10^16 on in scientific form with four significant digits ("2.306e16"), so that its line keeps
+// to 79 cells beside the longest degrees of freedom and p.
 std::string StatisticText(double statistic);
 // "1 degree of freedom", "3 degrees of freedom".
 std::string DegreesOfFreedomText(int degrees_of_freedom);

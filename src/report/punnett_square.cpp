@@ -1,86 +1,91 @@
 #include "report/punnett_square.h"
 
 #include <cassert>
-#include <cstdint>
 #include <string>
-#include <string_view>
 
-#include "console/line_builder.h"
 #include "console/number_text.h"
-#include "console/screen.h"
-#include "genetics/genetic_arrays.h"
-#include "report/report_heading.h"
 
 namespace {
 
-// Each column is 12 characters wide; the rule also spans the row-label column and both edges.
-// The widest rule (MaxGametes columns) is written from a constant, the others from its start.
-constexpr std::string_view kWidestRule =
-    "-----------------------------------------------------------------";
-static_assert(kWidestRule.size() == 12 * MaxGametes + 5);
+// Each column is 12 cells wide: 11 for its text, centred, and its bar. The row labels stand in
+// a column of 3 cells; the rule also spans it and both edges. Symbols may show in a printable
+// form of two cells (^A, ^I), so every text is centred by the cells it shows.
+constexpr int kCellText = 11;
+constexpr int kLabelText = 3;
 
-void WriteRule(int32_t column_count) {
-  assert(column_count >= 0 && column_count <= MaxGametes);
-  LineBuilder line;
-  line.Append("  ").Append(kWidestRule.substr(0, static_cast<std::size_t>(12 * column_count + 5)));
-  line.WriteLine();
+int RuleLength(int32_t column_count) { return 12 * column_count + 5; }
+
+TextRow Shown(const std::string& gamete) {
+  TextRow text;
+  text.AddUser(gamete);
+  return text;
 }
 
-// Adds the genotype that row gamete r and column gamete c form. In the male square the mother's
+TextRow Rule(int32_t column_count) {
+  TextRow rule;
+  rule.Add("  ").Add(std::string(static_cast<std::size_t>(RuleLength(column_count)), '-'));
+  return rule;
+}
+
+// The genotype that row gamete r and column gamete c form. In the male square the mother's
 // gamete (the column) comes first, as in a/-; otherwise the gamete of the lower position comes
 // first, so that both cells of a heterozygote carry its name in the pair list.
-void AppendCellGenotype(LineBuilder& line, const TGametes& column_gametes,
-                        const TGametes& row_gametes, int row, int column, char sex) {
-  const bool column_first = sex == 'M' || column <= row;
+TextRow CellGenotype(const TGametes& column_gametes, const TGametes& row_gametes, int row,
+                     int column, Sex sex) {
+  const bool column_first = sex == Sex::kMale || column <= row;
   const std::string& first = column_first ? column_gametes[column] : row_gametes[row];
   const std::string& second = column_first ? row_gametes[row] : column_gametes[column];
-  line.AppendUserText(first).Append("/").AppendUserText(second);
+  TextRow genotype;
+  genotype.AddUser(first).Add("/").AddUser(second);
+  return genotype;
 }
 
 // Gamete position k is allele k. A son's frequency is his mother's gamete alone, since the
 // row gamete carries no allele of the trait.
-double CellFrequency(const TShortFrequencies& allele_freq, int row, int column, char sex) {
-  if (sex == 'M') {
-    return allele_freq[column];
-  }
+double CellFrequency(const TShortFrequencies& allele_freq, int row, int column, Sex sex) {
+  if (sex == Sex::kMale) return allele_freq[column];
   return allele_freq[row] * allele_freq[column];
 }
 
 }  // namespace
 
-void DrawPunnettSquare(char linkage, const TShortFrequencies& allele_freq,
-                       const TGametes& column_gametes, const TGametes& row_gametes,
-                       int32_t column_count, int32_t row_count, char sex) {
+ScreenText PunnettSquareText(Inheritance inheritance, const TShortFrequencies& allele_freq,
+                             const TGametes& column_gametes, const TGametes& row_gametes,
+                             int32_t column_count, int32_t row_count, Sex sex) {
   assert(column_count >= 0 && column_count <= MaxGametes);
   assert(row_count >= 0 && row_count <= MaxGametes);
-  LineBuilder line;
-  line.Append(EquilibriumHeading(linkage, sex)).WriteLine();
-  WriteLineEnd();
+  ScreenText square;
+  square.AddRow().Add(EquilibriumHeading(inheritance, sex));
+  square.AddEmptyRow();
 
-  WriteRule(column_count);
-  line.Append("  |   |");
+  square.AddRow(Rule(column_count));
+  TextRow& header = square.AddRow();
+  header.Add("  |   |");
   for (int c = 1; c <= column_count; ++c) {
-    line.Append("     ").AppendUserText(column_gametes[c]).Append("     |");
+    header.AddCentred(Shown(column_gametes[c]), kCellText).Add("|");
   }
-  line.WriteLine();
-  WriteRule(column_count);
+  square.AddRow(Rule(column_count));
 
   for (int r = 1; r <= row_count; ++r) {
-    line.Append("  | ").AppendUserText(row_gametes[r]).Append(" |");
+    TextRow& genotypes = square.AddRow();
+    genotypes.Add("  |").AddCentred(Shown(row_gametes[r]), kLabelText).Add("|");
     for (int c = 1; c <= column_count; ++c) {
-      line.Append("    ");
-      AppendCellGenotype(line, column_gametes, row_gametes, r, c, sex);
-      line.Append("    |");
+      genotypes.AddCentred(CellGenotype(column_gametes, row_gametes, r, c, sex), kCellText)
+          .Add("|");
     }
-    line.WriteLine();
-
-    line.Append("  |   |");
+    TextRow& frequencies = square.AddRow();
+    frequencies.Add("  |   |");
     for (int c = 1; c <= column_count; ++c) {
-      line.Append(" ")
-          .Append(FormatFixed(CellFrequency(allele_freq, r, c, sex), 5, 8))
-          .Append("  |");
+      frequencies.Add(" ").Add(FormatFixed(CellFrequency(allele_freq, r, c, sex), 5, 8)).Add("  |");
     }
-    line.WriteLine();
-    WriteRule(column_count);
+    square.AddRow(Rule(column_count));
   }
+  return square;
+}
+
+void DrawPunnettSquare(Screen& screen, char linkage, const TShortFrequencies& allele_freq,
+                       const TGametes& column_gametes, const TGametes& row_gametes,
+                       int32_t column_count, int32_t row_count, char sex) {
+  screen.Show(PunnettSquareText(InheritanceOf(linkage), allele_freq, column_gametes, row_gametes,
+                                column_count, row_count, SexOf(sex)));
 }

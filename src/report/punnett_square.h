@@ -5,9 +5,21 @@
 
 #include <cstdint>
 
+#include "console/screen.h"
+#include "console/screen_text.h"
 #include "genetics/genetic_arrays.h"
+#include "report/headings.h"
 
-void DrawPunnettSquare(char linkage, const TShortFrequencies& allele_freq,
+// The square under its heading: columns 1..column_count and rows 1..row_count (at most
+// MaxGametes each). Gamete position k is allele k, whose frequency is allele_freq[k]. In the
+// male square (`sex` kMale) the row gamete carries no allele of the trait and a cell's
+// frequency is its column's.
+ScreenText PunnettSquareText(Inheritance inheritance, const TShortFrequencies& allele_freq,
+                             const TGametes& column_gametes, const TGametes& row_gametes,
+                             int32_t column_count, int32_t row_count, Sex sex);
+
+// Writes the square; `linkage` 'X' and `sex` 'M' choose the heading, `sex` 'M' the male cells.
+void DrawPunnettSquare(Screen& screen, char linkage, const TShortFrequencies& allele_freq,
                        const TGametes& column_gametes, const TGametes& row_gametes,
                        int32_t column_count, int32_t row_count, char sex);
 

@@ -5,8 +5,10 @@
 #include <cstdint>
 
 #include "genetics/genetic_arrays.h"
+#include "genetics/pair_order.h"
 #include "stats/chi_square_tail.h"
-#include "stats/exact_test.h"
+#include "stats/exact_p.h"
+#include "stats/fit_types.h"
 #include "stats/genotype_table.h"
 
 namespace {
@@ -30,13 +32,10 @@ PresentAlleles Present(const TAlleleTallies& copies, int allele_count) {
 
 TAlleleTallies CopiesInPairs(const TGenotypeTallies& genotypes, int allele_count) {
   TAlleleTallies copies;
-  for (int i = 1; i <= allele_count; ++i) {
-    for (int j = i; j <= allele_count; ++j) {
-      const int64_t count = genotypes[PairPosition(i, j, allele_count)];
-      copies[i] += count;
-      copies[j] += count;
-    }
-  }
+  ForEachPair(allele_count, [&](int position, int i, int j) {
+    copies[i] += genotypes[position];
+    copies[j] += genotypes[position];
+  });
   return copies;
 }
 
@@ -74,19 +73,15 @@ ChiSquare MakeChiSquare(double statistic, int degrees_of_freedom) {
   return {clamped, degrees_of_freedom, ChiSquareUpperTail(clamped, degrees_of_freedom)};
 }
 
-}  // namespace
-
-AutosomalFit FitAutosomal(const AutosomalCounts& counts) {
+// Everything but the exact test, and the table it tests (of the present alleles only).
+AutosomalFit FitBeforeExact(const AutosomalCounts& counts, PairTable& exact_table) {
   const int k = counts.allele_count;
   AutosomalFit fit;
   int64_t heterozygotes = 0;
-  for (int i = 1; i <= k; ++i) {
-    for (int j = i; j <= k; ++j) {
-      const int64_t count = counts.genotypes[PairPosition(i, j, k)];
-      fit.population += count;
-      if (i != j) heterozygotes += count;
-    }
-  }
+  ForEachPair(k, [&](int position, int i, int j) {
+    fit.population += counts.genotypes[position];
+    if (i != j) heterozygotes += counts.genotypes[position];
+  });
   const TAlleleTallies copies = CopiesInPairs(counts.genotypes, k);
   const PresentAlleles present = Present(copies, k);
   fit.alleles_present = present.count;
@@ -96,12 +91,10 @@ AutosomalFit FitAutosomal(const AutosomalCounts& counts) {
   TShortFrequencies p;
   for (int i = 1; i <= k; ++i) p[i] = static_cast<double>(copies[i]) / (2 * n);
   double homozygosity = 0;
-  for (int i = 1; i <= k; ++i) {
-    homozygosity += p[i] * p[i];
-    for (int j = i; j <= k; ++j) {
-      fit.expected[PairPosition(i, j, k)] = (i == j ? 1 : 2) * n * p[i] * p[j];
-    }
-  }
+  for (int i = 1; i <= k; ++i) homozygosity += p[i] * p[i];
+  ForEachPair(k, [&](int position, int i, int j) {
+    fit.expected[position] = (i == j ? 1 : 2) * n * p[i] * p[j];
+  });
   fit.heterozygosity.observed = static_cast<double>(heterozygotes) / n;
   fit.heterozygosity.expected = 1 - homozygosity;
   if (present.count < 2) return fit;
@@ -120,17 +113,15 @@ AutosomalFit FitAutosomal(const AutosomalCounts& counts) {
   const int degrees_of_freedom = present.count * (present.count - 1) / 2;
   fit.chi_square = MakeChiSquare(discrepancy.pearson, degrees_of_freedom);
   fit.likelihood_ratio = MakeChiSquare(discrepancy.likelihood, degrees_of_freedom);
-  fit.exact = ExactAutosomal(CompactPairs(counts.genotypes, k, present));
+  exact_table = CompactPairs(counts.genotypes, k, present);
   return fit;
 }
 
-namespace {
-
-// Everything but the females' own test.
-XLinkedFit JointFit(const XLinkedCounts& counts) {
+// Everything but the exact tests, and the joint table.
+XLinkedFit JointBeforeExact(const XLinkedCounts& counts, XTable& joint_table) {
   const int k = counts.allele_count;
   XLinkedFit fit;
-  for (int i = 1; i <= k * (k + 1) / 2; ++i) fit.females += counts.females[i];
+  for (int i = 1; i <= PairCount(k); ++i) fit.females += counts.females[i];
   TAlleleTallies totals = CopiesInPairs(counts.females, k);
   for (int i = 1; i <= k; ++i) {
     fit.males += counts.males[i];
@@ -147,12 +138,10 @@ XLinkedFit JointFit(const XLinkedCounts& counts) {
   for (int i = 1; i <= k; ++i) {
     p[i] = static_cast<double>(totals[i]) / static_cast<double>(chromosomes);
   }
-  for (int i = 1; i <= k; ++i) {
-    fit.expected_males[i] = n_m * p[i];
-    for (int j = i; j <= k; ++j) {
-      fit.expected_females[PairPosition(i, j, k)] = (i == j ? 1 : 2) * n_f * p[i] * p[j];
-    }
-  }
+  for (int i = 1; i <= k; ++i) fit.expected_males[i] = n_m * p[i];
+  ForEachPair(k, [&](int position, int i, int j) {
+    fit.expected_females[position] = (i == j ? 1 : 2) * n_f * p[i] * p[j];
+  });
   if (present.count < 2 || fit.females == 0) return fit;
 
   fit.testable = true;
@@ -177,17 +166,45 @@ XLinkedFit JointFit(const XLinkedCounts& counts) {
   fit.chi_square =
       MakeChiSquare(discrepancy.pearson, fit.males > 0 ? pairs - 1 : pairs - present.count);
 
-  XTable observed;
-  observed.females = CompactPairs(counts.females, k, present);
-  for (int a = 1; a <= present.count; ++a) observed.males[a] = counts.males[present.positions[a]];
-  fit.exact = ExactXLinked(observed);
+  joint_table.females = CompactPairs(counts.females, k, present);
+  for (int a = 1; a <= present.count; ++a) {
+    joint_table.males[a] = counts.males[present.positions[a]];
+  }
   return fit;
 }
 
 }  // namespace
 
-XLinkedFit FitXLinked(const XLinkedCounts& counts) {
-  XLinkedFit fit = JointFit(counts);
-  fit.females_only = FitAutosomal({counts.allele_count, counts.females});
+AutosomalFit FitAutosomal(const AutosomalCounts& counts, const ExactOptions& options) {
+  PairTable table;
+  AutosomalFit fit = FitBeforeExact(counts, table);
+  if (fit.testable) fit.exact = ExactAutosomal(table, options);
+  return fit;
+}
+
+XLinkedFit FitXLinked(const XLinkedCounts& counts, const ExactOptions& options) {
+  XTable joint_table;
+  XLinkedFit fit = JointBeforeExact(counts, joint_table);
+  PairTable female_table;
+  fit.females_only = FitBeforeExact({counts.allele_count, counts.females}, female_table);
+  // Both tests share the fit's work budget: when it cannot pay for both at full precision,
+  // the sampled ones draw fewer random tables alike.
+  ExactPlan joint;
+  ExactPlan females;
+  ExactPlan* plans[2];
+  int planned = 0;
+  if (fit.testable) {
+    joint = PlanXLinked(joint_table, options);
+    plans[planned++] = &joint;
+  }
+  if (fit.females_only.testable) {
+    females = PlanAutosomal(female_table, options);
+    plans[planned++] = &females;
+  }
+  FitWithinWork(plans, planned, options.work_budget);
+  if (fit.testable) fit.exact = ExactXLinked(joint_table, joint, options.seed);
+  if (fit.females_only.testable) {
+    fit.females_only.exact = ExactAutosomal(female_table, females, options.seed);
+  }
   return fit;
 }

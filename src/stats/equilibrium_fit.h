@@ -2,44 +2,21 @@
 // chi-square, the likelihood-ratio G, the exact test conditioned on the allele counts, and
 // heterozygosity, for an autosomal trait and for an X-linked trait sampled in both sexes.
 // Pure and deterministic: the same counts give the same figures on every platform (random
-// tables come from a fixed seed); every population the program accepts (up to 2^31 - 1) is
-// tested well within a second. Nothing to test is a result, never a NaN.
+// tables come from a seed, fixed unless the options give another); every population the program
+// accepts (up to 2^31 - 1) is tested within half a second on one core. Nothing to test is a
+// result, never a NaN. See README.md for the formulas and their sources.
 #ifndef HW_STATS_EQUILIBRIUM_FIT_H_
 #define HW_STATS_EQUILIBRIUM_FIT_H_
 
 #include <cstdint>
 
 #include "genetics/genetic_arrays.h"
-
-// Whole counts parallel to the alleles (short) and to the pair genotypes (long).
-using TAlleleTallies = Positions<int64_t, MaxAlleles>;
-using TGenotypeTallies = Positions<int64_t, MaxGenotypes>;
+#include "stats/fit_types.h"
 
 // The counts of an autosomal trait, in the program's pair order (1/1, 1/2, ..., 1/k, 2/2, ...).
 struct AutosomalCounts {
   int allele_count = 0;        // k, 1..MaxAlleles
   TGenotypeTallies genotypes;  // positions 1..k(k+1)/2
-};
-
-// A statistic with its chi-square upper-tail p-value. A p below 1e-300 may be any value down
-// to 0: the screen says "p < 1e-300" for it.
-struct ChiSquare {
-  double statistic = 0;
-  int degrees_of_freedom = 0;
-  double p_value = 1;
-};
-
-enum class ExactMethod {
-  kEnumerated,  // every table with the observed allele counts; `tables` counts them
-  kSampled,     // random tables with the observed allele counts; `tables` counts the draws
-};
-
-// The exact test: p is the total probability of the tables no more probable than the observed.
-struct ExactTest {
-  double p_value = 1;
-  ExactMethod method = ExactMethod::kEnumerated;
-  int64_t tables = 0;
-  double standard_error = 0;  // of a sampled estimate; 0 when enumerated
 };
 
 struct Heterozygosity {
@@ -49,9 +26,9 @@ struct Heterozygosity {
 };
 
 struct AutosomalFit {
-  int64_t population = 0;   // n
-  int alleles_present = 0;  // alleles with at least one copy
-  bool testable = false;    // at least two alleles present; otherwise only `expected` is set
+  int64_t population = 0;       // n
+  int alleles_present = 0;      // alleles with at least one copy
+  bool testable = false;        // at least two alleles present; otherwise only `expected` is set
   TLongFrequencies expected;    // n p_i^2 and 2n p_i p_j, pair order (0 for an absent allele)
   bool small_expected = false;  // an expected count below 5 among the present alleles' genotypes
   ChiSquare chi_square;         // over the present alleles' genotypes, k'(k'-1)/2 d.f.
@@ -60,7 +37,8 @@ struct AutosomalFit {
   Heterozygosity heterozygosity;
 };
 
-AutosomalFit FitAutosomal(const AutosomalCounts& counts);
+// `options` govern the exact test alone; the defaults are the dialogue's.
+AutosomalFit FitAutosomal(const AutosomalCounts& counts, const ExactOptions& options = {});
 
 // The counts of an X-linked trait in both sexes: one male class per allele, the female pairs
 // in pair order. With no female sample (`females` all 0) nothing is testable.
@@ -76,14 +54,15 @@ struct XLinkedFit {
   int alleles_present = 0;  // over both sexes
   bool testable = false;    // at least two alleles present and at least one female
   // p_i from all X chromosomes: (copies in males + copies in females) / (n_m + 2 n_f).
-  TShortFrequencies expected_males;  // n_m p_i
+  TShortFrequencies expected_males;   // n_m p_i
   TLongFrequencies expected_females;  // n_f p_i^2 and 2 n_f p_i p_j
   bool small_expected = false;
-  ChiSquare chi_square;  // over every male and female class, k'(k'+1)/2 - 1 d.f.
-  ExactTest exact;       // joint: conditioned on the allele totals, n_m and n_f
+  ChiSquare chi_square;       // over every male and female class, k'(k'+1)/2 - 1 d.f.
+  ExactTest exact;            // joint: conditioned on the allele totals, n_m and n_f
   AutosomalFit females_only;  // the autosomal test on the female counts alone
 };
 
-XLinkedFit FitXLinked(const XLinkedCounts& counts);
+// The joint and the females' exact tests each take `options`.
+XLinkedFit FitXLinked(const XLinkedCounts& counts, const ExactOptions& options = {});
 
 #endif  // HW_STATS_EQUILIBRIUM_FIT_H_

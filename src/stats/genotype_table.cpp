@@ -5,10 +5,6 @@
 
 #include "stats/log_factorial.h"
 
-int PairPosition(int i, int j, int allele_count) {
-  return (i - 1) * allele_count - (i - 1) * (i - 2) / 2 + (j - i + 1);
-}
-
 TAlleleTallies CopiesOf(const PairTable& table) {
   TAlleleTallies copies;
   for (int i = 1; i <= table.alleles; ++i) {
@@ -17,6 +13,15 @@ TAlleleTallies CopiesOf(const PairTable& table) {
     }
   }
   return copies;
+}
+
+XTotals TotalsOf(const XTable& table) {
+  XTotals totals{CopiesOf(table.females), 0};
+  for (int i = 1; i <= table.females.alleles; ++i) {
+    totals.copies[i] += table.males[i];
+    totals.males += table.males[i];
+  }
+  return totals;
 }
 
 double LogRatio(const PairTable& table, const PairTable& reference) {

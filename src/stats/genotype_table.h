@@ -1,6 +1,7 @@
 // Genotype tables of the alleles that occur, renumbered 1..alleles, as symmetric matrices, and
-// the ratio of Levene's probabilities of two tables with the same allele copies. The ratio is
-// formed cell by cell from log-factorial ratios, so it stays accurate at any population.
+// the ratio of the probabilities of two tables with the same allele copies under random union
+// of gametes (Levene 1949). The ratio is formed cell by cell from log-factorial ratios, so it
+// stays accurate at any population.
 #ifndef HW_STATS_GENOTYPE_TABLE_H_
 #define HW_STATS_GENOTYPE_TABLE_H_
 
@@ -8,7 +9,7 @@
 
 #include "genetics/genetic_arrays.h"
 #include "genetics/positions.h"
-#include "stats/equilibrium_fit.h"
+#include "stats/fit_types.h"
 
 struct PairTable {
   int alleles = 0;
@@ -21,11 +22,16 @@ struct XTable {
   TAlleleTallies males;
 };
 
-// The position of genotype i/j (i <= j) in the pair order of `allele_count` alleles.
-int PairPosition(int i, int j, int allele_count);
-
 // Copies of each allele: twice its homozygotes plus its heterozygotes.
 TAlleleTallies CopiesOf(const PairTable& table);
+
+// What the joint X-linked test conditions on: each allele's copies over both sexes (a male
+// carries one), and the number of males.
+struct XTotals {
+  TAlleleTallies copies;
+  int64_t males = 0;
+};
+XTotals TotalsOf(const XTable& table);
 
 // ln P(table) - ln P(reference) under Levene's formula: the factorials of the allele copies
 // cancel, leaving 2^H / (product of the cells' factorials).

@@ -13,7 +13,9 @@ namespace {
 // millisecond): the cells of most tables that are drawn at random lie below it. At and above
 // it the Stirling series is exact to far below a unit in the last place with three correction
 // terms (the next is < 1e-30).
-constexpr int64_t kTableSize = 8192;
+constexpr int64_t kTableSize = kLogFactorialTableSize;
+// Ratios whose smaller argument reaches this are formed from the Stirling series' difference.
+constexpr int64_t kStirlingRatioFrom = 1024;
 // Arguments this close are divided out as one product: most ratios of neighbouring tables.
 constexpr int64_t kProductSteps = 8;
 // The most terms of one LogFactorialRatioSum (a hypergeometric probability ratio).
@@ -30,6 +32,20 @@ const std::array<double, kTableSize>& Table() {
   return table;
 }
 
+// ln k for 1 <= k < kTableSize (another 64 KiB, filled at first use): a ratio of close, small
+// factorials is a short sum of them, with neither the logarithm of a product nor the rounding
+// of two large log-factorials.
+const std::array<double, kTableSize>& Logarithms() {
+  static const std::array<double, kTableSize> table = [] {
+    std::array<double, kTableSize> values{};
+    for (int64_t k = 1; k < kTableSize; ++k) {
+      values[static_cast<std::size_t>(k)] = std::log(static_cast<double>(k));
+    }
+    return values;
+  }();
+  return table;
+}
+
 // The Stirling series' correction to ln Gamma(z): 1/(12z) - 1/(360z^3) + 1/(1260z^5).
 double StirlingCorrection(double z) {
   const double inverse = 1.0 / z;
@@ -38,24 +54,28 @@ double StirlingCorrection(double z) {
 }
 
 // The d = a - b factors between a! and b! lie symmetrically around M = (a + b + 1) / 2; summing
-// ln(M + k) = ln M + k/M - k^2/(2M^2) + ... over them, the odd powers cancel:
-//   ln(a!/b!) = d ln M - d(d^2-1) / (24 M^2) - d(d^2-1)(3d^2-7) / (960 M^4) - ...
-// (odd in d, so it holds for a < b too). The next term is below |d| (d/M)^6 / 2000: where
-// |d| (d/M)^6 < 1e-16 this one logarithm replaces the Stirling difference (a logarithm, a log1p
-// and two divisions). Most ratios of the tables that are drawn at random are of this kind.
+// ln(M + k) = ln M + k/M - k^2/(2M^2) + ... over them, the odd powers cancel, and the sums of
+// the even powers of the k are polynomials in d (S_2 = d(d^2-1)/12, S_4 = d(d^2-1)(3d^2-7)/240,
+// S_6 = d(d^2-1)(3d^4-18d^2+31)/1344, S_8 = d(d^2-1)(5d^6-55d^4+239d^2-381)/11520):
+//   ln(a!/b!) = d ln M - S_2 / (2 M^2) - S_4 / (4 M^4) - S_6 / (6 M^6) - S_8 / (8 M^8) - ...
+// (odd in d, so it holds for a < b too). The next term is below |d| (d/M)^10 / 10^5: where
+// |d| (d/M)^10 < 1e-12 this one logarithm replaces the Stirling difference (a logarithm, a
+// log1p and two divisions). Most ratios of the tables that are drawn at random are of this kind.
 bool MidpointApplies(int64_t a, int64_t b, double d, double middle) {
-  if (a < kTableSize || b < kTableSize) return false;
-  const double d_square = d * d;
-  const double middle_square = middle * middle;
-  return std::fabs(d) * d_square * d_square * d_square <
-         1e-16 * middle_square * middle_square * middle_square;
+  if (a < kStirlingRatioFrom || b < kStirlingRatioFrom) return false;
+  const double ratio = d * d / (middle * middle);
+  const double ratio_square = ratio * ratio;
+  return std::fabs(d) * ratio_square * ratio_square * ratio < 1e-12;
 }
 
 // The terms after d ln M, given 1 / M^2.
 double MidpointCorrection(double d, double inverse_square) {
-  const double d_square = d * d;
-  return -d * (d_square - 1) * inverse_square *
-         (1.0 / 24 + (3 * d_square - 7) * inverse_square * (1.0 / 960));
+  const double d2 = d * d;
+  const double u = inverse_square;
+  return -d * (d2 - 1) * u *
+         (1.0 / 24 + u * ((3 * d2 - 7) * (1.0 / 960) +
+                          u * ((3 * d2 * d2 - 18 * d2 + 31) * (1.0 / 8064) +
+                               u * (((5 * d2 - 55) * d2 + 239) * d2 - 381) * (1.0 / 92160))));
 }
 
 }  // namespace
@@ -74,13 +94,21 @@ double LogFactorialRatio(int64_t a, int64_t b) {
   if (a == b) return 0;
   const int64_t low = std::min(a, b);
   const int64_t high = std::max(a, b);
+  if (high - low <= kProductSteps && high < kTableSize) {
+    const std::array<double, kTableSize>& logarithms = Logarithms();
+    double sum = 0;
+    for (int64_t j = low + 1; j <= high; ++j) sum += logarithms[static_cast<std::size_t>(j)];
+    return a > b ? sum : -sum;
+  }
   if (high - low <= kProductSteps) {
     // One logarithm of the product (low+1)...(high), at most (2^63)^8: far inside double range.
     double product = 1;
     for (int64_t j = low + 1; j <= high; ++j) product *= static_cast<double>(j);
     return a > b ? std::log(product) : -std::log(product);
   }
-  if (low < kTableSize) return LogFactorial(a) - LogFactorial(b);
+  // Below this the difference of two table values is exact to about 1e-12; from it on the
+  // Stirling forms, whose next term is below 1e-24 there, lose nothing to cancellation.
+  if (low < kStirlingRatioFrom) return LogFactorial(a) - LogFactorial(b);
   {
     const double d = static_cast<double>(a - b);
     const double middle = (static_cast<double>(a) + static_cast<double>(b) + 1) / 2;
@@ -109,16 +137,10 @@ double LogFactorialRatioSum(const FactorialRatio* terms, int count) {
   if (unit == 0) return 0;
   // The terms that take the midpoint form share one logarithm,
   //   sum of sign * d * ln M = unit * ln(numerator / denominator),
-  // with each M^(|sign * d / unit|) in the numerator or the denominator, and one division
-  // for all their 1 / M^2.
+  // with each M^(|sign * d / unit|) in the numerator or the denominator.
   double sum = 0;
   double numerator = 1;
   double denominator = 1;
-  double d_of[kMaxSumTerms];
-  double square_of[kMaxSumTerms];
-  int sign_of[kMaxSumTerms];
-  int shared = 0;
-  double all_squares = 1;
   for (int i = 0; i < count; ++i) {
     const FactorialRatio& term = terms[i];
     const int64_t d = term.a - term.b;
@@ -138,22 +160,7 @@ double LogFactorialRatioSum(const FactorialRatio* terms, int count) {
     } else {
       denominator *= power;
     }
-    d_of[shared] = static_cast<double>(d);
-    square_of[shared] = middle * middle;
-    sign_of[shared] = term.sign;
-    all_squares *= middle * middle;
-    ++shared;
+    sum += term.sign * MidpointCorrection(static_cast<double>(d), 1 / (middle * middle));
   }
-  if (shared > 0) {
-    const double inverse_all = 1 / (all_squares * denominator);
-    for (int i = 0; i < shared; ++i) {
-      double others = denominator;  // 1 / M_i^2 = inverse_all * (the other squares) * denominator
-      for (int j = 0; j < shared; ++j) {
-        if (j != i) others *= square_of[j];
-      }
-      sum += sign_of[i] * MidpointCorrection(d_of[i], inverse_all * others);
-    }
-    sum += static_cast<double>(unit) * std::log(numerator * (inverse_all * all_squares));
-  }
-  return sum;
+  return sum + static_cast<double>(unit) * std::log(numerator / denominator);
 }

@@ -6,12 +6,15 @@
 
 #include <cstdint>
 
+// Below this, log-factorials come from a table; at and above it, from the Stirling series.
+inline constexpr int64_t kLogFactorialTableSize = 8192;
+
 // ln(n!) for n >= 0, to a relative error of a few units in the last place.
 double LogFactorial(int64_t n);
 
 // ln(a!) - ln(b!) for a, b >= 0, to an absolute error of about 1e-16 * |a - b| * ln(max(a, b))
-// (at most 1e-11 where one argument is below 8192), not 1e-16 * ln(max(a, b)!) as the
-// difference of two LogFactorial values would be: 4e-6 at 2^31.
+// (at most 1e-12 where both are below 1024), not 1e-16 * ln(max(a, b)!) as the difference of
+// two LogFactorial values would be: 4e-6 at 2^31.
 double LogFactorialRatio(int64_t a, int64_t b);
 
 // sign * ln(a! / b!), one term of a LogFactorialRatioSum.

@@ -8,7 +8,6 @@
 
 #include "stats/log_factorial.h"
 #include "stats/pair_family.h"
-#include "stats/two_allele_exact.h"
 
 namespace {
 
@@ -225,19 +224,25 @@ int64_t DrawHomozygotes(RandomSource& random, int64_t copies, int64_t other_copi
   return RatioOfUniforms(random, family);
 }
 
-PairTable DrawTable(RandomSource& random, const TAlleleTallies& copies, int alleles) {
+namespace {
+
+// A random table is drawn allele by allele: the homozygotes of allele i against all the copies
+// after it, then its other copies' partners as a multivariate hypergeometric draw from the later
+// alleles' copies. The order of the draws is written once, here, for the draws themselves and
+// for the estimate of their work. An X-linked sample first draws its male classes.
+template <typename Draws>
+PairTable DrawPairs(Draws& draws, const TAlleleTallies& copies, int alleles) {
   PairTable table;
   table.alleles = alleles;
   TAlleleTallies left = copies;
   for (int i = 1; i < alleles; ++i) {
     int64_t rest = 0;
     for (int j = i + 1; j <= alleles; ++j) rest += left[j];
-    const int64_t homozygotes = DrawHomozygotes(random, left[i], rest);
+    const int64_t homozygotes = draws.Homozygotes(i, left[i], rest);
     table.pairs[i][i] = homozygotes;
     int64_t partners = left[i] - 2 * homozygotes;
     for (int j = i + 1; j <= alleles; ++j) {
-      const int64_t count =
-          j == alleles ? partners : DrawHypergeometric(random, partners, left[j], rest);
+      const int64_t count = j == alleles ? partners : draws.Partners(i, j, partners, left[j], rest);
       table.pairs[i][j] = count;
       table.pairs[j][i] = count;
       partners -= count;
@@ -251,22 +256,114 @@ PairTable DrawTable(RandomSource& random, const TAlleleTallies& copies, int alle
   return table;
 }
 
-XTable DrawXTable(RandomSource& random, const TAlleleTallies& totals, int alleles, int64_t males) {
+template <typename Draws>
+XTable DrawSample(Draws& draws, const XTotals& totals, int alleles) {
   XTable table;
-  TAlleleTallies female_copies = totals;
+  TAlleleTallies female_copies = totals.copies;
   int64_t rest = 0;
-  for (int i = 1; i <= alleles; ++i) rest += totals[i];
-  int64_t males_left = males;
+  for (int i = 1; i <= alleles; ++i) rest += totals.copies[i];
+  int64_t males_left = totals.males;
   for (int i = 1; i <= alleles; ++i) {
     const int64_t count =
-        i == alleles ? males_left : DrawHypergeometric(random, males_left, totals[i], rest);
+        i == alleles ? males_left : draws.Males(i, males_left, totals.copies[i], rest);
     table.males[i] = count;
     female_copies[i] -= count;
     males_left -= count;
-    rest -= totals[i];
+    rest -= totals.copies[i];
   }
-  table.females = DrawTable(random, female_copies, alleles);
+  table.females = DrawPairs(draws, female_copies, alleles);
   return table;
+}
+
+struct RandomDraws {
+  RandomSource& random;
+
+  int64_t Homozygotes(int, int64_t copies, int64_t other_copies) {
+    return DrawHomozygotes(random, copies, other_copies);
+  }
+  int64_t Partners(int, int, int64_t draws, int64_t good, int64_t total) {
+    return DrawHypergeometric(random, draws, good, total);
+  }
+  int64_t Males(int, int64_t draws, int64_t good, int64_t total) {
+    return DrawHypergeometric(random, draws, good, total);
+  }
+};
+
+// A draw by ratio of uniforms (its setup, about 1.4 tries and the odd logarithm), an item drawn
+// one by one, and a cell's share of a table's probability ratio, in walk steps (see SumWork).
+constexpr int64_t kRatioOfUniformsWork = 160;
+constexpr int64_t kItemWork = 8;
+constexpr int64_t kCellWork = 8;
+
+int64_t HypergeometricWork(int64_t draws, int64_t good, int64_t total) {
+  if (2 * draws > total) draws = total - draws;
+  if (2 * good > total) good = total - good;
+  if (draws == 0 || good == 0) return 1;
+  if (draws <= kSimulateUpTo) return draws * kItemWork;
+  if (good <= kSimulateUpTo) return good * kItemWork;
+  return kRatioOfUniformsWork;
+}
+
+int64_t HomozygotesWork(int64_t copies, int64_t other_copies) {
+  const PairFamily family{copies, other_copies};
+  if (family.Lowest() == family.Highest()) return 1;
+  const int64_t rare = std::min(copies, other_copies);
+  return rare <= kSimulateUpTo ? rare * kItemWork : kRatioOfUniformsWork;
+}
+
+// Random draws that also add up their work.
+struct CountedDraws {
+  RandomDraws draws;
+  int64_t work = 0;
+
+  int64_t Homozygotes(int i, int64_t copies, int64_t other_copies) {
+    work += HomozygotesWork(copies, other_copies);
+    return draws.Homozygotes(i, copies, other_copies);
+  }
+  int64_t Partners(int i, int j, int64_t draws_made, int64_t good, int64_t total) {
+    work += HypergeometricWork(draws_made, good, total);
+    return draws.Partners(i, j, draws_made, good, total);
+  }
+  int64_t Males(int i, int64_t draws_made, int64_t good, int64_t total) {
+    work += HypergeometricWork(draws_made, good, total);
+    return draws.Males(i, draws_made, good, total);
+  }
+};
+
+// The work of a random table is the mean over a few drawn from a seed of their own: which
+// draws go by ratio of uniforms depends on the counts drawn, and an observed table far from the
+// equilibrium would mislead.
+constexpr int kProbeTables = 32;
+constexpr uint64_t kProbeSeed = 0x776f726b;  // "work"
+
+}  // namespace
+
+PairTable DrawTable(RandomSource& random, const TAlleleTallies& copies, int alleles) {
+  RandomDraws draws{random};
+  return DrawPairs(draws, copies, alleles);
+}
+
+XTable DrawXTable(RandomSource& random, const XTotals& totals, int alleles) {
+  RandomDraws draws{random};
+  return DrawSample(draws, totals, alleles);
+}
+
+int64_t RandomTableWork(const PairTable& observed) {
+  RandomSource random(kProbeSeed);
+  CountedDraws counted{{random}};
+  const TAlleleTallies copies = CopiesOf(observed);
+  for (int probe = 0; probe < kProbeTables; ++probe) DrawPairs(counted, copies, observed.alleles);
+  const int alleles = observed.alleles;
+  return counted.work / kProbeTables + kCellWork * alleles * (alleles + 1) / 2;
+}
+
+int64_t RandomTableWork(const XTable& observed) {
+  RandomSource random(kProbeSeed);
+  CountedDraws counted{{random}};
+  const XTotals totals = TotalsOf(observed);
+  const int alleles = observed.females.alleles;
+  for (int probe = 0; probe < kProbeTables; ++probe) DrawSample(counted, totals, alleles);
+  return counted.work / kProbeTables + kCellWork * (alleles + alleles * (alleles + 1) / 2);
 }
 
 namespace {
@@ -283,34 +380,28 @@ ExactTest Estimate(int64_t no_more_probable, int64_t tables) {
 
 }  // namespace
 
-ExactTest SampleAutosomal(const PairTable& observed, int64_t tables) {
+// A random table counts when it is no more probable than the observed one, ties within the
+// tolerance included: ln P(table) - ln P(observed) <= ln(1 + kTieTolerance).
+ExactTest SampleAutosomal(const PairTable& observed, int64_t tables, uint64_t seed) {
   assert(tables > 0);
-  RandomSource random(kTableSeed);
+  RandomSource random(seed);
   const TAlleleTallies copies = CopiesOf(observed);
-  const double tolerance = std::log1p(kTieTolerance);
   int64_t no_more_probable = 0;
   for (int64_t draw = 0; draw < tables; ++draw) {
     const PairTable table = DrawTable(random, copies, observed.alleles);
-    if (LogRatio(table, observed) <= tolerance) ++no_more_probable;
+    if (LogRatio(table, observed) <= kLogTieTolerance) ++no_more_probable;
   }
   return Estimate(no_more_probable, tables);
 }
 
-ExactTest SampleXLinked(const XTable& observed, int64_t tables) {
+ExactTest SampleXLinked(const XTable& observed, int64_t tables, uint64_t seed) {
   assert(tables > 0);
-  RandomSource random(kTableSeed);
-  const int alleles = observed.females.alleles;
-  TAlleleTallies totals = CopiesOf(observed.females);
-  int64_t males = 0;
-  for (int i = 1; i <= alleles; ++i) {
-    totals[i] += observed.males[i];
-    males += observed.males[i];
-  }
-  const double tolerance = std::log1p(kTieTolerance);
+  RandomSource random(seed);
+  const XTotals totals = TotalsOf(observed);
   int64_t no_more_probable = 0;
   for (int64_t draw = 0; draw < tables; ++draw) {
-    const XTable table = DrawXTable(random, totals, alleles, males);
-    if (LogRatio(table, observed) <= tolerance) ++no_more_probable;
+    const XTable table = DrawXTable(random, totals, observed.females.alleles);
+    if (LogRatio(table, observed) <= kLogTieTolerance) ++no_more_probable;
   }
   return Estimate(no_more_probable, tables);
 }

@@ -8,13 +8,8 @@
 #include <cstdint>
 #include <random>
 
-#include "stats/equilibrium_fit.h"
+#include "stats/fit_types.h"
 #include "stats/genotype_table.h"
-
-// The seed of every sampled test: the same counts always give the same estimate.
-inline constexpr uint64_t kTableSeed = 0x4857'6571'7569'6c69;
-// Random tables behind one estimate; the standard error of p is at most 0.0016.
-inline constexpr int64_t kRandomTables = 100'000;
 
 struct RandomSource {
   std::mt19937_64 engine;
@@ -57,11 +52,18 @@ PairTable DrawTable(RandomSource& random, const TAlleleTallies& copies, int alle
 
 // A random X-linked table: the male classes as a multivariate hypergeometric draw of `males`
 // chromosomes from the totals, the females' table from the rest.
-XTable DrawXTable(RandomSource& random, const TAlleleTallies& totals, int alleles, int64_t males);
+XTable DrawXTable(RandomSource& random, const XTotals& totals, int alleles);
 
-// p = the share of `tables` random tables that are no more probable than `observed`; method
-// kSampled, with its standard error sqrt(p (1 - p) / tables).
-ExactTest SampleAutosomal(const PairTable& observed, int64_t tables);
-ExactTest SampleXLinked(const XTable& observed, int64_t tables);
+// The work of drawing one random table with the copies of `observed` and weighing it, in the
+// walk steps of SumWork: each draw by ratio of uniforms or item by item, and the probability
+// ratio; the mean over a few tables drawn from a seed of their own (a fraction of a millisecond).
+int64_t RandomTableWork(const PairTable& observed);
+int64_t RandomTableWork(const XTable& observed);
+
+// p = the share of `tables` random tables, drawn from `seed`, that are no more probable than
+// `observed` (within kTieTolerance); method kSampled, with its standard error
+// sqrt(p (1 - p) / tables).
+ExactTest SampleAutosomal(const PairTable& observed, int64_t tables, uint64_t seed = kTableSeed);
+ExactTest SampleXLinked(const XTable& observed, int64_t tables, uint64_t seed = kTableSeed);
 
 #endif  // HW_STATS_RANDOM_TABLES_H_

@@ -4,59 +4,183 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <numbers>
 
 #include "stats/log_factorial.h"
 #include "stats/pair_family.h"
-#include "stats/two_allele_exact.h"
 
 namespace {
 
-// 2^-64: terms that cannot move a double sum any more.
-constexpr double kNegligible = 5.421010862427522e-20;
+// Calls visit(c) for every c in [low, high], from the one nearest `center` outwards (center,
+// center + 1, center - 1, ...), until visit says to stop.
+template <typename Visit>
+void CenterOut(int64_t low, int64_t high, double center, Visit visit) {
+  const int64_t first = std::clamp(static_cast<int64_t>(std::llround(center)), low, high);
+  if (!visit(first)) return;
+  for (int64_t d = 1; first + d <= high || first - d >= low; ++d) {
+    if (first + d <= high && !visit(first + d)) return;
+    if (first - d >= low && !visit(first - d)) return;
+  }
+}
 
-// Walks every table: row by row, the homozygotes of allele i and then the split of its other
-// copies among the alleles after it; the last two alleles form a PairFamily. Copies still
-// free are in `free_`. Each table's weight is ln P(table) - ln P(observed), built up cell by
-// cell from log-factorial ratios (accurate at any population).
-class Enumeration {
+// count * part / whole, the expected number of `part` items among `count` drawn from `whole`.
+double Expected(int64_t count, int64_t part, int64_t whole) {
+  return whole > 0
+             ? static_cast<double>(count) * static_cast<double>(part) / static_cast<double>(whole)
+             : 0;
+}
+
+// Every table with the copies given, as partial tables: row by row the homozygotes of allele i
+// and then the split of its other copies among the alleles after it, down to the families of
+// the last two alleles (an X-linked sample first splits its males among the alleles, one copy
+// each). Each choice is visited from its expected count outwards, so that the families that
+// matter most come first: the counting pass then passes its limit soon when it will, and the
+// weighing pass fixes its scale early. The visitor carries a weight per partial table: Cell and
+// Male give it one cell on, Family takes a family and says whether to go on.
+template <typename Visitor>
+class Traversal {
  public:
-  // Counting only, stopping once the work exceeds `limit`.
-  Enumeration(const TAlleleTallies& copies, int alleles, int64_t limit)
-      : alleles_(alleles), free_(copies), counting_(true), limit_(limit) {}
-  // Weighing against `observed`.
-  Enumeration(const XTable& observed, const TAlleleTallies& copies)
-      : alleles_(observed.females.alleles),
-        free_(copies),
-        counting_(false),
-        limit_(std::numeric_limits<int64_t>::max()),
-        observed_(observed) {}
+  using Weight = typename Visitor::Weight;
 
-  void Females(double weight) { Row(1, weight); }
+  Traversal(Visitor& visitor, const TAlleleTallies& copies, int alleles)
+      : visitor_(visitor), alleles_(alleles), free_(copies) {
+    assert(alleles >= 2 && alleles <= MaxAlleles);
+  }
 
-  // The male classes first (one copy each, `males` of them), then the females' tables with
-  // the copies left.
-  void Males(int i, int64_t males, double weight) {
-    if (stopped_) return;
-    if (i == alleles_) {
+  void Females(Weight weight) { Row(1, weight); }
+
+  // `males` male classes to fill from allele i on.
+  void Males(int i, int64_t males, Weight weight) {
+    // (i >= MaxAlleles follows from the first test; it keeps the compiler from inlining the
+    // recursion past the last position.)
+    if (i >= alleles_ || i >= MaxAlleles) {
       assert(males <= free_[i]);
       free_[i] -= males;
-      Females(counting_ ? 0 : weight + LogFactorialRatio(observed_.males[i], males));
+      Females(visitor_.Male(weight, i, males));
       free_[i] += males;
       return;
     }
+    const int64_t beyond = Beyond(i);
+    CenterOut(std::max<int64_t>(0, males - beyond), std::min(males, free_[i]),
+              Expected(males, free_[i], free_[i] + beyond), [&](int64_t c) {
+                free_[i] -= c;
+                Males(i + 1, males - c, visitor_.Male(weight, i, c));
+                free_[i] += c;
+                return !stopped_;
+              });
+  }
+
+ private:
+  // Copies still free among the alleles after j.
+  int64_t Beyond(int j) const {
     int64_t beyond = 0;
-    for (int j = i + 1; j <= alleles_; ++j) beyond += free_[j];
-    for (int64_t c = std::max<int64_t>(0, males - beyond); c <= std::min(males, free_[i]); ++c) {
-      free_[i] -= c;
-      Males(i + 1, males - c, counting_ ? 0 : weight + LogFactorialRatio(observed_.males[i], c));
-      free_[i] += c;
-      if (stopped_) return;
+    for (int later = j + 1; later <= alleles_; ++later) beyond += free_[later];
+    return beyond;
+  }
+
+  void Row(int i, Weight weight) {
+    if (stopped_) return;
+    if (i == alleles_ - 1) {
+      stopped_ = !visitor_.Family(weight, PairFamily{free_[alleles_ - 1], free_[alleles_]});
+      return;
     }
+    const int64_t copies = free_[i];
+    const int64_t beyond = Beyond(i);
+    // The copies not in homozygotes must find partners among the later alleles; beyond that,
+    // every choice leads to at least one table (a sum of copies left is always even).
+    const int64_t fewest = std::max<int64_t>(0, (copies - beyond + 1) / 2);
+    // Expected homozygotes: copies^2 / (2 (copies + beyond)), as among random pairs.
+    CenterOut(fewest, copies / 2, Expected(copies, copies, 2 * (copies + beyond)),
+              [&](int64_t homozygotes) {
+                Split(i, i + 1, copies - 2 * homozygotes, visitor_.Cell(weight, i, i, homozygotes));
+                return !stopped_;
+              });
+  }
+
+  // Shares `left` copies of allele i among the alleles j, j+1, ..., as heterozygotes i/j.
+  void Split(int i, int j, int64_t left, Weight weight) {
+    if (j == alleles_) {
+      assert(left <= free_[j]);
+      free_[j] -= left;
+      Row(i + 1, visitor_.Cell(weight, i, j, left));
+      free_[j] += left;
+      return;
+    }
+    const int64_t beyond = Beyond(j);
+    CenterOut(std::max<int64_t>(0, left - beyond), std::min(left, free_[j]),
+              Expected(left, free_[j], free_[j] + beyond), [&](int64_t c) {
+                free_[j] -= c;
+                Split(i, j + 1, left - c, visitor_.Cell(weight, i, j, c));
+                free_[j] += c;
+                return !stopped_;
+              });
+  }
+
+  Visitor& visitor_;
+  const int alleles_;
+  TAlleleTallies free_;
+  bool stopped_ = false;
+};
+
+// The counting pass: no weights, only the work of each family's sums.
+class WorkCounter {
+ public:
+  struct Weight {};
+
+  explicit WorkCounter(int64_t limit) : limit_(limit) {}
+
+  Weight Cell(Weight, int, int, int64_t) const { return {}; }
+  Weight Male(Weight, int, int64_t) const { return {}; }
+  bool Family(Weight, const PairFamily& family) {
+    work_ += kFamilyWork + SumWork(family);
+    return work_ <= limit_;
   }
 
   int64_t Work() const { return work_; }
+
+ private:
+  const int64_t limit_;
+  int64_t work_ = 0;
+};
+
+// The weighing pass. A partial table's weight is ln P(table) - ln P(observed), built up cell by
+// cell from log-factorial ratios (accurate at any population); each family is summed in units of
+// its most probable table and added to the totals at that table's weight.
+class Weigher {
+  static constexpr int64_t kSmallCell = 1024;
+
+ public:
+  using Weight = double;
+
+  explicit Weigher(const XTable& observed) : observed_(observed) {}
+
+  double Cell(double weight, int i, int j, int64_t count) const {
+    const int64_t observed = observed_.females.pairs[i][j];
+    // Small cells from the table of log-factorials alone (to 1e-12), the others as ratios.
+    weight += std::max(observed, count) < kSmallCell ? LogFactorial(observed) - LogFactorial(count)
+                                                     : LogFactorialRatio(observed, count);
+    if (i != j) weight += static_cast<double>(count - observed) * std::numbers::ln2;
+    return weight;
+  }
+  double Male(double weight, int i, int64_t count) const {
+    return weight + LogFactorialRatio(observed_.males[i], count);
+  }
+
+  bool Family(double weight, const PairFamily& family) {
+    const int b = observed_.females.alleles;
+    const int a = b - 1;
+    tables_ += family.Count();
+    const FamilyWindow window = WindowOf(family);
+    const int64_t mode = window.mode;
+    const double mode_weight =
+        Cell(Cell(Cell(weight, a, a, mode), a, b, family.Heterozygotes(mode)), b, b,
+             family.SecondHomozygotes(mode));
+    // The observed table is e^-mode_weight as probable as this family's most probable one.
+    const FamilySums sums = SumFamily(family, window, -mode_weight);
+    AddToTotal(mode_weight, sums.total);
+    numerator_ += sums.at_most;
+    return true;
+  }
 
   ExactTest Result() const {
     ExactTest test;
@@ -71,78 +195,6 @@ class Enumeration {
   }
 
  private:
-  double CellWeight(int i, int j, int64_t count) const {
-    const int64_t observed = observed_.females.pairs[i][j];
-    double weight = LogFactorialRatio(observed, count);
-    if (i != j) weight += static_cast<double>(count - observed) * std::numbers::ln2;
-    return weight;
-  }
-
-  void Row(int i, double weight) {
-    if (stopped_) return;
-    if (i == alleles_ - 1) {
-      Family(weight);
-      return;
-    }
-    const int64_t copies = free_[i];
-    int64_t beyond = 0;
-    for (int j = i + 1; j <= alleles_; ++j) beyond += free_[j];
-    // The copies not in homozygotes must find partners among the later alleles; beyond that,
-    // every choice leads to at least one table (a sum of copies left is always even).
-    const int64_t fewest = std::max<int64_t>(0, (copies - beyond + 1) / 2);
-    for (int64_t homozygotes = fewest; 2 * homozygotes <= copies; ++homozygotes) {
-      const double row_weight = counting_ ? 0 : weight + CellWeight(i, i, homozygotes);
-      Split(i, i + 1, copies - 2 * homozygotes, row_weight);
-      if (stopped_) return;
-    }
-  }
-
-  // Shares `left` copies of allele i among the alleles j, j+1, ..., as heterozygotes i/j.
-  void Split(int i, int j, int64_t left, double weight) {
-    if (j == alleles_) {
-      assert(left <= free_[j]);
-      free_[j] -= left;
-      Row(i + 1, counting_ ? 0 : weight + CellWeight(i, j, left));
-      free_[j] += left;
-      return;
-    }
-    int64_t beyond = 0;
-    for (int later = j + 1; later <= alleles_; ++later) beyond += free_[later];
-    for (int64_t c = std::max<int64_t>(0, left - beyond); c <= std::min(left, free_[j]); ++c) {
-      free_[j] -= c;
-      Split(i, j + 1, left - c, counting_ ? 0 : weight + CellWeight(i, j, c));
-      free_[j] += c;
-      if (stopped_) return;
-    }
-  }
-
-  void Family(double weight) {
-    const int a = alleles_ - 1;
-    const int b = alleles_;
-    const PairFamily family{free_[a], free_[b]};
-    tables_ += family.Count();
-    if (counting_) {
-      work_ += family.Count() + kFamilyWork;
-      if (work_ > limit_) stopped_ = true;
-      return;
-    }
-    // The family is summed in units of its most probable table, whose weight is `mode_weight`;
-    // its terms that are no more probable than the observed table are those at most
-    // e^(tolerance - mode_weight), and a term is negligible once it is below 2^-64 of the
-    // observed table too.
-    const int64_t mode = family.Mode();
-    const double mode_weight = weight + CellWeight(a, a, mode) +
-                               CellWeight(a, b, family.Heterozygotes(mode)) +
-                               CellWeight(b, b, family.SecondHomozygotes(mode));
-    const double threshold = std::exp(std::log1p(kTieTolerance) - mode_weight);
-    const double floor = kNegligible * std::exp(-mode_weight);
-    const FamilySums sums = SumFromMode(family, mode, threshold, floor);
-    AddToTotal(mode_weight, sums.total);
-    if (sums.at_most_threshold > 0) {
-      numerator_ += std::exp(mode_weight + std::log(sums.at_most_threshold));
-    }
-  }
-
   // The total may exceed the observed table's probability by any factor: it is kept as
   // scaled_total_ * e^scale_, with the scale at the largest family weight so far.
   void AddToTotal(double weight, double value) {
@@ -157,14 +209,8 @@ class Enumeration {
     }
   }
 
-  const int alleles_;
-  TAlleleTallies free_;
-  const bool counting_;
-  const int64_t limit_;
-  XTable observed_;
-  bool stopped_ = false;
+  const XTable& observed_;
   int64_t tables_ = 0;
-  int64_t work_ = 0;
   // In units of the observed table's probability: every term here is at most 1 + tolerance.
   double numerator_ = 0;
   double scaled_total_ = 0;
@@ -174,36 +220,28 @@ class Enumeration {
 }  // namespace
 
 int64_t AutosomalEnumerationWork(const TAlleleTallies& copies, int alleles, int64_t limit) {
-  Enumeration enumeration(copies, alleles, limit);
-  enumeration.Females(0);
-  return enumeration.Work();
+  WorkCounter counter(limit);
+  Traversal<WorkCounter>(counter, copies, alleles).Females({});
+  return counter.Work();
 }
 
-int64_t XLinkedEnumerationWork(const TAlleleTallies& totals, int alleles, int64_t males,
-                               int64_t limit) {
-  Enumeration enumeration(totals, alleles, limit);
-  enumeration.Males(1, males, 0);
-  return enumeration.Work();
+int64_t XLinkedEnumerationWork(const XTotals& totals, int alleles, int64_t limit) {
+  WorkCounter counter(limit);
+  Traversal<WorkCounter>(counter, totals.copies, alleles).Males(1, totals.males, {});
+  return counter.Work();
 }
 
 ExactTest EnumerateAutosomal(const PairTable& observed) {
-  assert(observed.alleles >= 2);
   XTable table;
   table.females = observed;
-  Enumeration enumeration(table, CopiesOf(observed));
-  enumeration.Females(0);
-  return enumeration.Result();
+  Weigher weigher(table);
+  Traversal<Weigher>(weigher, CopiesOf(observed), observed.alleles).Females(0);
+  return weigher.Result();
 }
 
 ExactTest EnumerateXLinked(const XTable& observed) {
-  assert(observed.females.alleles >= 2);
-  TAlleleTallies totals = CopiesOf(observed.females);
-  int64_t males = 0;
-  for (int i = 1; i <= observed.females.alleles; ++i) {
-    totals[i] += observed.males[i];
-    males += observed.males[i];
-  }
-  Enumeration enumeration(observed, totals);
-  enumeration.Males(1, males, 0);
-  return enumeration.Result();
+  const XTotals totals = TotalsOf(observed);
+  Weigher weigher(observed);
+  Traversal<Weigher>(weigher, totals.copies, observed.females.alleles).Males(1, totals.males, 0);
+  return weigher.Result();
 }

@@ -1,15 +1,13 @@
-// The exact test of two alleles, conditioned on their copies: a walk from the most probable
-// table with term ratios that stops where further terms no longer change the sums. Its cost
-// grows with the square root of the population; logarithms keep every magnitude in range.
+// The exact test of two alleles, conditioned on their copies, over every table of the one
+// family they form (Levene 1949; Wigginton, Cutler and Abecasis 2005 compute the same p by
+// another recurrence). Its cost grows with the square root of the population; logarithms keep
+// every magnitude in range, so that p keeps its digits far out in the tails.
 #ifndef HW_STATS_TWO_ALLELE_EXACT_H_
 #define HW_STATS_TWO_ALLELE_EXACT_H_
 
 #include <cstdint>
 
-#include "stats/equilibrium_fit.h"
-
-// Two probabilities within this relative distance of each other count as equal.
-inline constexpr double kTieTolerance = 1e-9;
+#include "stats/fit_types.h"
 
 // p = the total probability of the tables no more probable than the observed one; method
 // kEnumerated, `tables` = every table with these copy counts.

@@ -1,4 +1,4 @@
-// UpperCaseAscii, ReplaceFirst.
+// ReplaceFirst.
 #include "console/string_ops.h"
 
 #include <gtest/gtest.h>
@@ -6,15 +6,6 @@
 #include <string>
 
 namespace {
-
-TEST(UpperCaseAscii, OnlyLowerCaseAsciiLettersChange) {
-  EXPECT_EQ(UpperCaseAscii(""), "");
-  EXPECT_EQ(UpperCaseAscii("y"), "Y");
-  EXPECT_EQ(UpperCaseAscii("Yes, no 09 az AZ `{@["), "YES, NO 09 AZ AZ `{@[");
-  // Bytes above 127 and control bytes stay, and an embedded zero byte is kept.
-  const std::string bytes("\xe9\xfc\t\0a", 5);
-  EXPECT_EQ(UpperCaseAscii(bytes), std::string("\xe9\xfc\t\0A", 5));
-}
 
 struct ReplaceCase {
   const char* text;

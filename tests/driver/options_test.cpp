@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +14,7 @@ struct OptionsCase {
   StartAction action;
   bool test_equilibrium;
   std::string_view unknown_option;
+  bool phenotype = false;
 };
 
 TEST(OptionsTest, ReadsTheCommandLine) {
@@ -33,6 +36,18 @@ TEST(OptionsTest, ReadsTheCommandLine) {
       {{"test"}, StartAction::kRefuse, false, "test"},
       {{"-T"}, StartAction::kRefuse, false, "-T"},
       {{"--test=1"}, StartAction::kRefuse, false, "--test=1"},
+      // The phenotype dialogue, alone: the test option needs counts that it does not ask for,
+      // and the table mode has no dialogue (their refusals below).
+      {{"--phenotype"}, StartAction::kRun, false, "", true},
+      {{"-p"}, StartAction::kRun, false, "", true},
+      {{"-p", "--test"}, StartAction::kRefuse, true, "", true},
+      {{"-t", "--phenotype"}, StartAction::kRefuse, true, "", true},
+      {{"--table", "-p"}, StartAction::kRefuse, false, "", true},
+      // The texts still win: the pair only stops a run.
+      {{"-p", "-t", "--help"}, StartAction::kHelp, true, "", true},
+      {{"-V", "-p", "-t"}, StartAction::kVersion, true, "", true},
+      {{"-p", "-t", "-x"}, StartAction::kRefuse, true, "-x", true},
+      {{"-P"}, StartAction::kRefuse, false, "-P"},
   };
   for (const OptionsCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -40,8 +55,77 @@ TEST(OptionsTest, ReadsTheCommandLine) {
     EXPECT_EQ(options.action, c.action);
     if (c.action != StartAction::kRefuse) {
       EXPECT_EQ(options.test_equilibrium, c.test_equilibrium);
+      EXPECT_EQ(options.phenotype, c.phenotype);
     }
     EXPECT_EQ(options.unknown_option, c.unknown_option);
+  }
+}
+
+TEST(OptionsTest, ReadsTheTableMode) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    StartAction action;
+    std::string_view path;
+    double level;
+    std::string_view refusal;
+  } cases[] = {
+      {{"--table"}, StartAction::kTable, "", 0.05, ""},
+      {{"--table", "-"}, StartAction::kTable, "-", 0.05, ""},
+      {{"--table", "counts.tsv"}, StartAction::kTable, "counts.tsv", 0.05, ""},
+      {{"--table", "--level", "0.01"}, StartAction::kTable, "", 0.01, ""},
+      {{"--level", "1e-3", "--table", "x"}, StartAction::kTable, "x", 0.001, ""},
+      // An argument that begins with '-' is no file of --table.
+      {{"--table", "-t"}, StartAction::kTable, "", 0.05, ""},
+      {{"--table", "--help"}, StartAction::kHelp, "", 0.05, ""},
+      {{"--table", "a", "b"},
+       StartAction::kRefuse,
+       "a",
+       0.05,
+       "hardy-weinberg: unknown option 'b'\nTry 'hardy-weinberg --help'.\n"},
+      {{"--table", "--level", "1"},
+       StartAction::kRefuse,
+       "",
+       0.05,
+       "hardy-weinberg: --level needs a number between 0 and 1, not '1'\n"
+       "Try 'hardy-weinberg --help'.\n"},
+      {{"--table", "--level", "0"},
+       StartAction::kRefuse,
+       "",
+       0.05,
+       "hardy-weinberg: --level needs a number between 0 and 1, not '0'\n"
+       "Try 'hardy-weinberg --help'.\n"},
+      {{"--table", "--level", "0.05x"},
+       StartAction::kRefuse,
+       "",
+       0.05,
+       "hardy-weinberg: --level needs a number between 0 and 1, not '0.05x'\n"
+       "Try 'hardy-weinberg --help'.\n"},
+      {{"--table", "--level", "nan"},
+       StartAction::kRefuse,
+       "",
+       0.05,
+       "hardy-weinberg: --level needs a number between 0 and 1, not 'nan'\n"
+       "Try 'hardy-weinberg --help'.\n"},
+      {{"--table", "--level"},
+       StartAction::kRefuse,
+       "",
+       0.05,
+       "hardy-weinberg: --level needs a number between 0 and 1\nTry 'hardy-weinberg --help'.\n"},
+      {{"--level", "0.01"},
+       StartAction::kRefuse,
+       "",
+       0.01,
+       "hardy-weinberg: --level goes with --table\nTry 'hardy-weinberg --help'.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const ProgramOptions options = ParseOptions(c.arguments);
+    EXPECT_EQ(options.action, c.action);
+    EXPECT_EQ(options.table.path, c.path);
+    EXPECT_EQ(options.table.level, c.level);
+    if (c.action == StartAction::kRefuse) {
+      EXPECT_EQ(RefusalText(options), c.refusal);
+    }
   }
 }
 
@@ -55,6 +139,22 @@ TEST(OptionsTest, TextsNameTheProgram) {
   EXPECT_TRUE(VersionText().starts_with("hardy-weinberg ")) << VersionText();
   EXPECT_TRUE(VersionText().ends_with("\n"));
   EXPECT_NE(UsageText().find("--test"), std::string::npos);
+  EXPECT_NE(UsageText().find("-p, --phenotype"), std::string::npos);
+  const std::string_view with_test[] = {"-p", "-t"};
+  EXPECT_EQ(RefusalText(ParseOptions(with_test)),
+            "hardy-weinberg: --test tests genotype counts; --phenotype asks for none\n"
+            "Try 'hardy-weinberg --help'.\n");
+  const std::string_view with_table[] = {"--phenotype", "--table", "counts.tsv"};
+  EXPECT_EQ(RefusalText(ParseOptions(with_table)),
+            "hardy-weinberg: --phenotype is a dialogue; --table has none\n"
+            "Try 'hardy-weinberg --help'.\n");
+  // No line of the usage text wraps on a terminal of 80 columns.
+  const std::string usage_text = UsageText();
+  std::string_view usage = usage_text;
+  for (std::size_t end; (end = usage.find('\n')) != std::string_view::npos;) {
+    EXPECT_LE(end, 80u) << usage.substr(0, end);
+    usage.remove_prefix(end + 1);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Line input, cursor moves and key codes of the console, on a pseudo-terminal through
-// line_probe: every line the probe reads comes back as "[line]" on the next row.
+// Line input and cursor moves of the console as a terminal shows them, on a pseudo-terminal
+// through line_probe: every line the probe reads comes back as "[line]" on the next row. What a
+// line holds and the codes of keys are checked in-process (tests/console).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,40 +169,6 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"LeadingMarkOnABlank", kAcute + "Z", " " + kAcute + "Z", "[" + kAcute + "Z]"},
         EditCase{"BackspaceRemovesALeadingMark", kAcute + "\x7fZ", "Z", "[Z]"}),
     CaseName());
-
-// What the line holds is what was typed, byte for byte, whatever its echo showed.
-struct BytesCase {
-  const char* name;
-  std::string typed;  // before ENTER
-  std::string hex;
-};
-
-class LineBytesTest : public testing::TestWithParam<BytesCase> {};
-
-TEST_P(LineBytesTest, TheLineKeepsTheTypedBytes) {
-  const BytesCase& c = GetParam();
-  PtySession probe(HW_LINE_PROBE_PATH);
-  probe.Type(c.typed + "\r");
-  ASSERT_TRUE(probe.WaitUntil([&] { return !probe.Row(2).empty(); }, "the line written back"));
-  probe.Type("hex\r");
-  ASSERT_TRUE(probe.WaitForRow(4, "[hex]"));
-  ASSERT_TRUE(probe.WaitForRow(5, c.hex));
-}
-
-INSTANTIATE_TEST_SUITE_P(Console, LineBytesTest,
-                         testing::Values(BytesCase{"C1Control",
-                                                   "Mus\xc2\x9b"
-                                                   "2J",
-                                                   "4D 75 73 C2 9B 32 4A"},
-                                         // A one-byte allele symbol may be any byte.
-                                         BytesCase{"LoneInvalidByte", "\xff", "FF"},
-                                         BytesCase{"LoneContinuationByte", "\x9b", "9B"},
-                                         BytesCase{"OverlongEsc", "\xe0\x80\x9b", "E0 80 9B"},
-                                         BytesCase{"CutShortThenBackspace", "a\xe2\x82\x7fZ",
-                                                   "61 E2 5A"},
-                                         BytesCase{"CutShortAtTheEnd", "a\xe2\x82", "61 E2 82"},
-                                         BytesCase{"CombiningMark", "e" + kAcute, "65 CC 81"}),
-                         CaseName());
 
 // The widths hold whatever locale the environment names.
 TEST(LineEditing, WideAndCombiningCharactersAreErasedWhole) {
@@ -418,36 +385,6 @@ TEST(LineEditing, ClearAfterAnIgnoredMoveClearsTheRestOfTheCurrentLine) {
   probe.Type(commands + "\r");
   ASSERT_TRUE(probe.WaitForScreen({"mo**", "[" + commands + "]"}, {5, 1}));
 }
-
-// --- Key codes --------------------------------------------------------------------------
-
-struct KeyCase {
-  const char* name;
-  std::string typed;
-  std::string codes;
-};
-
-class KeyCodeTest : public testing::TestWithParam<KeyCase> {};
-
-TEST_P(KeyCodeTest, ReadKeyCodeGivesTheCodes) {
-  const KeyCase& c = GetParam();
-  PtySession probe(HW_LINE_PROBE_PATH);
-  probe.Type("key\r");
-  ASSERT_TRUE(probe.WaitForRow(2, "[key]"));
-  probe.Type(c.typed);
-  ASSERT_TRUE(probe.WaitForScreen({"key", "[key]", c.codes}, {1, 4}));
-  // The key was read whole: nothing of it reaches the next line.
-  probe.Type("ok\r");
-  ASSERT_TRUE(probe.WaitForScreen({"key", "[key]", c.codes, "ok", "[ok]"}, {1, 6}));
-}
-
-INSTANTIATE_TEST_SUITE_P(Console, KeyCodeTest,
-                         testing::Values(KeyCase{"F1", "\x1bOP", "0 59"},
-                                         KeyCase{"Up", "\x1b[A", "0 72"},
-                                         KeyCase{"LoneEsc", "\x1b", "27"},
-                                         KeyCase{"Enter", "\r", "13"},
-                                         KeyCase{"Letter", "a", "97"}),
-                         CaseName());
 
 // --- The end of a run -------------------------------------------------------------------
 

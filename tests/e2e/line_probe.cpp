@@ -13,7 +13,6 @@
 #include <sstream>
 #include <string>
 
-#include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 
@@ -21,50 +20,62 @@ namespace {
 
 std::string previous_line;
 
-void WriteHex(const std::string& line) {
+void WriteHex(Screen& screen, const std::string& line) {
   for (std::size_t i = 0; i < line.size(); ++i) {
     char hex[4];
     std::snprintf(hex, sizeof hex, i == 0 ? "%02X" : " %02X", static_cast<unsigned char>(line[i]));
-    Write(hex);
+    screen.Write(hex);
   }
-  WriteLineEnd();
+  screen.LineEnd();
 }
 
-void RunCommand(const std::string& command) {
+void RunCommand(Screen& screen, const std::string& command) {
   int column = 0;
   int row = 0;
   char rest = 0;
   if (std::sscanf(command.c_str(), "move %d %d%c", &column, &row, &rest) == 2) {
-    MoveCursor(column, row);
-    Write("*");
+    screen.MoveCursor(column, row);
+    screen.Write("*");
   } else if (command == "clear") {
-    ClearToLineEnd();
+    screen.ClearToLineEnd();
   } else if (command == "key") {
-    int code = ReadKeyCode();
-    Write(std::to_string(code));
+    int code = screen.ReadKeyCode();
+    screen.Write(std::to_string(code));
     if (code == 0) {
-      Write(" ");
-      Write(std::to_string(ReadKeyCode()));
+      screen.Write(" ");
+      screen.Write(std::to_string(screen.ReadKeyCode()));
     }
-    WriteLineEnd();
+    screen.LineEnd();
   } else if (command == "hex") {
-    WriteHex(previous_line);
+    WriteHex(screen, previous_line);
+  }
+}
+
+void Probe(Screen& screen) {
+  for (;;) {
+    const std::string line(screen.ReadLine());
+    screen.Write("[");
+    screen.Write(line);
+    screen.Write("]");
+    screen.LineEnd();
+    if (line == "quit") return;
+    std::istringstream commands(line);
+    for (std::string command; std::getline(commands, command, ';');) RunCommand(screen, command);
+    previous_line = line;
   }
 }
 
 }  // namespace
 
 int main() {
-  OpenTerminal();
-  for (;;) {
-    const std::string line(ReadLine());
-    Write("[");
-    Write(line);
-    Write("]");
-    WriteLineEnd();
-    if (line == "quit") return 0;
-    std::istringstream commands(line);
-    for (std::string command; std::getline(commands, command, ';');) RunCommand(command);
-    previous_line = line;
+  ProcessTerminal terminal;
+  try {
+    terminal.Open();
+    Screen screen(terminal);
+    Probe(screen);
+    terminal.Flush();
+  } catch (const SessionEnd& end) {
+    return terminal.Report(end);
   }
+  return 0;
 }

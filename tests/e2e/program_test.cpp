@@ -1,5 +1,8 @@
-// The program as a whole on a pseudo-terminal: the introduction screen, the end of an analysis
-// (ESC ends, any other key restarts), and every way out leaving the terminal as it was.
+// The program as a whole on a pseudo-terminal: the introduction screen in its colours, ESC at
+// the end leaving the screen in place, every way out (signals, the end of the input) leaving
+// the terminal as it was, job control, dumb terminals, the echo of unsafe answers, and pipes
+// left non-blocking. How the dialogue goes on after the final key is checked in-process
+// (tests/driver).
 #include <signal.h>
 #include <termios.h>
 
@@ -78,32 +81,6 @@ TEST_F(ProgramTest, EscapeAtTheFinalPromptEndsWithTheScreenLeftInPlace) {
   std::optional<termios> after = session().CurrentSettings();
   ASSERT_TRUE(after.has_value());
   EXPECT_TRUE(SameTerminalSettings(before, *after));
-}
-
-// Any key but ESC starts the next analysis on a cleared screen; a key without a character
-// sends two codes, and the second must not leak into the next analysis as a typed answer.
-TEST_F(ProgramTest, OtherKeysRestartOnAClearedScreen) {
-  struct Restart {
-    const char* name;
-    const char* bytes;
-  };
-  const Restart restarts[] = {{"F1", "\x1bOP"},
-                              {"Up", "\x1b[A"},
-                              {"Linux F1", "\x1b[[A"},
-                              {"letter", "x"},
-                              {"ENTER", "\r"}};
-  Start();
-  for (const Restart& restart : restarts) {
-    SCOPED_TRACE(restart.name);
-    RunShortAnalysis();
-    session().Type(restart.bytes);
-    ASSERT_TRUE(WaitForPrompt(session(), kSpeciesPrompt));
-    for (int row = 1; row <= static_cast<int>(kFirstScreen.size()); ++row) {
-      EXPECT_EQ(session().Row(row), kFirstScreen[row - 1]) << "row " << row;
-    }
-    for (int row = 11; row <= session().rows(); ++row) EXPECT_EQ(session().Row(row), "");
-    EXPECT_EQ(session().Cursor(), (Position{26, 10}));
-  }
 }
 
 TEST_F(ProgramTest, CtrlCRestoresTheTerminalAndEndsWithSigint) {
@@ -337,27 +314,6 @@ TEST(ProgramInputTest, NonBlockingPipesAreWaitedFor) {
   EXPECT_EQ(*non_blocking.status, ExitStatus::Code(0));
   EXPECT_EQ(non_blocking.err, "");
   EXPECT_TRUE(non_blocking.out == blocking.out) << "the outputs differ";
-}
-
-// Piped answers are written back in the same safe form as typed ones, and the transcript
-// carries no byte of them that could act on a terminal or break UTF-8.
-TEST(ProgramInputTest, TheTranscriptShowsUnsafeAnswersSafely) {
-  const std::string kReplacement = "\xef\xbf\xbd";
-  const std::string input =
-      "Mus\xc2\x9b"
-      "2J\nf\xed\xa0\x80r\n\n1\nn\n\xff\n\n\n\n\x1b";
-  PipeRun run = RunWithPipes(kProgram, input);
-  ASSERT_TRUE(run.status.has_value());
-  EXPECT_EQ(*run.status, ExitStatus::Code(0)) << run.err;
-  const std::string heading = "Mus<U+009B>2J, f" + kReplacement + kReplacement + kReplacement +
-                              "r.\n" + std::string(21, '=') + "\n";
-  EXPECT_NE(run.out.find("Species name           ? Mus<U+009B>2J\n"), std::string::npos);
-  EXPECT_NE(run.out.find("  Allele 1 ? " + kReplacement + "\n"), std::string::npos);
-  EXPECT_NE(run.out.find(heading), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("Allele frequencies: " + kReplacement + ": 1.00000."), std::string::npos);
-  for (std::string_view unsafe : {"\x9b", "\xed\xa0", "\xff", "\x1b"}) {
-    EXPECT_EQ(run.out.find(unsafe), std::string::npos);
-  }
 }
 
 TEST(ProgramInputTest, EndOfInputEndsWithStatusOneAndAReport) {

@@ -146,17 +146,6 @@ std::string Escaped(std::string_view bytes) {
 
 }  // namespace
 
-std::string ExitStatus::ToString() const {
-  if (exited) return "exit code " + std::to_string(code);
-  return "signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
-}
-
-void PrintTo(const ExitStatus& status, std::ostream* out) { *out << status.ToString(); }
-
-void PrintTo(const Position& position, std::ostream* out) {
-  *out << "(" << position.column << ", " << position.row << ")";
-}
-
 PtySession::PtySession(const std::string& program, PtyOptions options)
     : columns_(options.columns), rows_(options.rows) {
   vt_ = vterm_new(rows_, columns_);

@@ -16,14 +16,16 @@
 #include <string_view>
 #include <vector>
 
+#include "support/session_types.h"
+
 struct VTerm;
 struct VTermScreen;
 
 namespace e2e {
 
-// Long enough for a program built with sanitizers on a busy machine (ctest -j); a wait only
-// lasts this long when the expected screen never comes.
-inline constexpr std::chrono::milliseconds kDefaultDeadline{8000};
+using hwtest::ExitStatus;
+using hwtest::kDefaultDeadline;
+using hwtest::Position;
 
 // One change to the child's environment: a value, or std::nullopt to remove the variable.
 // Before the changes, TERM is xterm-256color and NO_COLOR, ESCDELAY, COLUMNS, LINES are
@@ -32,27 +34,6 @@ struct EnvSetting {
   std::string name;
   std::optional<std::string> value;
 };
-
-// How the program ended.
-struct ExitStatus {
-  bool exited = false;  // by exit(): `code` holds the status
-  int code = -1;
-  int signal = 0;  // otherwise the signal that ended it
-
-  static ExitStatus Code(int code) { return {true, code, 0}; }
-  static ExitStatus Signal(int signal) { return {false, -1, signal}; }
-  bool operator==(const ExitStatus&) const = default;
-  std::string ToString() const;
-};
-void PrintTo(const ExitStatus& status, std::ostream* out);
-
-// A 1-based screen position.
-struct Position {
-  int column = 0;
-  int row = 0;
-  bool operator==(const Position&) const = default;
-};
-void PrintTo(const Position& position, std::ostream* out);
 
 struct PtyOptions {
   int columns = 80;

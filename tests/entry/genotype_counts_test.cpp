@@ -1,41 +1,58 @@
+// The genotype entry screen on a scripted console: what it gives back says whether the values
+// are whole counts or percentages.
 #include "entry/genotype_counts.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <string>
+
+#include "support/scripted_console.h"
 
 namespace {
 
-// Counts are rounded to the nearest whole number with halves to the even one, never through
-// the decimal rounding of the number text (which would turn 2.5 into 3).
-TEST(RoundHalfEvenTest, HalvesGoToTheEvenNeighbour) {
-  struct Case {
-    double value;
-    int64_t expected;
-  };
-  const Case cases[] = {
-      {2.5, 2},
-      {3.5, 4},
-      {-2.5, -2},
-      {0.5, 0},
-      {1.5, 2},
-      {0.4, 0},
-      {-0.4, 0},
-      {2.4999999, 2},
-      {2.5000001, 3},
-      {7.0, 7},
-      {-0.0, 0},
-      {9007199254740992.0, 9007199254740992},
-      {1.26e17, 126000000000000000},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(RoundHalfEven(c.value), c.expected) << c.value;
-  }
+TGenotypes TwoAllelePairs() {
+  TGenotypes genotypes;
+  genotypes[1] = "A/A";
+  genotypes[2] = "A/a";
+  genotypes[3] = "a/a";
+  return genotypes;
 }
 
-// The whole number passes through an integer, so a rounded -0.4 is a plain 0, not -0.
-TEST(RoundHalfEvenTest, RoundedNegativeFractionIsPlainZero) {
-  EXPECT_FALSE(std::signbit(static_cast<double>(RoundHalfEven(-0.4))));
+// Counts come back whole, the rounded one as it was stored and shown, the last deduced.
+TEST(GenotypeCountsTest, CountModeGivesWholeCounts) {
+  hwtest::ScriptedConsole console(hwtest::kPipes);
+  Screen screen(console);
+  console.Type("36.5\n48\ny\n");
+  GenotypeEntries entries;
+  EnterGenotypeCounts(screen, TwoAllelePairs(), 3, 'N', entries, 100, /*percent_mode=*/false);
+  EXPECT_EQ(entries.unit, EntryUnit::kCount);
+  EXPECT_EQ(entries.counts[1], 36);
+  EXPECT_EQ(entries.counts[2], 48);
+  EXPECT_EQ(entries.counts[3], 16);
+  EXPECT_EQ(entries.Values()[3], 16.0);
+  EXPECT_EQ(console.output(),
+            "Genotype counts in the studied population:\n\n"
+            "  A/A ? 36.5\n"
+            "  value rounded to 36\n"
+            "  A/a ? 48\n"
+            "  a/a = 16\n\n"
+            "Are these numbers correct (y/n) ? y\n");
+}
+
+// Percentages keep their fractions; "n" asks every value again and only the last attempt counts.
+TEST(GenotypeCountsTest, PercentagesKeepTheirFractions) {
+  hwtest::ScriptedConsole console(hwtest::kPipes);
+  Screen screen(console);
+  console.Type("10\n10\nn\n33.3\n33.3\n\n");
+  GenotypeEntries entries;
+  EnterGenotypeCounts(screen, TwoAllelePairs(), 3, 'X', entries, 100, /*percent_mode=*/true);
+  EXPECT_EQ(entries.unit, EntryUnit::kPercentage);
+  EXPECT_EQ(entries.percentages[1], 33.3);
+  EXPECT_EQ(entries.percentages[2], 33.3);
+  EXPECT_EQ(entries.percentages[3], 100 - (33.3 + 33.3));
+  EXPECT_NE(console.output().find("Male genotype percentages in the studied population:\n"),
+            std::string::npos);
+  EXPECT_NE(console.output().find("  a/a = 33.40\n"), std::string::npos);
 }
 
 }  // namespace

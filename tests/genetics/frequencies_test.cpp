@@ -8,6 +8,7 @@
 
 #include "genetics/genetic_arrays.h"
 #include "genetics/genotypes.h"
+#include "genetics/name_rule.h"
 #include "genetics/position_lists.h"
 
 namespace {
@@ -226,6 +227,36 @@ TEST(AlleleFrequencyTest, MaleGenotypeCountsWholeForItsAlleleOnly) {
   frequencies[2] = 0.7;
   EXPECT_DOUBLE_EQ(AlleleFrequency(genotypes, frequencies, 2, "A"), 0.3);
   EXPECT_DOUBLE_EQ(AlleleFrequency(genotypes, frequencies, 2, "B"), 0.7);
+}
+
+// The sums by position give the very bits of the sums over names, for every accepted symbol in
+// every place, both linkages, and frequencies of any sign.
+TEST(AlleleFrequencyTest, AgreesWithTheNameRuleForEveryAcceptedSymbol) {
+  for (const char linkage : {'N', 'X'}) {
+    for (int alleles = 1; alleles <= MaxAlleles; ++alleles) {
+      for (int first = 0; first < 256; ++first) {
+        const TAlleles symbols = SymbolsFrom(first, alleles);
+        TGenotypes observed;
+        TGenotypes pairs;
+        int32_t observed_count = 0;
+        int32_t pair_count = 0;
+        BuildGenotypeLists(symbols, alleles, linkage, observed, pairs, observed_count, pair_count);
+        TLongFrequencies frequencies;
+        for (int k = 1; k <= observed_count; ++k) frequencies[k] = (first % 5 - 1.3) * k / 7.0;
+        TShortFrequencies allele_freq;
+        ComputeAlleleFrequencies(symbols, alleles, observed, frequencies, observed_count,
+                                 allele_freq);
+        for (int i = 1; i <= alleles; ++i) {
+          const double by_name =
+              AlleleFrequencyByName(observed, frequencies, observed_count, symbols[i]);
+          EXPECT_EQ(allele_freq[i], by_name) << first << " allele " << i;
+          EXPECT_EQ(AlleleFrequency(observed, frequencies, observed_count, symbols[i]), by_name);
+        }
+        const std::string absent = SymbolsFrom(first + alleles, 1)[1];
+        EXPECT_EQ(AlleleFrequency(observed, frequencies, observed_count, absent), 0.0);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "genetics/genetic_arrays.h"
 #include "genetics/genotypes.h"
+#include "genetics/name_rule.h"
 #include "genetics/position_lists.h"
 
 namespace {
@@ -68,50 +70,28 @@ INSTANTIATE_TEST_SUITE_P(Lists, DeriveGametesTest, testing::ValuesIn(kDerivation
                            return std::string(case_info.param.name);
                          });
 
-struct HandMadeCase {
-  const char* name;
-  std::vector<std::string> genotypes;
-  std::vector<std::string> gametes;
-};
-
-const HandMadeCase kHandMadeCases[] = {
-    // Only a repeat of the gamete just taken is dropped.
-    {"RepeatAfterAnotherGameteIsTakenAgain", {"A/A", "B/B", "A/B"}, {"A", "B", "A"}},
-    // A male genotype sets the list back to "-" and leaves the remembered gamete as it was.
-    {"MaleGenotypeResetsTheList", {"A/A", "B/B", "C/-"}, {"-"}},
-    // After B/- the remembered gamete is still A, so A/B is passed over.
-    {"MaleGenotypeKeepsTheRememberedGamete", {"A/A", "B/-", "A/B", "B/B"}, {"-", "B"}},
-    {"PairAfterMaleGenotypeAddsToIt", {"A/-", "A/A"}, {"-", "A"}},
-    // Six different left halves: the list keeps its first five gametes.
-    {"StopsAtTheLastPosition",
-     {"A/A", "B/B", "C/C", "D/D", "E/E", "F/F", "G/G"},
-     {"A", "B", "C", "D", "E"}},
-};
-
-class DeriveGametesHandMadeTest : public testing::TestWithParam<HandMadeCase> {};
-
-TEST_P(DeriveGametesHandMadeTest, FollowsTheLastGameteTaken) {
-  const HandMadeCase& c = GetParam();
-  TGametes gametes;
-  int32_t gamete_count = -1;
-  DeriveGametes(MakeList<TGenotypes>(c.genotypes), static_cast<int32_t>(c.genotypes.size()),
-                gametes, gamete_count);
-  EXPECT_EQ(Listed(gametes, gamete_count), c.gametes);
-}
-
-INSTANTIATE_TEST_SUITE_P(Lists, DeriveGametesHandMadeTest, testing::ValuesIn(kHandMadeCases),
-                         [](const testing::TestParamInfo<HandMadeCase>& case_info) {
-                           return std::string(case_info.param.name);
-                         });
-
-// With "-" as the first of five alleles the pair list would derive six gametes: "-" from -/-,
-// "-" again from -/A, then A to D. The list must end at its fifth position.
-TEST(DeriveGametesTest, DashAsFirstOfFiveAllelesStaysWithinTheList) {
-  const Lists lists = BuildLists({"-", "A", "B", "C", "D"}, 'N');
-  TGametes gametes;
-  int32_t gamete_count = 0;
-  DeriveGametes(lists.pairs, lists.pair_count, gametes, gamete_count);
-  EXPECT_EQ(Listed(gametes, gamete_count), (std::vector<std::string>{"-", "-", "A", "B", "C"}));
+// From positions, the very gametes that the rule over names derives, for every accepted symbol.
+TEST(DeriveGametesTest, AgreesWithTheNameRuleForEveryAcceptedSymbol) {
+  for (const char linkage : {'N', 'X'}) {
+    for (int alleles = 1; alleles <= MaxAlleles; ++alleles) {
+      for (int first = 0; first < 256; ++first) {
+        const TAlleles symbols = SymbolsFrom(first, alleles);
+        Lists lists;
+        BuildGenotypeLists(symbols, alleles, linkage, lists.observed, lists.pairs,
+                           lists.observed_count, lists.pair_count);
+        for (const auto& [list, count] : {std::pair{&lists.pairs, lists.pair_count},
+                                          std::pair{&lists.observed, lists.observed_count}}) {
+          TGametes by_name;
+          const int by_name_count = GametesByName(*list, count, by_name);
+          TGametes gametes;
+          int32_t gamete_count = -1;
+          DeriveGametes(*list, count, gametes, gamete_count);
+          ASSERT_EQ(gamete_count, by_name_count) << first << ", " << alleles << " alleles";
+          EXPECT_EQ(Listed(gametes, gamete_count), Listed(by_name, by_name_count));
+        }
+      }
+    }
+  }
 }
 
 TEST(DeriveGametesTest, EmptyListGivesCountZeroAndLeavesTheGametes) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "genetics/genetic_arrays.h"
+#include "genetics/name_rule.h"
+#include "genetics/pair_order.h"
 #include "genetics/position_lists.h"
 
 namespace {
@@ -92,29 +94,47 @@ TEST(BuildGenotypeListsTest, SmallerAnalysisLeavesStalePositionsUntouched) {
   for (int i = 3; i <= MaxGenotypes; ++i) EXPECT_EQ(observed[i], first_pairs[i]) << i;
 }
 
-struct SplitCase {
-  const char* genotype;
-  const char* left;
-  const char* right;
-};
-
-class SplitGenotypeTest : public testing::TestWithParam<SplitCase> {};
-
-TEST_P(SplitGenotypeTest, SplitsAroundTheFirstSlash) {
-  const SplitCase& c = GetParam();
-  const GenotypeHalves halves = SplitGenotype(c.genotype);
-  EXPECT_EQ(halves.left, c.left);
-  EXPECT_EQ(halves.right, c.right);
+// The order is defined twice over, as the positions and as the enumeration: they must agree, and
+// run through every position once.
+TEST(PairOrderTest, PositionsFollowTheEnumeration) {
+  for (int alleles = 0; alleles <= MaxAlleles; ++alleles) {
+    int expected_position = 0;
+    ForEachPair(alleles, [&](int position, int i, int j) {
+      EXPECT_EQ(position, ++expected_position);
+      EXPECT_LE(i, j);
+      EXPECT_EQ(PairPosition(i, j, alleles), position) << i << "/" << j << " of " << alleles;
+    });
+    EXPECT_EQ(expected_position, PairCount(alleles));
+  }
+  EXPECT_EQ(PairCount(MaxAlleles), MaxGenotypes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Halves, SplitGenotypeTest,
-                         testing::Values(SplitCase{"B/C", "B", "C"},  // heterozygote
-                                         SplitCase{"C/-", "C", "-"},  // male genotype
-                                         SplitCase{"/A", "", "A"}, SplitCase{"A/", "A", ""},
-                                         // A later slash belongs to the right half.
-                                         SplitCase{"//A", "", "/A"},
-                                         SplitCase{"AB/CD/E", "AB", "CD/E"},
-                                         // Without a slash the whole name is the right half.
-                                         SplitCase{"AB", "", "AB"}, SplitCase{"", "", ""}));
+// The list faces read back what BuildGenotypeLists wrote: the kind, the number of alleles and
+// each symbol, whatever one-byte symbols were entered.
+TEST(ShapeOfTest, ReadsBackTheListsOfAnySymbols) {
+  for (const char linkage : {'N', 'X'}) {
+    for (int alleles = 1; alleles <= MaxAlleles; ++alleles) {
+      for (int first = 0; first < 256; first += 3) {
+        const TAlleles symbols = SymbolsFrom(first, alleles);
+        TGenotypes observed;
+        TGenotypes pairs;
+        int32_t observed_count = 0;
+        int32_t pair_count = 0;
+        BuildGenotypeLists(symbols, alleles, linkage, observed, pairs, observed_count, pair_count);
+        const ListShape pair_shape = ShapeOf(pairs, pair_count);
+        EXPECT_EQ(pair_shape.kind, GenotypeKind::kPairs);
+        EXPECT_EQ(pair_shape.alleles, alleles);
+        const ListShape observed_shape = ShapeOf(observed, observed_count);
+        EXPECT_EQ(observed_shape.kind,
+                  linkage == 'X' ? GenotypeKind::kMales : GenotypeKind::kPairs);
+        EXPECT_EQ(observed_shape.alleles, alleles);
+        for (int i = 1; i <= alleles; ++i) {
+          EXPECT_EQ(SymbolOf(pairs, pair_shape, i), symbols[i]);
+          EXPECT_EQ(SymbolOf(observed, observed_shape, i), symbols[i]);
+        }
+      }
+    }
+  }
+}
 
 }  // namespace

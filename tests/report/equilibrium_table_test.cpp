@@ -6,19 +6,20 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "console/terminal.h"
 #include "genetics/genetic_arrays.h"
-#include "report/report_heading.h"
+#include "report/headings.h"
+#include "support/scripted_console.h"
 
 namespace {
 
-// Collects everything written during a test in `output`.
+// Writes through a screen on pipes, where no escape sequence is written: the output is the
+// text itself.
 class EquilibriumTableTest : public testing::Test {
  protected:
-  void SetUp() override { CaptureOutputForTest(&output); }
-  void TearDown() override { CaptureOutputForTest(nullptr); }
+  const std::string& output() const { return console_.output(); }
 
-  std::string output;
+  hwtest::ScriptedConsole console_{hwtest::kPipes};
+  Screen screen{console_};
 };
 
 struct Table {
@@ -38,10 +39,10 @@ Table MakeTable(const std::vector<std::string>& genotypes, const std::vector<dou
 TEST_F(EquilibriumTableTest, XLinkedTraitShowsFemaleAndMaleTables) {
   const Table female = MakeTable({"A/A", "A/B", "B/B"}, {0.36, 0.48, 0.16});
   const Table male = MakeTable({"A/-", "B/-"}, {0.6, 0.4});
-  ShowEquilibriumTable('X', female.genotypes, female.frequencies, 3, 'F');
-  WriteLineEnd();  // the report's own line between the tables
-  ShowEquilibriumTable('X', male.genotypes, male.frequencies, 2, 'M');
-  EXPECT_EQ(output,
+  ShowEquilibriumTable(screen, 'X', female.genotypes, female.frequencies, 3, 'F');
+  screen.LineEnd();  // the report's own line between the tables
+  ShowEquilibriumTable(screen, 'X', male.genotypes, male.frequencies, 2, 'M');
+  EXPECT_EQ(output(),
             "Equilibrium frequencies (females):\n"
             "\n"
             "  Genotype A/A  0.36000\n"
@@ -63,16 +64,17 @@ TEST_F(EquilibriumTableTest, AutosomalTraitHasOneHeadingWhateverTheSex) {
       "  Genotype A/B  0.48000\n"
       "  Genotype B/B  0.16000\n";
   for (char sex : {'F', 'M'}) {
-    output.clear();
-    ShowEquilibriumTable('N', table.genotypes, table.frequencies, 3, sex);
-    EXPECT_EQ(output, expected) << "sex " << sex;
+    hwtest::ScriptedConsole console(hwtest::kPipes);
+    Screen on_pipes(console);
+    ShowEquilibriumTable(on_pipes, 'N', table.genotypes, table.frequencies, 3, sex);
+    EXPECT_EQ(console.output(), expected) << "sex " << sex;
   }
 }
 
 TEST_F(EquilibriumTableTest, OneAlleleShowsItsHomozygote) {
   const Table table = MakeTable({"A/A"}, {1.0});
-  ShowEquilibriumTable('N', table.genotypes, table.frequencies, 1, 'F');
-  EXPECT_EQ(output, "Equilibrium freqencies:\n\n  Genotype A/A  1.00000\n");
+  ShowEquilibriumTable(screen, 'N', table.genotypes, table.frequencies, 1, 'F');
+  EXPECT_EQ(output(), "Equilibrium freqencies:\n\n  Genotype A/A  1.00000\n");
 }
 
 // Five decimals, rounded, with no blank before the number (negative values included); positions
@@ -80,8 +82,8 @@ TEST_F(EquilibriumTableTest, OneAlleleShowsItsHomozygote) {
 TEST_F(EquilibriumTableTest, RoundsToFiveDecimalsAndStopsAtTheCount) {
   const Table table =
       MakeTable({"A/A", "A/B", "B/B", "C/C"}, {0.005625, -0.16125, 1.155625, 0.123455});
-  ShowEquilibriumTable('N', table.genotypes, table.frequencies, 3, 'F');
-  EXPECT_EQ(output,
+  ShowEquilibriumTable(screen, 'N', table.genotypes, table.frequencies, 3, 'F');
+  EXPECT_EQ(output(),
             "Equilibrium freqencies:\n"
             "\n"
             "  Genotype A/A  0.00563\n"
@@ -91,30 +93,8 @@ TEST_F(EquilibriumTableTest, RoundsToFiveDecimalsAndStopsAtTheCount) {
 
 TEST_F(EquilibriumTableTest, CountZeroWritesHeadingAndEmptyLineOnly) {
   const Table table = MakeTable({"A/-"}, {1.0});
-  ShowEquilibriumTable('X', table.genotypes, table.frequencies, 0, 'M');
-  EXPECT_EQ(output, "Equilibrium frequencies (males):\n\n");
+  ShowEquilibriumTable(screen, 'X', table.genotypes, table.frequencies, 0, 'M');
+  EXPECT_EQ(output(), "Equilibrium frequencies (males):\n\n");
 }
-
-struct HeadingCase {
-  char linkage;
-  char sex;
-  const char* heading;
-};
-
-class EquilibriumHeadingTest : public testing::TestWithParam<HeadingCase> {};
-
-// Only 'X' makes a trait sex-linked and only 'M' is the male sex.
-TEST_P(EquilibriumHeadingTest, DependsOnLinkageAndSex) {
-  EXPECT_EQ(EquilibriumHeading(GetParam().linkage, GetParam().sex), GetParam().heading);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Headings, EquilibriumHeadingTest,
-    testing::Values(HeadingCase{'X', 'M', "Equilibrium frequencies (males):"},
-                    HeadingCase{'X', 'F', "Equilibrium frequencies (females):"},
-                    HeadingCase{'X', 'm', "Equilibrium frequencies (females):"},
-                    HeadingCase{'N', 'M', "Equilibrium freqencies:"},
-                    HeadingCase{'N', 'F', "Equilibrium freqencies:"},
-                    HeadingCase{'x', 'M', "Equilibrium freqencies:"}));
 
 }  // namespace

@@ -7,19 +7,20 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "console/terminal.h"
 #include "genetics/genetic_arrays.h"
 #include "genetics/position_lists.h"
+#include "support/scripted_console.h"
 
 namespace {
 
-// Collects everything written during a test in `output`.
+// Writes through a screen on pipes, where no escape sequence is written: the output is the
+// text itself.
 class PunnettSquareTest : public testing::Test {
  protected:
-  void SetUp() override { CaptureOutputForTest(&output); }
-  void TearDown() override { CaptureOutputForTest(nullptr); }
+  const std::string& output() const { return console_.output(); }
 
-  std::string output;
+  hwtest::ScriptedConsole console_{hwtest::kPipes};
+  Screen screen{console_};
 };
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -32,8 +33,9 @@ std::vector<std::string> Lines(const std::string& text) {
 // Each heterozygote A/B fills two cells, both named A/B and each with half of 2pq.
 TEST_F(PunnettSquareTest, AutosomalTwoAlleles) {
   const TGametes gametes = MakeList<TGametes>({"A", "B"});
-  DrawPunnettSquare('N', MakeList<TShortFrequencies>({0.6, 0.4}), gametes, gametes, 2, 2, 'F');
-  EXPECT_EQ(output,
+  DrawPunnettSquare(screen, 'N', MakeList<TShortFrequencies>({0.6, 0.4}), gametes, gametes, 2, 2,
+                    'F');
+  EXPECT_EQ(output(),
             "Equilibrium freqencies:\n"
             "\n"
             "  -----------------------------\n"
@@ -53,10 +55,10 @@ TEST_F(PunnettSquareTest, XLinkedFemaleAndMaleSquares) {
   const TShortFrequencies allele_freq = MakeList<TShortFrequencies>({0.3, 0.7});
   const TGametes gametes = MakeList<TGametes>({"A", "B"});
   const TGametes male_gametes = MakeList<TGametes>({"-"});
-  DrawPunnettSquare('X', allele_freq, gametes, gametes, 2, 2, 'F');
-  WriteLineEnd();  // the report's own line between the squares
-  DrawPunnettSquare('X', allele_freq, gametes, male_gametes, 2, 1, 'M');
-  EXPECT_EQ(output,
+  DrawPunnettSquare(screen, 'X', allele_freq, gametes, gametes, 2, 2, 'F');
+  screen.LineEnd();  // the report's own line between the squares
+  DrawPunnettSquare(screen, 'X', allele_freq, gametes, male_gametes, 2, 1, 'M');
+  EXPECT_EQ(output(),
             "Equilibrium frequencies (females):\n"
             "\n"
             "  -----------------------------\n"
@@ -81,8 +83,8 @@ TEST_F(PunnettSquareTest, XLinkedFemaleAndMaleSquares) {
 
 TEST_F(PunnettSquareTest, OneAllele) {
   const TGametes gametes = MakeList<TGametes>({"A"});
-  DrawPunnettSquare('N', MakeList<TShortFrequencies>({1.0}), gametes, gametes, 1, 1, 'F');
-  EXPECT_EQ(output,
+  DrawPunnettSquare(screen, 'N', MakeList<TShortFrequencies>({1.0}), gametes, gametes, 1, 1, 'F');
+  EXPECT_EQ(output(),
             "Equilibrium freqencies:\n"
             "\n"
             "  -----------------\n"
@@ -96,8 +98,9 @@ TEST_F(PunnettSquareTest, OneAllele) {
 // Symbols entered as B then A: the lower position, not the character, comes first.
 TEST_F(PunnettSquareTest, NamesCellsByAllelePosition) {
   const TGametes gametes = MakeList<TGametes>({"B", "A"});
-  DrawPunnettSquare('N', MakeList<TShortFrequencies>({0.125, 0.875}), gametes, gametes, 2, 2, 'F');
-  EXPECT_EQ(output,
+  DrawPunnettSquare(screen, 'N', MakeList<TShortFrequencies>({0.125, 0.875}), gametes, gametes, 2,
+                    2, 'F');
+  EXPECT_EQ(output(),
             "Equilibrium freqencies:\n"
             "\n"
             "  -----------------------------\n"
@@ -113,9 +116,9 @@ TEST_F(PunnettSquareTest, NamesCellsByAllelePosition) {
 
 TEST_F(PunnettSquareTest, FiveAllelesFillSixtySevenColumns) {
   const TGametes gametes = MakeList<TGametes>({"A", "B", "C", "D", "E"});
-  DrawPunnettSquare('X', MakeList<TShortFrequencies>({0.1, 0.2, 0.3, 0.15, 0.25}), gametes, gametes,
-                    5, 5, 'F');
-  const std::vector<std::string> lines = Lines(output);
+  DrawPunnettSquare(screen, 'X', MakeList<TShortFrequencies>({0.1, 0.2, 0.3, 0.15, 0.25}), gametes,
+                    gametes, 5, 5, 'F');
+  const std::vector<std::string> lines = Lines(output());
   ASSERT_EQ(lines.size(), 2u + 3u + 5u * 3u);
   EXPECT_EQ(lines[0], "Equilibrium frequencies (females):");
   EXPECT_EQ(lines[1], "");

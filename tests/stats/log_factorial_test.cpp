@@ -37,6 +37,14 @@ const RatioCase kRatioCases[] = {
     {4294967294LL, 4294900000LL},
     {2000000000, 2000000000 + 70000},
     {1073741824, 1073741823},
+    // Close and small (a sum of logarithms), at the table's end, and mid-sized pairs where the
+    // midpoint series needs its later terms.
+    {100, 97},
+    {8191, 8185},
+    {8200, 8191},
+    {20000, 19900},
+    {100000, 99000},
+    {5000000, 4990000},
 };
 
 TEST(LogFactorialRatioTest, MatchesTheSumOfLogarithms) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "stats/equilibrium_fit.h"
+#include "stats/every_table.h"
 #include "stats/genotype_table.h"
 #include "stats/pair_tables.h"
 
@@ -30,23 +31,6 @@ void EveryTable(int alleles, int64_t n, const std::function<void(const PairTable
     }
   };
   place(0, n);
-}
-
-// Levene's probability from the formula, with lgamma.
-long double LogLevene(const PairTable& table) {
-  const TAlleleTallies copies = CopiesOf(table);
-  int64_t n = 0;
-  int64_t heterozygotes = 0;
-  long double log_p = 0;
-  for (int i = 1; i <= table.alleles; ++i) {
-    log_p += std::lgamma(copies[i] + 1.0L);
-    for (int j = i; j <= table.alleles; ++j) {
-      n += table.pairs[i][j];
-      if (i != j) heterozygotes += table.pairs[i][j];
-      log_p -= std::lgamma(table.pairs[i][j] + 1.0L);
-    }
-  }
-  return log_p + std::lgamma(n + 1.0L) - std::lgamma(2 * n + 1.0L) + heterozygotes * std::log(2.0L);
 }
 
 struct PlainResult {
@@ -126,6 +110,40 @@ TEST(EnumerateAutosomalTest, GivesThePublishedFigures) {
     const ExactTest test = EnumerateAutosomal(MakeTable(c.alleles, c.pairs));
     EXPECT_EQ(test.tables, c.tables) << c.source;
     EXPECT_NEAR(test.p_value, c.p, 5e-7) << c.source;
+  }
+}
+
+struct CopiesCase {
+  const char* name;
+  int alleles;
+  std::vector<int64_t> pairs;
+};
+
+// Samples large enough that the families of the last two alleles outgrow their windows, so
+// that the sums reach into the tails: near equilibrium, with a deficit and an excess of
+// heterozygotes, and all homozygotes (p far below 1e-100).
+const CopiesCase kCopiesCases[] = {
+    {"NearEquilibrium", 3, {1, 19, 19, 170, 341, 170}},
+    {"HeterozygoteDeficit", 3, {10, 10, 10, 255, 180, 255}},
+    {"HeterozygoteExcess", 3, {0, 20, 20, 100, 480, 100}},
+    {"AllHomozygotes", 3, {20, 0, 0, 350, 0, 350}},
+    {"FourAlleles", 4, {0, 1, 2, 3, 1, 3, 4, 152, 291, 161}},
+    {"FourAllelesAllHomozygotes", 4, {3, 0, 0, 0, 5, 0, 0, 300, 0, 310}},
+    // Families small enough to be walked whole.
+    {"SmallFamilies", 3, {6, 38, 50, 56, 150, 100}},
+    {"SmallFamiliesAllHomozygotes", 3, {50, 0, 0, 150, 0, 200}},
+};
+
+TEST(EnumerateAutosomalTest, MatchesEveryTableWithTheCopies) {
+  for (const CopiesCase& c : kCopiesCases) {
+    const PairTable observed = MakeTable(c.alleles, c.pairs);
+    PlainSum plain{LogLevene(observed)};
+    EveryTableWithCopies(CopiesOf(observed), c.alleles,
+                         [&](const PairTable& table) { plain.Add(LogLevene(table)); });
+    const ExactTest test = EnumerateAutosomal(observed);
+    EXPECT_EQ(test.tables, plain.tables) << c.name;
+    const double p = static_cast<double>(plain.p);
+    EXPECT_NEAR(test.p_value, p, 1e-10 * p) << c.name;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "stats/equilibrium_fit.h"
+#include "stats/every_table.h"
 #include "stats/genotype_table.h"
 #include "stats/random_tables.h"
 #include "stats/table_enumeration.h"
@@ -128,27 +129,6 @@ TEST(FitXLinkedTest, WithoutMalesTheJointTestIsTheFemalesTest) {
   EXPECT_NEAR(fit.chi_square.statistic, fit.females_only.chi_square.statistic, 1e-9);
 }
 
-// The joint probability from its formula, with lgamma.
-long double LogJoint(const XTable& table) {
-  const int k = table.females.alleles;
-  const TAlleleTallies female_copies = CopiesOf(table.females);
-  int64_t males = 0;
-  int64_t females = 0;
-  long double log_p = 0;
-  for (int i = 1; i <= k; ++i) {
-    males += table.males[i];
-    log_p +=
-        std::lgamma(table.males[i] + female_copies[i] + 1.0L) - std::lgamma(table.males[i] + 1.0L);
-    for (int j = i; j <= k; ++j) {
-      females += table.females.pairs[i][j];
-      log_p -= std::lgamma(table.females.pairs[i][j] + 1.0L);
-      if (i != j) log_p += table.females.pairs[i][j] * std::log(2.0L);
-    }
-  }
-  return log_p + std::lgamma(males + 1.0L) + std::lgamma(females + 1.0L) -
-         std::lgamma(males + 2 * females + 1.0L);
-}
-
 // Every split of the males and every female table of the same sizes, filtered by the allele
 // totals: obviously right, and slow.
 void EverySample(int k, int64_t males, int64_t females,
@@ -216,6 +196,52 @@ TEST(EnumerateXLinkedTest, MatchesEverySampleOfBothSexesFiltered) {
     const ExactTest test = EnumerateXLinked(observed);
     EXPECT_EQ(test.tables, tables) << c.alleles << " alleles";
     EXPECT_NEAR(test.p_value, static_cast<double>(p), 1e-12 * static_cast<double>(p));
+  }
+}
+
+// Every split of the males among the alleles, each with every female table of the copies left.
+void EverySampleWithTotals(const XTotals& totals, int alleles,
+                           const std::function<void(const XTable&)>& visit) {
+  XTable sample;
+  std::function<void(int, int64_t)> split = [&](int i, int64_t males_left) {
+    if (i == alleles) {
+      if (males_left > totals.copies[i]) return;
+      sample.males[i] = males_left;
+      TAlleleTallies female_copies = totals.copies;
+      for (int j = 1; j <= alleles; ++j) female_copies[j] -= sample.males[j];
+      EveryTableWithCopies(female_copies, alleles, [&](const PairTable& females) {
+        sample.females = females;
+        visit(sample);
+      });
+      return;
+    }
+    for (int64_t c = 0; c <= std::min(males_left, totals.copies[i]); ++c) {
+      sample.males[i] = c;
+      split(i + 1, males_left - c);
+    }
+  };
+  split(1, totals.males);
+}
+
+// Samples whose female families outgrow their windows, near and far from the equilibrium, and
+// three alleles with smaller families.
+const SampleCase kLargerSamples[] = {
+    {2, {300, 500}, {30, 240, 530}},
+    {2, {400, 400}, {200, 0, 400}},
+    {3, {3, 6, 12}, {2, 6, 8, 8, 16, 25}},
+    {3, {0, 0, 20}, {15, 0, 0, 20, 0, 25}},
+};
+
+TEST(EnumerateXLinkedTest, MatchesEverySampleWithTheTotals) {
+  for (const SampleCase& c : kLargerSamples) {
+    const XTable observed = MakeXTable(c.alleles, c.males, c.females);
+    PlainSum plain{LogJoint(observed)};
+    EverySampleWithTotals(TotalsOf(observed), c.alleles,
+                          [&](const XTable& sample) { plain.Add(LogJoint(sample)); });
+    const ExactTest test = EnumerateXLinked(observed);
+    EXPECT_EQ(test.tables, plain.tables) << c.alleles << " alleles";
+    const double p = static_cast<double>(plain.p);
+    EXPECT_NEAR(test.p_value, p, 1e-10 * p) << c.alleles << " alleles, p " << p;
   }
 }
 

@@ -1,0 +1,283 @@
+#include "report/phenotype_screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "console/number_text.h"
+#include "console/screen_text.h"
+#include "genetics/genetic_arrays.h"
+#include "genetics/genotypes.h"
+#include "genetics/recessive_phenotype.h"
+#include "report/fit_text.h"
+#include "report/headings.h"
+
+namespace {
+
+// Prose is wrapped to this width, one cell short of the screen's, so that no row ends in the
+// last column, where a terminal may wrap before the line end.
+constexpr int kTextCells = 79;
+
+// The table's columns: the cells at which each column's figures end, right-aligned. A genotype
+// name takes at most five cells (two symbols in caret form), the "1 in" figure at most ten
+// characters (2147483647) and an expected count at most 13 (2147483647.00).
+constexpr int kFrequencyEnd = 36;
+constexpr int kOneInEnd = 48;
+constexpr int kExpectedEnd = 64;
+
+// Below this frequency "1 in N" takes a power of ten: N would have more than ten digits.
+constexpr double kPowerOfTenFrom = 1e10;
+
+// The program's `text` with its last character at cell `end` of the row, or right after what
+// the row holds when that is past it.
+TextRow& EndingAt(TextRow& row, int end, std::string_view text) {
+  return row.PadTo(end - static_cast<int>(text.size())).Add(text);
+}
+
+std::string Frequency(double value) { return FormatFixed(value, 5, 0); }
+
+// Drops the zeros at the end of the decimals, and the point when none is left.
+std::string WithoutTrailingZeros(std::string text) {
+  if (text.find('.') == std::string::npos) return text;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+// 10^log_value as "2.5e12", three significant digits.
+std::string PowerOfTenText(double log_value) {
+  int exponent = static_cast<int>(std::floor(log_value));
+  std::string mantissa = FormatFixed(std::pow(10.0, log_value - exponent), 2, 0);
+  if (mantissa == "10.00") {  // 9.996 rounds up into the next decade
+    ++exponent;
+    mantissa = "1";
+  }
+  return WithoutTrailingZeros(mantissa) + "e" + IntToText(exponent);
+}
+
+class Layout {
+ public:
+  explicit Layout(const PhenotypeReport& report)
+      : report_(report),
+        figures_(report.figures),
+        x_linked_(report.figures.inheritance == Inheritance::kXLinked) {
+    TAlleles alleles;
+    alleles[1] = std::string(report.dominant);
+    alleles[2] = std::string(report.recessive);
+    int32_t observed_count = 0;
+    int32_t pair_count = 0;
+    BuildGenotypeLists(alleles, 2, x_linked_ ? 'X' : 'N', males_, pairs_, observed_count,
+                       pair_count);
+  }
+
+  ScreenText Compose() {
+    Affected();
+    text_.AddEmptyRow();
+    AlleleFrequencies();
+    text_.AddEmptyRow();
+    Table();
+    text_.AddEmptyRow();
+    Carriers();
+    text_.AddEmptyRow();
+    Equilibrium();
+    return std::move(text_);
+  }
+
+ private:
+  // Greedy word wrap of the program's own text.
+  void Paragraph(std::string_view text) {
+    while (!text.empty()) {
+      std::size_t end = text.size();
+      if (end > static_cast<std::size_t>(kTextCells)) {
+        end = text.rfind(' ', static_cast<std::size_t>(kTextCells));
+        if (end == std::string_view::npos || end == 0) end = static_cast<std::size_t>(kTextCells);
+      }
+      text_.AddRow().Add(text.substr(0, end));
+      text.remove_prefix(end);
+      while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    }
+  }
+
+  // "90 of 1000, q^2 = 0.09000." or "q^2 = 0.09000, in a population of 1000.": `figure` names
+  // the frequency, `population_before` and `population_after` stand around a population that
+  // came without a count.
+  static void AnswerText(TextRow& row, const PhenotypeFrequency& answer, std::string_view figure,
+                         std::string_view population_before, std::string_view population_after) {
+    if (answer.counted) {
+      row.Add(IntToText(answer.count)).Add(" of ").Add(IntToText(answer.population));
+      row.Add(", ").Add(figure).Add(Frequency(answer.frequency)).Add(".");
+      return;
+    }
+    row.Add(figure).Add(Frequency(answer.frequency));
+    if (answer.population > 0) {
+      row.Add(population_before).Add(IntToText(answer.population)).Add(population_after);
+    }
+    row.Add(".");
+  }
+
+  void Affected() {
+    if (!x_linked_) {
+      TextRow& row = text_.AddRow().Add("Recessive phenotype ").AddUser(pairs_[3]).Add(": ");
+      AnswerText(row, report_.affected, "q^2 = ", ", in a population of ", "");
+      return;
+    }
+    TextRow& males = text_.AddRow().Add("Affected males ").AddUser(males_[2]).Add(": ");
+    AnswerText(males, report_.affected, "q = ", ", among ", " males");
+    if (report_.affected_females) {
+      TextRow& females = text_.AddRow().Add("Affected females ").AddUser(pairs_[3]).Add(": ");
+      AnswerText(females, *report_.affected_females, "a frequency of ", ", among ", " females");
+    }
+  }
+
+  void AlleleFrequencies() {
+    TextRow& row = text_.AddRow().Add("Allele frequencies: ").AddUser(report_.dominant);
+    row.Add(": p = ").Add(Frequency(figures_.p)).Add(", ").AddUser(report_.recessive);
+    row.Add(": q = ").Add(Frequency(figures_.q));
+    row.Add(x_linked_ ? " (the affected males)." : " (square root of q^2).");
+  }
+
+  bool HasExpectedCounts() const {
+    if (!x_linked_) return figures_.expected.has_value();
+    return figures_.expected_affected_males.has_value() ||
+           (report_.female_comparison && report_.female_comparison->expected_counts);
+  }
+
+  void TableRow(std::string_view label, const std::string& genotype, double frequency,
+                std::optional<double> expected) {
+    TextRow& row = text_.AddRow().Add("  ").Add(label).AddUser(genotype);
+    EndingAt(row, kFrequencyEnd, Frequency(frequency));
+    EndingAt(row, kOneInEnd, OneInText(frequency));
+    if (expected) EndingAt(row, kExpectedEnd, FormatFixed(*expected, 2, 0));
+  }
+
+  static std::optional<double> Part(const std::optional<TwoAlleleGenotypes>& counts,
+                                    double TwoAlleleGenotypes::*genotype) {
+    if (!counts) return std::nullopt;
+    return (*counts).*genotype;
+  }
+
+  void Table() {
+    TextRow& heading =
+        text_.AddRow().Add(x_linked_ ? "Equilibrium frequencies:"
+                                     : EquilibriumHeading(Inheritance::kAutosomal, Sex::kFemale));
+    EndingAt(heading, kFrequencyEnd, "Frequency");
+    EndingAt(heading, kOneInEnd, "1 in");
+    if (HasExpectedCounts()) EndingAt(heading, kExpectedEnd, "Expected");
+
+    const TwoAlleleGenotypes& f = figures_.frequencies;
+    std::optional<TwoAlleleGenotypes> expected = figures_.expected;
+    if (x_linked_) {
+      expected =
+          report_.female_comparison ? report_.female_comparison->expected_counts : std::nullopt;
+    }
+    const char* first = x_linked_ ? "Females  " : "Genotype ";
+    const char* next = x_linked_ ? "         " : "Genotype ";
+    TableRow(first, pairs_[1], f.dominant_homozygote,
+             Part(expected, &TwoAlleleGenotypes::dominant_homozygote));
+    TableRow(next, pairs_[2], f.heterozygote, Part(expected, &TwoAlleleGenotypes::heterozygote));
+    TableRow(next, pairs_[3], f.recessive_homozygote,
+             Part(expected, &TwoAlleleGenotypes::recessive_homozygote));
+    if (x_linked_) {
+      TableRow("Males    ", males_[1], figures_.p, figures_.expected_unaffected_males);
+      TableRow("         ", males_[2], figures_.q, figures_.expected_affected_males);
+    }
+  }
+
+  void Carriers() {
+    TextRow& row = text_.AddRow().Add(x_linked_ ? "Carrier females " : "Carriers ");
+    row.AddUser(pairs_[2]).Add(": 2pq = ").Add(Frequency(figures_.frequencies.heterozygote));
+    if (figures_.carriers_among_unaffected) {
+      row.Add(x_linked_ ? " of all females, " : " of everyone, ");
+      row.Add(Frequency(*figures_.carriers_among_unaffected));
+      row.Add(x_linked_ ? " of the unaffected." : " of those without the trait.");
+    } else {
+      row.Add(x_linked_ ? "; every female shows the trait." : "; everyone shows the trait.");
+    }
+    if (figures_.rare_allele_shortcut) {
+      text_.AddRow()
+          .Add("Rare allele: the shortcut 2q = ")
+          .Add(Frequency(*figures_.rare_allele_shortcut))
+          .Add(" is close to 2pq = ")
+          .Add(Frequency(figures_.frequencies.heterozygote))
+          .Add(".");
+    }
+    if (x_linked_ && figures_.males_to_females) {
+      TextRow& ratio = text_.AddRow();
+      if (*figures_.males_to_females == 1) {
+        ratio.Add("The trait shows as often in males as in females (q = q^2 = 1).");
+      } else {
+        ratio.Add("The trait shows ").Add(RatioText(*figures_.males_to_females));
+        ratio.Add(" times as often in males (q) as in females (q^2).");
+      }
+    }
+  }
+
+  // What the figures rest on, and the one test that the data may allow.
+  void Equilibrium() {
+    if (!x_linked_) {
+      Paragraph(
+          "These figures assume that the population is in Hardy-Weinberg equilibrium: "
+          "phenotype frequencies alone cannot test it.");
+      return;
+    }
+    if (!report_.female_comparison) {
+      Paragraph(
+          "These figures assume that the population is in Hardy-Weinberg equilibrium: the "
+          "males alone cannot test it, a count of the affected females can.");
+      return;
+    }
+    const FemaleComparison& females = *report_.female_comparison;
+    text_.AddRow()
+        .Add("Affected females: ")
+        .Add(Frequency(females.observed))
+        .Add(" observed, q^2 = ")
+        .Add(Frequency(females.expected))
+        .Add(" expected.");
+    if (report_.female_test) {
+      Paragraph(
+          "Exact binomial test, q taken as known: " + PValueText(report_.female_test->p_value) +
+          ", the one test of the equilibrium that these data allow; the other figures "
+          "assume it.");
+    } else {
+      Paragraph(
+          "Given as a count (such as 2 of 300), they could be tested exactly: the one test of "
+          "the equilibrium that these data allow; the other figures assume it.");
+    }
+  }
+
+  const PhenotypeReport& report_;
+  const RecessiveFigures& figures_;
+  const bool x_linked_;
+  TGenotypes males_;  // A/-, a/- for an X-linked trait
+  TGenotypes pairs_;  // A/A, A/a, a/a
+  ScreenText text_;
+};
+
+}  // namespace
+
+std::string RatioText(double ratio) {
+  if (ratio >= kPowerOfTenFrom) return PowerOfTenText(std::log10(ratio));
+  const int whole_digits = std::max(1, static_cast<int>(std::floor(std::log10(ratio))) + 1);
+  int decimals = std::max(0, 3 - whole_digits);
+  std::string text = FormatFixed(ratio, decimals, 0);
+  // 9.996 rounds up to 10.00, a digit too many for the next decade.
+  if (decimals > 0 && ParseReal(text).value >= std::pow(10.0, whole_digits)) {
+    text = FormatFixed(ratio, decimals - 1, 0);
+  }
+  return WithoutTrailingZeros(text);
+}
+
+std::string OneInText(double frequency) {
+  if (!(frequency > 0)) return "-";
+  // From the logarithm, so that 1 / frequency never overflows.
+  const double log_n = -std::log10(frequency);
+  if (log_n >= std::log10(kPowerOfTenFrom)) return PowerOfTenText(log_n);
+  return RatioText(1 / frequency);
+}
+
+ScreenText PhenotypeText(const PhenotypeReport& report) { return Layout(report).Compose(); }

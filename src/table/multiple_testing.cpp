@@ -1,0 +1,159 @@
+#include "table/multiple_testing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "table/number_output.h"
+
+namespace {
+
+using Entries = std::span<AdjustmentEntry>::iterator;
+
+// Sorts in place: the range is split at its median and the halves go to two threads, until a
+// part has one thread or few entries. `less` is a total order, so the result is the same
+// whatever the threads.
+template <typename Less>
+void SortInPlace(Entries begin, Entries end, Less less, int threads) {
+  constexpr std::ptrdiff_t kSmallest = 1 << 15;
+  if (threads <= 1 || end - begin < kSmallest) {
+    std::sort(begin, end, less);
+    return;
+  }
+  const Entries middle = begin + (end - begin) / 2;
+  std::nth_element(begin, middle, end, less);
+  std::thread lower([=] { SortInPlace(begin, middle, less, threads / 2); });
+  SortInPlace(middle, end, less, threads - threads / 2);
+  lower.join();
+}
+
+// Puts entries whose ranks are `first` .. first + size - 1, in any order, each at the position
+// of its rank, in place. The ranks are a permutation, so the range of each of 256 buckets of
+// ranks is known before any entry moves: one pass of swaps with 256 write heads, which stay in
+// the cache where a walk along the permutation's cycles would jump at random, then each bucket
+// alone, on the threads.
+void PlaceByRank(std::span<AdjustmentEntry> entries, uint64_t first, int threads) {
+  constexpr uint64_t kBuckets = 256;
+  const uint64_t size = entries.size();
+  if (size <= 4 * kBuckets) {
+    std::sort(entries.begin(), entries.end(),
+              [](const AdjustmentEntry& a, const AdjustmentEntry& b) { return a.rank < b.rank; });
+    return;
+  }
+  // Bucket b holds the ranks first + begin(b) .. first + begin(b + 1) - 1, begin(b) being
+  // floor(size b / 256); the bucket of an offset r is then floor(((r + 1) 256 - 1) / size).
+  // Below 2^56 entries nothing overflows.
+  auto begin = [size](uint64_t bucket) { return size * bucket / kBuckets; };
+  auto bucket_of = [&](uint64_t rank) { return ((rank - first + 1) * kBuckets - 1) / size; };
+  uint64_t heads[kBuckets];
+  for (uint64_t b = 0; b < kBuckets; ++b) heads[b] = begin(b);
+  for (uint64_t b = 0; b < kBuckets; ++b) {
+    const uint64_t end = begin(b + 1);
+    while (heads[b] < end) {
+      AdjustmentEntry moving = entries[heads[b]];
+      for (uint64_t target = bucket_of(moving.rank); target != b; target = bucket_of(moving.rank)) {
+        std::swap(moving, entries[heads[target]++]);
+      }
+      entries[heads[b]++] = moving;
+    }
+  }
+  auto place = [&](uint64_t from, uint64_t to) {
+    for (uint64_t b = from; b < to; ++b) {
+      PlaceByRank(entries.subspan(begin(b), begin(b + 1) - begin(b)), first + begin(b), 1);
+    }
+  };
+  if (threads <= 1) {
+    place(0, kBuckets);
+    return;
+  }
+  std::vector<std::thread> helpers;
+  const uint64_t parts = std::min<uint64_t>(static_cast<uint64_t>(threads), kBuckets);
+  for (uint64_t part = 1; part < parts; ++part) {
+    helpers.emplace_back(place, part * kBuckets / parts, (part + 1) * kBuckets / parts);
+  }
+  place(0, kBuckets / parts);
+  for (std::thread& helper : helpers) helper.join();
+}
+
+}  // namespace
+
+AdjustmentCounts ReplaceByAdjusted(std::span<AdjustmentEntry> entries, double level, int threads) {
+  AdjustmentCounts counts;
+  counts.tested = static_cast<int64_t>(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) entries[i].rank = i;
+  // Equal p-values keep the order of the input.
+  SortInPlace(
+      entries.begin(), entries.end(),
+      [](const AdjustmentEntry& a, const AdjustmentEntry& b) {
+        return a.value < b.value || (a.value == b.value && a.rank < b.rank);
+      },
+      threads);
+  const double m = static_cast<double>(counts.tested);
+  const double bonferroni_level = level / m;
+  double smallest_above = 1;  // min over the ranks from here up of m p / rank
+  for (std::size_t rank = entries.size(); rank >= 1; --rank) {
+    AdjustmentEntry& entry = entries[rank - 1];
+    const double p = entry.value;
+    smallest_above = std::min(smallest_above, m * p / static_cast<double>(rank));
+    const bool flagged = p < bonferroni_level;
+    if (flagged) ++counts.bonferroni;
+    if (smallest_above < level) ++counts.benjamini_hochberg;
+    entry.value = flagged ? -smallest_above : smallest_above;
+  }
+  PlaceByRank(entries, 0, threads);
+  return counts;
+}
+
+void AdjustmentEntries::Append(std::span<const AdjustmentEntry> more) {
+  if (size_ + more.size() > capacity_) {
+    const std::size_t capacity = std::max(2 * capacity_, size_ + more.size());
+    void* grown = std::realloc(data_, capacity * sizeof(AdjustmentEntry));
+    if (grown == nullptr) throw std::bad_alloc();
+    data_ = static_cast<AdjustmentEntry*>(grown);
+    capacity_ = capacity;
+  }
+  std::copy(more.begin(), more.end(), data_ + size_);
+  size_ += more.size();
+}
+
+namespace {
+
+std::string Real(double value) {
+  std::string text;
+  AppendReal(text, value);
+  return text;
+}
+
+std::string Loci(int64_t count) {
+  return std::to_string(count) + (count == 1 ? " locus" : " loci");
+}
+
+}  // namespace
+
+std::string SummaryText(const TableSummary& summary) {
+  const AdjustmentCounts& adjusted = summary.adjusted;
+  const std::string level = Real(summary.level);
+  std::string text =
+      "Loci read: " + std::to_string(summary.loci) + " (" + std::to_string(adjusted.tested) +
+      " tested, " + std::to_string(summary.loci - adjusted.tested) +
+      " with nothing to test); lines skipped: " + std::to_string(summary.skipped) + ".\n";
+  if (summary.left_aside > 0) {
+    text += "Rows of cases or of controls alone left aside: " + std::to_string(summary.left_aside) +
+            " (the row of the whole sample is tested).\n";
+  }
+  if (adjusted.tested == 0) return text;
+  text += "Exact p below " + level + ": " + Loci(summary.below_level) +
+          ", where chance alone would give " +
+          Real(summary.level * static_cast<double>(adjusted.tested)) + ".\n";
+  text += "Below " + level + " after Bonferroni (p below " +
+          Real(summary.level / static_cast<double>(adjusted.tested)) +
+          "): " + Loci(adjusted.bonferroni) + "; after Benjamini-Hochberg (q below " + level +
+          "): " + Loci(adjusted.benjamini_hochberg) + ".\n";
+  return text;
+}

@@ -1,0 +1,119 @@
+#include "table/number_output.h"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <system_error>
+
+namespace {
+
+constexpr int kDigits = 6;
+
+// 10^0 .. 10^22: every one of them is a double exactly, so that a multiplication or a division
+// by one of them is a single correctly rounded operation.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// |value| * 10^(5 - exponent), correctly rounded.
+double Scaled(double magnitude, int exponent) {
+  const int shift = kDigits - 1 - exponent;
+  return shift >= 0 ? magnitude * kPowersOfTen[shift] : magnitude / kPowersOfTen[-shift];
+}
+
+// The reference: to_chars's general form with a precision is printf's %g, made from the exact
+// binary value.
+void AppendByToChars(std::string& out, double value) {
+  char digits[32];
+  const std::to_chars_result end =
+      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, kDigits);
+  out.append(digits, end.ptr);
+}
+
+// The six digits `significand` (100000..999999) times 10^(exponent - 5) in the form of %g,
+// written from `at` on; returns the end.
+char* WriteDigits(char* at, bool negative, int64_t significand, int exponent) {
+  char digits[kDigits];
+  for (int i = kDigits - 1; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + significand % 10);
+    significand /= 10;
+  }
+  int last = kDigits - 1;  // the last digit that stays: trailing zeros go
+  while (last > 0 && digits[last] == '0') --last;
+  if (negative) *at++ = '-';
+  if (exponent < -4 || exponent >= kDigits) {
+    *at++ = digits[0];
+    if (last > 0) {
+      *at++ = '.';
+      for (int i = 1; i <= last; ++i) *at++ = digits[i];
+    }
+    *at++ = 'e';
+    *at++ = exponent < 0 ? '-' : '+';
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude >= 100) *at++ = static_cast<char>('0' + magnitude / 100);
+    *at++ = static_cast<char>('0' + magnitude / 10 % 10);
+    *at++ = static_cast<char>('0' + magnitude % 10);
+    return at;
+  }
+  if (exponent < 0) {
+    *at++ = '0';
+    *at++ = '.';
+    for (int i = exponent + 1; i < 0; ++i) *at++ = '0';
+    for (int i = 0; i <= last; ++i) *at++ = digits[i];
+    return at;
+  }
+  for (int i = 0; i <= exponent; ++i) *at++ = digits[i];
+  if (last > exponent) {
+    *at++ = '.';
+    for (int i = exponent + 1; i <= last; ++i) *at++ = digits[i];
+  }
+  return at;
+}
+
+}  // namespace
+
+void AppendWhole(std::string& out, int64_t value) {
+  char digits[24];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, end.ptr);
+}
+
+void AppendReal(std::string& out, double value) {
+  if (value == 0) {
+    out += '0';
+    return;
+  }
+  // The digits come from one correctly rounded scaling of the value by an exact power of ten,
+  // whose result is within half a unit in its last place of the true product: when that
+  // product is not within 1e-6 of a rounding tie, rounding the double gives the digits of the
+  // exact value, those of to_chars. Ties, and values outside about 1e-15 .. 1e21 (whose
+  // scaling would need a power of ten that no double holds exactly), go to to_chars.
+  const double magnitude = std::fabs(value);
+  // floor(log10(magnitude)) from the binary exponent, at most one too small: 78913 / 2^18 is
+  // log10(2) to six digits. The scaled value then says where the decade really begins.
+  const int binary_exponent =
+      static_cast<int>(std::bit_cast<uint64_t>(magnitude) >> 52) - 1023;  // the sign bit is 0
+  int exponent = (binary_exponent * 78913) >> 18;
+  if (!std::isfinite(magnitude) || exponent < -15 || exponent > 20) {
+    AppendByToChars(out, value);
+    return;
+  }
+  double scaled = Scaled(magnitude, exponent);
+  if (scaled >= 1e6) scaled = Scaled(magnitude, ++exponent);
+  if (scaled < 1e5) scaled = Scaled(magnitude, --exponent);
+  const int64_t whole = static_cast<int64_t>(scaled);  // scaled is positive: this is its floor
+  const double fraction = scaled - static_cast<double>(whole);
+  if (std::fabs(fraction - 0.5) < 1e-6) {
+    AppendByToChars(out, value);
+    return;
+  }
+  int64_t significand = whole + (fraction > 0.5 ? 1 : 0);
+  if (significand == 1'000'000) {
+    significand = 100'000;
+    ++exponent;
+  }
+  char text[16];
+  out.append(text, WriteDigits(text, value < 0, significand, exponent));
+}

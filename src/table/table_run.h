@@ -1,0 +1,35 @@
+// The table mode: reads a count table (or a count file of PLINK or vcftools), tests every
+// locus, and writes one tab-separated row per locus to the output, every error and a summary
+// to the error output. No terminal is touched. The loci are spread over threads; the output is
+// in input order and byte for byte the same for any number of threads. Memory stays bounded
+// apart from 16 bytes a locus for the adjustments: the rows wait in a spool (a temporary file
+// once they outgrow a few megabytes) until the last locus has been tested.
+#ifndef HW_TABLE_TABLE_RUN_H_
+#define HW_TABLE_TABLE_RUN_H_
+
+#include <cstddef>
+#include <string>
+
+struct TableOptions {
+  std::string path;     // empty or "-": standard input
+  double level = 0.05;  // the significance level of the summary and the Bonferroni flag
+  int threads = 0;      // 0: AvailableProcessors()
+  // Rows held in memory before the spool moves to a temporary file (tests make it small).
+  std::size_t spool_memory = std::size_t{8} << 20;
+};
+
+struct TableStreams {
+  int input = 0;  // read when `path` names standard input
+  int output = 1;
+  int errors = 2;
+};
+
+// Exit statuses: every line read (0), some line skipped or the input unusable (1).
+inline constexpr int kTableLineSkippedStatus = 1;
+
+int RunTable(const TableOptions& options, const TableStreams& streams = {});
+
+// The processors this process may run on (its affinity), at least 1 and at most 64.
+int AvailableProcessors();
+
+#endif  // HW_TABLE_TABLE_RUN_H_

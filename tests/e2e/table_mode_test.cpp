@@ -1,0 +1,174 @@
+// The table mode from the command line of the real program, without a terminal: the file or
+// standard input, the level, and the statuses of usage errors, bad lines and clean runs.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// A file with the given bytes, removed with the object.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(const std::string& bytes) {
+    const char* directory = std::getenv("TMPDIR");
+    path_ = std::string(directory != nullptr && *directory != '\0' ? directory : "/tmp") +
+            "/hw-table-mode-XXXXXX";
+    const int fd = mkstemp(path_.data());
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(fd);
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() { unlink(path_.c_str()); }
+
+  const std::string& path() const { return path_; }
+  std::string Bytes() const {
+    std::ifstream file(path_);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+  }
+
+ private:
+  std::string path_;
+};
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::stringstream stream(text);
+  for (std::string part; std::getline(stream, part, separator);) parts.push_back(part);
+  return parts;
+}
+
+// The field of the table's `row` (from 0) in the column named `column`.
+std::string Field(const std::string& output, std::size_t row, const std::string& column) {
+  const std::vector<std::string> lines = Split(output, '\n');
+  if (lines.size() < row + 2) return "";
+  const std::vector<std::string> header = Split(lines[0], '\t');
+  const std::vector<std::string> fields = Split(lines[row + 1], '\t');
+  for (std::size_t i = 0; i < header.size() && i < fields.size(); ++i) {
+    if (header[i] == column) return fields[i];
+  }
+  return "";
+}
+
+#ifndef HW_PROGRAM_PATH
+#error "the build defines HW_PROGRAM_PATH"
+#endif
+
+struct ProgramRun {
+  int status = -1;
+  std::string output;
+  std::string errors;
+};
+
+// Runs the program with `arguments` and `input` as its standard input, through files.
+ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& input) {
+  const TemporaryFile in(input);
+  const TemporaryFile out("");
+  const TemporaryFile err("");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, in.path().c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.path().c_str(), O_WRONLY | O_TRUNC, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, err.path().c_str(), O_WRONLY | O_TRUNC, 0);
+  std::vector<std::string> words = {HW_PROGRAM_PATH};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  ProgramRun run;
+  pid_t pid = 0;
+  EXPECT_EQ(posix_spawn(&pid, HW_PROGRAM_PATH, &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  int wait_status = 0;
+  EXPECT_EQ(waitpid(pid, &wait_status, 0), pid);
+  run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+  run.output = out.Bytes();
+  run.errors = err.Bytes();
+  return run;
+}
+
+const char kTable[] = "locus MM MN NN\nblood 298 489 213\nfar 100 0 100\n";
+
+TEST(TableModeTest, ReadsAFileOrStandardInput) {
+  const TemporaryFile file(kTable);
+  const ProgramRun from_file = RunProgram({"--table", file.path()}, "");
+  EXPECT_EQ(from_file.status, 0) << from_file.errors;
+  ASSERT_EQ(Split(from_file.output, '\n').size(), 3u);
+  EXPECT_EQ(Field(from_file.output, 0, "locus"), "blood");
+  EXPECT_EQ(Field(from_file.output, 0, "p_exact"), "0.655663");
+  EXPECT_EQ(Field(from_file.output, 1, "bonferroni"), "yes");
+  EXPECT_TRUE(from_file.errors.starts_with("Loci read: 2 (2 tested")) << from_file.errors;
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--table"}, std::vector<std::string>{"--table", "-"},
+        std::vector<std::string>{"--test", "--table"}}) {
+    const ProgramRun piped = RunProgram(arguments, kTable);
+    EXPECT_EQ(piped.status, 0) << piped.errors;
+    EXPECT_EQ(piped.output, from_file.output);
+    EXPECT_EQ(piped.errors, from_file.errors);
+  }
+}
+
+TEST(TableModeTest, TheLevelSetsTheSummaryAndTheFlag) {
+  const ProgramRun run = RunProgram({"--table", "--level", "1e-60"}, kTable);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.errors.find("Exact p below 1e-60: 1 locus"), std::string::npos) << run.errors;
+  // p = 8.8e-61 is below the level, not below 1e-60 / 2.
+  EXPECT_EQ(Field(run.output, 1, "bonferroni"), "no");
+}
+
+TEST(TableModeTest, Statuses) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string input;
+    int status;
+    std::string errors;  // the first line
+  } cases[] = {
+      {{"--table"},
+       "locus A/A A/B B/B\nm 1 x 3\n",
+       1,
+       "hardy-weinberg: standard input:2: the count of A/B, 'x', is not a whole number"},
+      {{"--table"}, "", 1, "hardy-weinberg: standard input: the input is empty"},
+      {{"--table", "--level", "2"},
+       kTable,
+       2,
+       "hardy-weinberg: --level needs a number between 0 and 1, not '2'"},
+      {{"--table", "--level"}, kTable, 2, "hardy-weinberg: --level needs a number between 0 and 1"},
+      {{"--level", "0.01"}, kTable, 2, "hardy-weinberg: --level goes with --table"},
+      {{"--table", "a.tsv", "b.tsv"}, kTable, 2, "hardy-weinberg: unknown option 'b.tsv'"},
+      {{"--table", "/nonexistent.tsv"},
+       "",
+       1,
+       "hardy-weinberg: cannot open /nonexistent.tsv: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = RunProgram(c.arguments, c.input);
+    EXPECT_EQ(run.status, c.status) << c.errors;
+    EXPECT_EQ(run.errors.substr(0, run.errors.find('\n')), c.errors);
+    if (c.status == 2) {
+      EXPECT_EQ(run.output, "");
+    }
+  }
+}
+
+TEST(TableModeTest, HelpDescribesTheMode) {
+  const ProgramRun run = RunProgram({"--help"}, "");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.output.find("--table [FILE]"), std::string::npos);
+  EXPECT_NE(run.output.find("--level P"), std::string::npos);
+}
+
+}  // namespace

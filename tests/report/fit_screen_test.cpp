@@ -1,0 +1,137 @@
+// The body of the test screen composed as a value from the figures of real samples: its rows,
+// the reading at the 5% level, and the width of its lines for the largest figures.
+#include "report/fit_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "stats/equilibrium_fit.h"
+
+namespace {
+
+TGenotypes Pairs(const std::vector<std::string>& names) {
+  TGenotypes genotypes;
+  for (std::size_t i = 0; i < names.size(); ++i) genotypes[static_cast<int>(i) + 1] = names[i];
+  return genotypes;
+}
+
+AutosomalCounts TwoAlleleCounts(int64_t aa, int64_t ab, int64_t bb) {
+  AutosomalCounts counts;
+  counts.allele_count = 2;
+  counts.genotypes[1] = aa;
+  counts.genotypes[2] = ab;
+  counts.genotypes[3] = bb;
+  return counts;
+}
+
+// The MN blood groups of 1000 people (298 MM, 489 MN, 213 NN), as the README shows them.
+TEST(FitScreenTextTest, BloodGroupsRowByRow) {
+  const AutosomalCounts counts = TwoAlleleCounts(298, 489, 213);
+  EXPECT_EQ(AutosomalFitText(Pairs({"M/M", "M/N", "N/N"}), counts, FitAutosomal(counts)).Lines(),
+            (std::vector<std::string>{
+                "Test of the equilibrium in the studied population of 1000:",
+                "",
+                "  Genotype    Observed       Expected",
+                "  M/M              298         294.31",
+                "  M/N              489         496.39",
+                "  N/N              213         209.31",
+                "",
+                "  Chi-square test   0.2215 with 1 degree of freedom, p = 0.6379",
+                "  G test            0.2215 with 1 degree of freedom, p = 0.6379",
+                "  Exact test        p = 0.6557 over all 458 tables",
+                "  Heterozygosity    Ho = 0.48900, He = 0.49639, F = 0.01488",
+                "",
+                "At the 5% level the counts fit the equilibrium (exact p = 0.6557).",
+            }));
+}
+
+// Exact p-values just below 5%: rounded to four digits they would read 0.05000 beside a
+// reading that says the counts depart; the p shows as many digits as the decision needs.
+TEST(FitScreenTextTest, APJustBelowTheLevelShowsWhichSideItIsOn) {
+  const struct {
+    AutosomalCounts counts;
+    const char* p;
+  } cases[] = {
+      {TwoAlleleCounts(4, 72, 105), "p = 0.049997"},  // exact p 0.0499971
+      {TwoAlleleCounts(46, 90, 77), "p = 0.049998"},  // exact p 0.0499983
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> lines =
+        AutosomalFitText(Pairs({"A/A", "A/a", "a/a"}), c.counts, FitAutosomal(c.counts)).Lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_TRUE(lines[9].starts_with(std::string("  Exact test        ") + c.p + " over all "))
+        << lines[9];
+    EXPECT_EQ(
+        lines.back(),
+        std::string("At the 5% level the counts depart from the equilibrium (exact ") + c.p + ").");
+  }
+}
+
+// Five alleles, 2^31 - 1 males and 100 females of whom one carries two alleles no one else
+// carries: expected counts of about 1e-16 give a chi-square of about 2e16, which still keeps to
+// its row.
+TEST(FitScreenTextTest, AHugeStatisticKeepsToItsRow) {
+  XLinkedCounts counts;
+  counts.allele_count = 5;
+  counts.males[1] = 2147483647 - 2;
+  counts.males[2] = 1;
+  counts.males[3] = 1;
+  counts.females[1] = 99;  // A/A
+  counts.females[14] = 1;  // D/E
+  const ScreenText text =
+      XLinkedFitText(Pairs({"A/-", "B/-", "C/-", "D/-", "E/-"}),
+                     Pairs({"A/A", "A/B", "A/C", "A/D", "A/E", "B/B", "B/C", "B/D", "B/E", "C/C",
+                            "C/D", "C/E", "D/D", "D/E", "E/E"}),
+                     counts, FitXLinked(counts));
+  bool found = false;
+  for (const TextRow& row : text.rows()) {
+    EXPECT_LE(row.Cells(), 79) << row.Shown();
+    if (row.Shown().starts_with("  Chi-square test ")) {
+      found = true;
+      EXPECT_EQ(row.Shown(), "  Chi-square test   2.306e16 with 14 degrees of freedom, p < 1e-300");
+    }
+  }
+  EXPECT_TRUE(found);
+}
+
+// The widest figures each line can hold: counts of a population of 2^31 - 1, the longest
+// statistic, degrees of freedom, p-values and a sampled exact test's p just below the level.
+TEST(FitScreenTextTest, TheWidestFiguresKeepToTheirRows) {
+  AutosomalCounts counts;
+  counts.allele_count = 5;
+  AutosomalFit fit;
+  fit.population = 2147483647;
+  fit.testable = true;
+  for (int i = 1; i <= MaxGenotypes; ++i) {
+    counts.genotypes[i] = 2147483647;
+    fit.expected[i] = 2147483646.996;
+  }
+  fit.small_expected = true;
+  fit.chi_square = {9999999999999998.0, 10, 1.234e-300};
+  fit.likelihood_ratio = {8.5e307, 10, 5.397e-108};
+  fit.exact = {0.0499999, ExactMethod::kSampled, 100000, 0.0009876};
+  fit.heterozygosity = {0.99999, 0.99999, -0.99999};
+  const ScreenText text =
+      AutosomalFitText(Pairs({"A/A", "A/B", "A/C", "A/D", "A/E", "B/B", "B/C", "B/D", "B/E", "C/C",
+                              "C/D", "C/E", "D/D", "D/E", "E/E"}),
+                       counts, fit);
+  for (const TextRow& row : text.rows()) EXPECT_LE(row.Cells(), 79) << row.Shown();
+  const std::vector<std::string> lines = text.Lines();
+  auto line_of = [&lines](std::string_view label) {
+    for (const std::string& line : lines) {
+      if (line.starts_with(label)) return line;
+    }
+    return std::string("no line of ") + std::string(label);
+  };
+  EXPECT_EQ(line_of("  Chi-square test"),
+            "  Chi-square test   9999999999999998 with 10 degrees of freedom, p = 1.234e-300");
+  EXPECT_EQ(line_of("  G test"),
+            "  G test            8.500e307 with 10 degrees of freedom, p = 5.397e-108");
+  EXPECT_EQ(line_of("  Exact test"),
+            "  Exact test        p = 0.0499999 from 100000 random tables, s.e. 9.876e-4");
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// The slow, obvious side of the exact tests' checks: every genotype table with given allele
+// copies, cell by cell, and Levene's probability of a table from its formula with lgamma.
+#ifndef HW_TESTS_STATS_EVERY_TABLE_H_
+#define HW_TESTS_STATS_EVERY_TABLE_H_
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+#include "stats/genotype_table.h"
+
+// Calls `visit` with every table of `alleles` alleles with these copies: in pair order each
+// cell takes every count that the copies left allow; the last cell of a row takes what its
+// allele has left, and the last homozygote half of what its allele has left.
+inline void EveryTableWithCopies(const TAlleleTallies& copies, int alleles,
+                                 const std::function<void(const PairTable&)>& visit) {
+  PairTable table;
+  table.alleles = alleles;
+  TAlleleTallies left = copies;
+  std::function<void(int, int)> place = [&](int i, int j) {
+    if (i == alleles) {
+      if (left[i] % 2 != 0) return;
+      table.pairs[i][i] = left[i] / 2;
+      visit(table);
+      return;
+    }
+    if (j == i) {
+      for (int64_t c = 0; 2 * c <= left[i]; ++c) {
+        table.pairs[i][i] = c;
+        left[i] -= 2 * c;
+        place(i, i + 1);
+        left[i] += 2 * c;
+      }
+      return;
+    }
+    const int64_t lowest = j == alleles ? left[i] : 0;
+    for (int64_t c = lowest; c <= std::min(left[i], left[j]); ++c) {
+      table.pairs[i][j] = c;
+      table.pairs[j][i] = c;
+      left[i] -= c;
+      left[j] -= c;
+      if (j == alleles) {
+        place(i + 1, i + 1);
+      } else {
+        place(i, j + 1);
+      }
+      left[i] += c;
+      left[j] += c;
+    }
+  };
+  place(1, 1);
+}
+
+// ln P(table) under Levene's formula: n! prod(copies!) 2^H / ((2n)! prod(cells!)).
+inline long double LogLevene(const PairTable& table) {
+  const TAlleleTallies copies = CopiesOf(table);
+  int64_t n = 0;
+  int64_t heterozygotes = 0;
+  long double log_p = 0;
+  for (int i = 1; i <= table.alleles; ++i) {
+    log_p += std::lgamma(copies[i] + 1.0L);
+    for (int j = i; j <= table.alleles; ++j) {
+      n += table.pairs[i][j];
+      if (i != j) heterozygotes += table.pairs[i][j];
+      log_p -= std::lgamma(table.pairs[i][j] + 1.0L);
+    }
+  }
+  return log_p + std::lgamma(n + 1.0L) - std::lgamma(2 * n + 1.0L) + heterozygotes * std::log(2.0L);
+}
+
+// ln P of an X-linked sample given the allele totals over both sexes and the numbers of males
+// and females: prod(totals!) n_m! n_f! 2^H / ((n_m + 2 n_f)! prod(m_i!) prod(cells!)).
+inline long double LogJoint(const XTable& table) {
+  const int k = table.females.alleles;
+  const TAlleleTallies female_copies = CopiesOf(table.females);
+  int64_t males = 0;
+  int64_t females = 0;
+  long double log_p = 0;
+  for (int i = 1; i <= k; ++i) {
+    males += table.males[i];
+    log_p +=
+        std::lgamma(table.males[i] + female_copies[i] + 1.0L) - std::lgamma(table.males[i] + 1.0L);
+    for (int j = i; j <= k; ++j) {
+      females += table.females.pairs[i][j];
+      log_p -= std::lgamma(table.females.pairs[i][j] + 1.0L);
+      if (i != j) log_p += table.females.pairs[i][j] * std::log(2.0L);
+    }
+  }
+  return log_p + std::lgamma(males + 1.0L) + std::lgamma(females + 1.0L) -
+         std::lgamma(males + 2 * females + 1.0L);
+}
+
+// The sum of exp(log_p) over the visited tables that are no more probable than the observed
+// one, whose ln P is `observed` (with the program's tolerance for ties), and their number.
+struct PlainSum {
+  long double observed = 0;
+  int64_t tables = 0;
+  long double p = 0;
+
+  void Add(long double log_p) {
+    ++tables;
+    if (log_p <= observed + std::log1p(1e-9L)) p += std::exp(log_p);
+  }
+};
+
+#endif  // HW_TESTS_STATS_EVERY_TABLE_H_

@@ -1,0 +1,145 @@
+// The adjustments over all tested loci: Benjamini-Hochberg q-values against the paper's
+// example and a plain reading of the definition, the Bonferroni flag, and the summary.
+#include "table/multiple_testing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<AdjustmentEntry> Entries(const std::vector<double>& p_values) {
+  std::vector<AdjustmentEntry> entries;
+  for (const double p : p_values) entries.push_back({p, 0});
+  return entries;
+}
+
+// q of each p from the definition, read plainly: the least, over every p' >= p, of
+// m p' / (the number of p-values <= p'), at most 1. Quadratic and sort-free.
+std::vector<double> PlainQValues(const std::vector<double>& p_values) {
+  const double m = static_cast<double>(p_values.size());
+  std::vector<double> ratios;  // m p' / (the number of p-values <= p'), for each p'
+  for (const double other : p_values) {
+    const auto at_most = std::count_if(p_values.begin(), p_values.end(),
+                                       [other](double value) { return value <= other; });
+    ratios.push_back(m * other / static_cast<double>(at_most));
+  }
+  std::vector<double> q_values;
+  for (const double p : p_values) {
+    double q = 1;
+    for (std::size_t j = 0; j < p_values.size(); ++j) {
+      if (p_values[j] >= p) q = std::min(q, ratios[j]);
+    }
+    q_values.push_back(q);
+  }
+  return q_values;
+}
+
+// The fifteen p-values of Benjamini and Hochberg (1995), section 5: at 0.05 Bonferroni keeps
+// three of them and the step-up procedure four.
+TEST(MultipleTestingTest, GivesThePublishedExample) {
+  const std::vector<double> p_values = {0.0201, 0.0001, 0.0004, 0.0019, 0.0095,
+                                        0.0278, 0.0298, 0.0344, 0.0459, 0.3240,
+                                        0.4262, 0.5719, 0.6528, 0.7590, 1.0000};
+  std::vector<AdjustmentEntry> entries = Entries(p_values);
+  const AdjustmentCounts counts = ReplaceByAdjusted(entries, 0.05);
+  EXPECT_EQ(counts.tested, 15);
+  EXPECT_EQ(counts.bonferroni, 3);
+  EXPECT_EQ(counts.benjamini_hochberg, 4);
+  // In input order: 0.0201 is fifth smallest, q = 15 * 0.0201 / 5.
+  EXPECT_NEAR(Adjusted(entries[0]).q_value, 0.0603, 1e-12);
+  EXPECT_NEAR(Adjusted(entries[1]).q_value, 0.0015, 1e-12);
+  EXPECT_NEAR(Adjusted(entries[4]).q_value, 15 * 0.0095 / 4, 1e-12);
+  EXPECT_TRUE(Adjusted(entries[1]).bonferroni);
+  EXPECT_TRUE(Adjusted(entries[3]).bonferroni);
+  EXPECT_FALSE(Adjusted(entries[4]).bonferroni);
+  EXPECT_EQ(Adjusted(entries[14]).q_value, 1);
+}
+
+TEST(MultipleTestingTest, AgreesWithThePlainDefinition) {
+  std::mt19937_64 random(7);
+  // Every size up to 60, and sizes past those that are sorted back to the input order by a
+  // plain sort.
+  std::vector<int> sizes;
+  for (int m = 1; m <= 60; ++m) sizes.push_back(m);
+  sizes.insert(sizes.end(), {1025, 4099});
+  for (const int m : sizes) {
+    std::vector<double> p_values;
+    for (int i = 0; i < m; ++i) {
+      // Few distinct values, so that ties are common; some p of 0 and of 1.
+      const int pick = static_cast<int>(random() % 12);
+      p_values.push_back(pick == 0 ? 0 : pick == 11 ? 1 : std::pow(0.3, pick));
+    }
+    std::vector<AdjustmentEntry> entries = Entries(p_values);
+    const AdjustmentCounts counts = ReplaceByAdjusted(entries, 0.05);
+    const std::vector<double> plain = PlainQValues(p_values);
+    int64_t below = 0;
+    int64_t flagged = 0;
+    for (int i = 0; i < m; ++i) {
+      const AdjustedP adjusted = Adjusted(entries[static_cast<std::size_t>(i)]);
+      const double p = p_values[static_cast<std::size_t>(i)];
+      EXPECT_NEAR(adjusted.q_value, plain[static_cast<std::size_t>(i)], 1e-15) << m << " " << i;
+      EXPECT_EQ(adjusted.bonferroni, p < 0.05 / m) << p;
+      EXPECT_GE(adjusted.q_value, p);
+      if (adjusted.q_value < 0.05) ++below;
+      if (adjusted.bonferroni) ++flagged;
+    }
+    EXPECT_EQ(counts.benjamini_hochberg, below);
+    EXPECT_EQ(counts.bonferroni, flagged);
+  }
+}
+
+TEST(MultipleTestingTest, SameResultOnAnyNumberOfThreads) {
+  std::mt19937_64 random(11);
+  std::vector<double> p_values(300000);
+  for (double& p : p_values) p = static_cast<double>(random() % 5000) / 5000;  // many ties
+  std::vector<AdjustmentEntry> one = Entries(p_values);
+  const AdjustmentCounts counts = ReplaceByAdjusted(one, 0.05, 1);
+  for (const int threads : {2, 3, 16}) {
+    std::vector<AdjustmentEntry> many = Entries(p_values);
+    const AdjustmentCounts many_counts = ReplaceByAdjusted(many, 0.05, threads);
+    EXPECT_EQ(many_counts.benjamini_hochberg, counts.benjamini_hochberg);
+    EXPECT_EQ(many_counts.bonferroni, counts.bonferroni);
+    for (std::size_t i = 0; i < p_values.size(); ++i) {
+      ASSERT_EQ(std::signbit(many[i].value), std::signbit(one[i].value)) << threads << " " << i;
+      ASSERT_EQ(many[i].value, one[i].value) << threads << " " << i;
+    }
+  }
+}
+
+// A p of 0 (an exact test far out in a tail) gives a q of 0 that keeps its flag.
+TEST(MultipleTestingTest, ZeroKeepsItsFlag) {
+  std::vector<AdjustmentEntry> entries = Entries({0, 0.5});
+  ReplaceByAdjusted(entries, 0.05);
+  EXPECT_EQ(Adjusted(entries[0]).q_value, 0);
+  EXPECT_TRUE(Adjusted(entries[0]).bonferroni);
+  EXPECT_EQ(Adjusted(entries[1]).q_value, 0.5);
+  EXPECT_FALSE(Adjusted(entries[1]).bonferroni);
+}
+
+TEST(MultipleTestingTest, SummaryText) {
+  TableSummary summary;
+  summary.level = 0.05;
+  summary.loci = 20;
+  summary.skipped = 1;
+  summary.below_level = 3;
+  summary.adjusted = {18, 1, 2};
+  EXPECT_EQ(SummaryText(summary),
+            "Loci read: 20 (18 tested, 2 with nothing to test); lines skipped: 1.\n"
+            "Exact p below 0.05: 3 loci, where chance alone would give 0.9.\n"
+            "Below 0.05 after Bonferroni (p below 0.00277778): 1 locus; after "
+            "Benjamini-Hochberg (q below 0.05): 2 loci.\n");
+  summary.left_aside = 40;
+  summary.adjusted = {};
+  EXPECT_EQ(SummaryText(summary),
+            "Loci read: 20 (0 tested, 20 with nothing to test); lines skipped: 1.\n"
+            "Rows of cases or of controls alone left aside: 40 (the row of the whole sample is "
+            "tested).\n");
+}
+
+}  // namespace

@@ -169,23 +169,21 @@ void BrailleCanvas::Put(int column, int row, std::string_view text, int ink) {
   }
 }
 
+std::string BrailleCanvas::CellText(int column, int row, bool braille) const {
+  const Cell& cell = At(column, row);
+  if (cell.covered) return cell.text;
+  if (braille) return BraillePattern(Dots(column, row));
+  int ink = kInks - 1;
+  while (ink > 0 && cell.dots[ink] == 0) --ink;
+  return std::string(1, AsciiStroke(cell.dots[ink]));
+}
+
 std::vector<std::string> BrailleCanvas::Render(bool braille) const {
   std::vector<std::string> rows;
   rows.reserve(static_cast<std::size_t>(rows_));
   for (int row = 0; row < rows_; ++row) {
     std::string line;
-    for (int column = 0; column < columns_; ++column) {
-      const Cell& cell = At(column, row);
-      if (cell.covered) {
-        line += cell.text;
-      } else if (braille) {
-        line += BraillePattern(Dots(column, row));
-      } else {
-        int ink = kInks - 1;
-        while (ink > 0 && cell.dots[ink] == 0) --ink;
-        line += AsciiStroke(cell.dots[ink]);
-      }
-    }
+    for (int column = 0; column < columns_; ++column) line += CellText(column, row, braille);
     rows.push_back(std::move(line));
   }
   return rows;

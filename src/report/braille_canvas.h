@@ -48,13 +48,18 @@ class BrailleCanvas {
   // would run past the last column is dropped with all that follows.
   void Put(int column, int row, std::string_view text, int ink);
 
-  // The dots of a cell in every ink.
+  // The dots of a cell in every ink, and in one.
   CellDots Dots(int column, int row) const;
+  CellDots InkDots(int column, int row, int ink) const { return At(column, row).dots[ink]; }
   // The inks that reach a cell as bits (1 << ink), dots and text alike.
   uint16_t Inks(int column, int row) const { return At(column, row).inks; }
   // Whether text put in the cell hides its dots (the second cell of a wide character included).
   bool HoldsText(int column, int row) const { return At(column, row).covered; }
 
+  // What a cell shows: the text put there (empty for a wide character's second cell), else its
+  // braille pattern (a blank without dots) or, with `braille` false, the AsciiStroke of its
+  // highest ink's dots.
+  std::string CellText(int column, int row, bool braille) const;
   // One text per row, every cell written: braille patterns for the dots, blanks for empty
   // cells, put text as it was put.
   std::vector<std::string> BrailleRows() const;

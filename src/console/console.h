@@ -38,6 +38,21 @@ class Console {
   virtual void Write(std::string_view bytes) = 0;
   virtual void Flush() = 0;
 
+  // A console may keep a transcript of the session beside what it shows (--save): the
+  // dialogue as a piped run writes it, plain text, answers echoed whole once finished. What
+  // Write() gets goes to both; the screen sends what belongs to one of them alone through the
+  // three calls below. A console without a transcript shows what ShowOnly() gets and drops the
+  // rest.
+
+  // Bytes for the terminal alone: escape sequences, and the echo of an answer as it is typed
+  // and edited.
+  virtual void ShowOnly(std::string_view bytes) { Write(bytes); }
+  // Bytes for the transcript alone, in place of what only the terminal got: the finished
+  // answer, the line end after a single key.
+  virtual void TranscribeOnly(std::string_view) {}
+  // A new screen begins: the window is cleared.
+  virtual void BeginScreen() {}
+
   // Whether the input is an interactive terminal (else a pipe or a file: every line is an
   // answer, echoed whole).
   virtual bool InputIsTerminal() const = 0;

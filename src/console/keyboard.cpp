@@ -80,7 +80,12 @@ class LineEditor {
 
   std::string_view Finish() {
     ReleaseHeld();
-    if (!live_echo_) screen_.Write(Line());
+    // The transcript of a session shows the answer whole, as a piped run echoes it.
+    if (live_echo_) {
+      screen_.Transcribe(Line());
+    } else {
+      screen_.Write(Line());
+    }
     screen_.LineEnd();
     return Line();
   }
@@ -113,8 +118,8 @@ class LineEditor {
       const int before = screen_.CursorOffset();
       // A mark with no character of the line to join shows on a blank of its own, so that
       // erasing it cannot leave it on the prompt.
-      if (mark && !joins) screen_.Write(" ");
-      screen_.Write(character);
+      if (mark && !joins) screen_.Echo(" ");
+      screen_.Echo(character);
       cells = screen_.CursorOffset() - before;
     }
     if (joins) {
@@ -174,7 +179,12 @@ uint8_t Screen::ReadKeyCode() {
   }
   const bool from_terminal = console_.InputIsTerminal();
   const Key key = from_terminal ? NextTerminalKey() : NextPipedKey();
-  if (!from_terminal) LineEnd();  // the transcript shows the answer's line end
+  // A piped run shows the answer's line end, and so does the transcript of a session.
+  if (from_terminal) {
+    console_.TranscribeOnly("\n");
+  } else {
+    LineEnd();
+  }
   if (key.code == 0) pending_second_code_ = key.scan;
   return key.code;
 }

@@ -57,7 +57,7 @@ void Screen::WriteSequence(std::string_view introducer, int first, std::string_v
   std::string sequence(introducer);
   AppendNumber(sequence, first);
   sequence += final_bytes;
-  WriteBytes(sequence);
+  WriteControl(sequence);
 }
 
 void Screen::WriteSequence(std::string_view introducer, int first, int second,
@@ -67,7 +67,7 @@ void Screen::WriteSequence(std::string_view introducer, int first, int second,
   sequence += ';';
   AppendNumber(sequence, second);
   sequence += final_bytes;
-  WriteBytes(sequence);
+  WriteControl(sequence);
 }
 
 void Screen::WriteTab() {
@@ -123,6 +123,37 @@ void Screen::Write(std::string_view text) {
   }
 }
 
+void Screen::Echo(std::string_view text) {
+  // Reset on every way out: a write that fails ends the session, but a test may go on.
+  struct EchoScope {
+    bool& echoing;
+    explicit EchoScope(bool& flag) : echoing(flag) { echoing = true; }
+    ~EchoScope() { echoing = false; }
+  } scope(echoing_);
+  Write(text);
+}
+
+void Screen::Transcribe(std::string_view text) {
+  // The bytes that Write() sends for the text, without following the cursor.
+  std::string bytes;
+  while (!text.empty()) {
+    const Glyph glyph = FirstGlyph(text);
+    switch (glyph.kind) {
+      case GlyphKind::kLineEnd:
+        bytes += '\n';
+        break;
+      case GlyphKind::kTab:
+        bytes += '\t';
+        break;
+      case GlyphKind::kText:
+        bytes += glyph.Shown(text);
+        break;
+    }
+    text.remove_prefix(static_cast<std::size_t>(glyph.length));
+  }
+  console_.TranscribeOnly(bytes);
+}
+
 void Screen::LineEnd() {
   WriteBytes("\n");
   offset_ = 0;
@@ -142,13 +173,14 @@ void Screen::Show(const ScreenText& text) {
 }
 
 void Screen::ClearScreen() {
-  if (console_.EscapesEnabled()) WriteBytes(kClearScreen);
+  console_.BeginScreen();
+  if (console_.EscapesEnabled()) WriteControl(kClearScreen);
   offset_ = 0;
   last_was_cell_ = false;
 }
 
 void Screen::ClearToLineEnd() {
-  if (console_.EscapesEnabled()) WriteBytes(kClearToLineEnd);
+  if (console_.EscapesEnabled()) WriteControl(kClearToLineEnd);
 }
 
 void Screen::MoveCursor(int column, int row) {
@@ -172,7 +204,7 @@ void Screen::EraseCellsBack(int cells) {
   if (cells > offset_) cells = offset_;
   if (cells <= 0) return;
   if (!console_.EscapesEnabled()) {
-    for (int i = 0; i < cells; ++i) WriteBytes(kBackSpaceBlank);
+    for (int i = 0; i < cells; ++i) WriteControl(kBackSpaceBlank);
     offset_ -= cells;
     last_was_cell_ = false;
     return;
@@ -186,7 +218,7 @@ void Screen::EraseCellsBack(int cells) {
     const int target_column = target % columns + 1;
     if (cursor_row > target_row) WriteSequence(kCsi, cursor_row - target_row, kCursorUp);
     WriteSequence(kCsi, target_column, kCursorColumn);
-    WriteBytes(" ");
+    WriteControl(" ");
     WriteSequence(kCsi, target_column, kCursorColumn);
     offset_ = target;
     last_was_cell_ = false;

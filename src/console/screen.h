@@ -3,7 +3,8 @@
 // simple editing (BACKSPACE, ESC to clear the line, Ctrl+Z ignored, at most 254 bytes). Every
 // byte written passes one checked path: whatever the text, the console gets printable text and
 // the program's own escape sequences, nothing else. The cursor's column is followed from what
-// is written, so that line editing can erase across a line wrap.
+// is written, so that line editing can erase across a line wrap. A console that keeps a
+// transcript gets the escapes and the live echo as the terminal's alone (console.h).
 #ifndef HW_CONSOLE_SCREEN_H_
 #define HW_CONSOLE_SCREEN_H_
 
@@ -34,6 +35,11 @@ class Screen {
   void LineEnd();
   // Writes every row of `text`, each followed by a line end, in the colours its pieces name.
   void Show(const ScreenText& text);
+  // Writes text as Write() does, on the terminal alone: the echo of an answer as it is typed,
+  // which a transcript of the session shows whole once the answer is finished (Transcribe).
+  void Echo(std::string_view text);
+  // Sends text in the form Write() gives it to the transcript alone; the cursor stays.
+  void Transcribe(std::string_view text);
 
   void ClearScreen();     // blanks the window (not the scrollback); cursor to (1, 1)
   void ClearToLineEnd();  // blanks from the cursor to the right edge; the cursor stays
@@ -64,7 +70,16 @@ class Screen {
 
  private:
   int Columns() const;
-  void WriteBytes(std::string_view bytes) { console_.Write(bytes); }
+  // Text and line ends, for the terminal and the transcript alike (for the terminal alone
+  // while an answer is echoed); escape sequences, for the terminal alone.
+  void WriteBytes(std::string_view bytes) {
+    if (echoing_) {
+      console_.ShowOnly(bytes);
+    } else {
+      console_.Write(bytes);
+    }
+  }
+  void WriteControl(std::string_view bytes) { console_.ShowOnly(bytes); }
   void WriteSequence(std::string_view introducer, int first, std::string_view final_bytes);
   void WriteSequence(std::string_view introducer, int first, int second,
                      std::string_view final_bytes);
@@ -79,7 +94,8 @@ class Screen {
   // cell (so that an offset at a row boundary means the terminal's wrap is still pending).
   int offset_ = 0;
   bool last_was_cell_ = false;
-  int colour_ = -1;  // the foreground colour last set; -1 before any
+  int colour_ = -1;       // the foreground colour last set; -1 before any
+  bool echoing_ = false;  // within Echo()
 
   KeyDecoder decoder_;
   const int escape_delay_ms_;

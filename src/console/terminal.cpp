@@ -11,6 +11,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cerrno>
 #include <cstdlib>
@@ -49,6 +51,11 @@ volatile sig_atomic_t program_mode_wanted = 0;
 volatile sig_atomic_t reported = 0;
 
 bool terminal_made = false;  // one ProcessTerminal per process
+
+// The line a signal handler writes to stderr; its length is set last, so that a handler never
+// sees a line half copied.
+char signal_end_note[1024];
+volatile sig_atomic_t signal_end_note_length = 0;
 
 char output_buffer[kOutputCapacity];
 std::size_t output_length = 0;
@@ -173,6 +180,9 @@ void EndOnSignal(int signal_number) {
   program_mode_wanted = 0;
   RestoreTerminal(PendingOutput::kGiveUp);
   if (output_is_terminal) WriteWithoutWaiting(kOutput, "\n", 1);
+  if (signal_end_note_length > 0) {
+    WriteWithoutWaiting(kError, signal_end_note, static_cast<std::size_t>(signal_end_note_length));
+  }
   signal(signal_number, SIG_DFL);
   raise(signal_number);
   errno = saved_errno;
@@ -360,6 +370,15 @@ int ProcessTerminal::Report(const SessionEnd& end) {
   const std::string line = "hardy-weinberg: " + end.message + "\n";
   WriteAllRaw(kError, line.data(), line.size());
   return end.status;
+}
+
+void SetSignalEndNote(std::string_view line) {
+  signal_end_note_length = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  const std::size_t length = std::min(line.size(), sizeof signal_end_note);
+  std::memcpy(signal_end_note, line.data(), length);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  signal_end_note_length = static_cast<sig_atomic_t>(length);
 }
 
 bool WriteUnbuffered(int fd, std::string_view bytes) {

@@ -36,6 +36,11 @@ class ProcessTerminal final : public Console {
   int Report(const SessionEnd& end);
 };
 
+// A line for standard error that a signal ending the program writes once the terminal is let go
+// of: what the program would otherwise have reported at its end (a transcript that could not be
+// saved). Replaces the line set before; at most 1024 bytes are kept.
+void SetSignalEndNote(std::string_view line);
+
 // Writes all of `bytes` to descriptor `fd` at once, past the buffer and without taking the
 // terminal (for what the command line prints before the program starts); false, with errno
 // set, when the write fails.

@@ -1,6 +1,8 @@
 #include "driver/analysis.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "console/number_text.h"
 #include "console/screen_text.h"
@@ -18,8 +20,12 @@
 #include "report/equilibrium_table.h"
 #include "report/fit_screen.h"
 #include "report/headings.h"
+#include "report/heterozygote_chart.h"
 #include "report/punnett_square.h"
+#include "report/test_navigation.h"
+#include "report/working_screen.h"
 #include "stats/equilibrium_fit.h"
+#include "stats/worked_fit.h"
 
 namespace {
 
@@ -97,26 +103,79 @@ XLinkedCounts XLinkedCountsOf(const Study& study) {
   return counts;
 }
 
-// The test screen: the fit of the counts to the equilibrium, then the Punnett prompt.
-void ShowFit(Screen& screen, Study& study) {
-  ComposeHeading(study);
-  ShowTitle(screen, study.Heading);
+// The test screen and the screens behind it, composed once: the body of each page.
+struct TestPages {
+  ScreenText test;
+  std::vector<ScreenText> working;
+
+  TestScreens Screens() const { return {static_cast<int>(working.size()), 0}; }
+  const ScreenText& Page(TestView view) const {
+    if (view.screen == TestScreen::kWorking) {
+      return working[static_cast<std::size_t>(view.page - 1)];
+    }
+    return test;
+  }
+};
+
+TestPages ComposeTestPages(const Study& study, ChartStyle style) {
+  TestPages pages;
   if (study.PercentMode) {
-    screen.Show(FitNeedsCountsText());
+    pages.test = FitNeedsCountsText();
   } else if (study.Linkage == 'X' && study.FemalePopulationSize == 0) {
-    screen.Show(MaleCountsAloneText());
+    pages.test = MaleCountsAloneText();
   } else if (study.Linkage == 'X') {
     const XLinkedCounts counts = XLinkedCountsOf(study);
-    screen.Show(
-        XLinkedFitText(study.ObservedGenotypes, study.PairGenotypes, counts, FitXLinked(counts)));
+    const XLinkedFit fit = FitXLinked(counts);
+    const WorkedFit worked = WorkXLinked(counts, fit, kChartBars);
+    pages.test = XLinkedFitText(study.ObservedGenotypes, study.PairGenotypes, counts, fit, worked);
+    if (fit.testable) {
+      pages.working = XLinkedWorkingPages(study.Alleles, study.ObservedGenotypes,
+                                          study.PairGenotypes, counts, fit, worked, style);
+    }
   } else {
     const AutosomalCounts counts = CountsOf(study);
-    screen.Show(AutosomalFitText(study.PairGenotypes, counts, FitAutosomal(counts)));
+    const AutosomalFit fit = FitAutosomal(counts);
+    const WorkedFit worked = WorkAutosomal(counts, fit, kChartBars);
+    pages.test = AutosomalFitText(study.PairGenotypes, counts, fit, worked);
+    if (fit.testable) {
+      pages.working =
+          AutosomalWorkingPages(study.Alleles, study.PairGenotypes, counts, fit, worked, style);
+    }
   }
-  screen.LineEnd();
-  screen.LineEnd();
-  WritePunnettPrompt(screen, study);
-  screen.WaitForEnter();
+  return pages;
+}
+
+// The test screen, then the pages its keys open (report/test_navigation.h), until a key leads
+// on to the Punnett squares.
+void ShowFit(Screen& screen, Study& study, ChartStyle style) {
+  const TestPages pages = ComposeTestPages(study, style);
+  const TestScreens screens = pages.Screens();
+  const bool squares = study.Linkage == 'X';
+  TestView view;
+  for (;;) {
+    ComposeHeading(study);
+    ShowTitle(screen, study.Heading);
+    screen.Show(pages.Page(view));
+    screen.LineEnd();
+    screen.LineEnd();
+    const std::string prompt = TestPrompt(screens, view, squares);
+    screen.Write(prompt);
+    for (;;) {
+      uint8_t key = screen.ReadKeyCode();
+      if (key == 0) {
+        screen.ReadKeyCode();  // the second code of a key without a character
+      }
+      const TestStep step = NextTestView(screens, view, key);
+      if (step.move == TestMove::kPunnett) return;
+      if (step.move == TestMove::kShow) {
+        view = step.view;
+        break;
+      }
+      // A key that means nothing here: in a transcript, where the key ended the line, the
+      // prompt stands again below it.
+      if (screen.CursorOffset() == 0) screen.Write(prompt);
+    }
+  }
 }
 
 }  // namespace
@@ -147,7 +206,7 @@ void ReadFinalKey(Screen& screen, Study& study) {
   if (study.LastKey == 0) screen.ReadKeyCode();  // the second code of an extended key
 }
 
-void RunAnalysis(Screen& screen, Study& study, const ProgramOptions& options) {
+void RunAnalysis(Screen& screen, Study& study, const ProgramOptions& options, ChartStyle style) {
   ShowIntroduction(screen);
 
   study.SpeciesName.clear();
@@ -161,7 +220,9 @@ void RunAnalysis(Screen& screen, Study& study, const ProgramOptions& options) {
                      study.PairGenotypes, study.ObservedCount, study.PairCount);
 
   ShowTitle(screen, kProgramTitle);
-  EnterPopulationSize(screen, study.PopulationSize, study.PercentMode);
+  // The test takes the small samples of the classroom; the report alone keeps its 100.
+  EnterPopulationSize(screen, study.PopulationSize, study.PercentMode,
+                      options.test_equilibrium ? kSmallestTestedSample : kSmallestPopulation);
   EnterGenotypeCounts(screen, study.ObservedGenotypes, study.ObservedCount, study.Linkage,
                       study.GenotypeCounts, study.PopulationSize, study.PercentMode);
 
@@ -182,7 +243,7 @@ void RunAnalysis(Screen& screen, Study& study, const ProgramOptions& options) {
                      study.EquilibriumFemale);
 
   ShowReport(screen, study, options);
-  if (options.test_equilibrium) ShowFit(screen, study);
+  if (options.test_equilibrium) ShowFit(screen, study, style);
 
   DeriveGametes(study.PairGenotypes, study.PairCount, study.RowGametes, study.RowGameteCount);
   DeriveGametes(study.ObservedGenotypes, study.ObservedCount, study.MaleGametes,
@@ -196,11 +257,16 @@ void RunAnalysis(Screen& screen, Study& study, const ProgramOptions& options) {
 void RunProgram(Console& console, const ProgramOptions& options) {
   Screen screen(console);
   Study study;
+  // A terminal that takes no escape sequences may not show braille either; a transcript gets
+  // what a screen shows.
+  const ChartStyle style = console.OutputIsTerminal() && !console.EscapesEnabled()
+                               ? ChartStyle::kAscii
+                               : ChartStyle::kBraille;
   do {
     if (options.phenotype) {
       RunPhenotypeAnalysis(screen, study);
     } else {
-      RunAnalysis(screen, study, options);
+      RunAnalysis(screen, study, options, style);
     }
   } while (study.LastKey != kEscape);
 }

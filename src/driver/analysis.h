@@ -7,10 +7,13 @@
 #include "console/screen.h"
 #include "driver/options.h"
 #include "driver/study.h"
+#include "report/heterozygote_chart.h"
 
 // One analysis on `screen`; the key that ends it is left in study.LastKey. With the test option
-// the report is followed by the test screen.
-void RunAnalysis(Screen& screen, Study& study, const ProgramOptions& options);
+// the report is followed by the test screen and the pages behind it, whose chart is drawn in
+// `style`.
+void RunAnalysis(Screen& screen, Study& study, const ProgramOptions& options,
+                 ChartStyle style = ChartStyle::kBraille);
 
 // The report's prompt, "Hit ENTER to draw the Punnett Square" ("Squares" for an X-linked
 // trait), without a line end.

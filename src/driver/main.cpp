@@ -4,11 +4,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "console/save_file.h"
 #include "console/terminal.h"
+#include "console/transcript_console.h"
 #include "driver/analysis.h"
 #include "driver/options.h"
 #include "table/table_run.h"
@@ -43,15 +47,46 @@ int main(int argc, char** argv) {
     case StartAction::kRun:
       break;
   }
+  // --save: the file is opened before the terminal is touched, so that a name that cannot be
+  // saved to ends the program before anything shows.
+  SaveFile save_file;
+  if (options.save_path) {
+    save_file = OpenSaveFile(*options.save_path);
+    if (save_file.fd < 0) {
+      return WriteText(
+          STDERR_FILENO,
+          "hardy-weinberg: " + CannotSaveText(*options.save_path, save_file.error) + "\n",
+          kUsageErrorStatus);
+    }
+  }
+  ProcessTerminal terminal;
+  // A transcript that could not be written is said once, at the end, whatever the end.
+  std::string save_failure;
+  std::optional<TranscriptConsole> saving;
+  if (save_file.fd >= 0) {
+    saving.emplace(terminal, save_file.fd, save_file.has_text, [&](int error_number) {
+      save_failure = CannotSaveText(*options.save_path, std::strerror(error_number));
+      SetSignalEndNote("hardy-weinberg: " + save_failure + "\n");
+    });
+  }
+  Console& console = saving ? static_cast<Console&>(*saving) : terminal;
+
   // The end of the session, wherever it happens, comes back here: the terminal is let go of
   // and the reason reported before the program ends with its status.
-  ProcessTerminal terminal;
+  std::optional<SessionEnd> end;
   try {
     terminal.Open();
-    RunProgram(terminal, options);
-    terminal.Flush();
-  } catch (const SessionEnd& end) {
-    return terminal.Report(end);
+    RunProgram(console, options);
+    console.Flush();
+  } catch (const SessionEnd& session_end) {
+    if (saving) saving->WriteTranscript();
+    end = session_end;
   }
-  return 0;
+  if (!end && !save_failure.empty()) end = SessionEnd{std::exchange(save_failure, {}), 1};
+  if (!end) return 0;
+  const int status = terminal.Report(*end);
+  if (!save_failure.empty()) {
+    WriteUnbuffered(STDERR_FILENO, "hardy-weinberg: " + save_failure + "\n");
+  }
+  return status;
 }

@@ -53,6 +53,13 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
                                          : ", not '" + PrintableForm(arguments[i + 1]) + "'"));
       }
       ++i;
+    } else if (argument == "--save" || argument.starts_with("--save=")) {
+      if (argument == "--save") {
+        if (i + 1 == arguments.size()) return Refused(options, "option '--save' needs a file name");
+        options.save_path = std::string(arguments[++i]);
+      } else {
+        options.save_path = std::string(argument.substr(std::string_view("--save=").size()));
+      }
     } else if (argument == "--test" || argument == "-t") {
       options.test_equilibrium = true;
     } else if (argument == "--phenotype" || argument == "-p") {
@@ -76,6 +83,9 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
     }
     if (table) return Refused(options, "--phenotype is a dialogue; --table has none");
   }
+  if (options.save_path && table && !help && !version) {
+    return Refused(options, "--save keeps the screens of a dialogue; --table has none");
+  }
   if (help) {
     options.action = StartAction::kHelp;
   } else if (version) {
@@ -87,8 +97,8 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
 }
 
 std::string UsageText() {
-  return "Usage: hardy-weinberg [--test]\n"
-         "       hardy-weinberg --phenotype\n"
+  return "Usage: hardy-weinberg [--test] [--save FILE]\n"
+         "       hardy-weinberg --phenotype [--save FILE]\n"
          "       hardy-weinberg --table [FILE] [--level P]\n"
          "Computes the Hardy-Weinberg equilibrium of one trait from the genotype counts\n"
          "observed in a population (or, with --phenotype, from how often a recessive\n"
@@ -96,10 +106,14 @@ std::string UsageText() {
          "\n"
          "  -t, --test      after the report, test whether the counts fit the equilibrium\n"
          "                  (chi-square, likelihood ratio and exact tests, heterozygosity)\n"
+         "                  with its working behind W; samples of any size from 1 are\n"
+         "                  taken (without --test, 100 or more)\n"
          "  -p, --phenotype\n"
          "                  start instead from how often a recessive phenotype shows\n"
          "                  (90 of 1000, 0.09, 9% or 1 in 2500): the allele and genotype\n"
          "                  frequencies, the carriers, and the Punnett squares\n"
+         "  --save FILE     also write every screen to FILE as plain text, as a piped run\n"
+         "                  shows it, each under a separator line; FILE is appended to\n"
          "  --table [FILE]  no dialogue: test every locus of a count table (FILE, or\n"
          "                  standard input when FILE is - or missing) and write one\n"
          "                  tab-separated row of results per locus to standard output,\n"

@@ -5,6 +5,7 @@
 #ifndef HW_DRIVER_OPTIONS_H_
 #define HW_DRIVER_OPTIONS_H_
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ struct ProgramOptions {
   bool test_equilibrium = false;  // --test: every analysis gets the test screen
   // --phenotype: every analysis starts from the frequency of a recessive phenotype.
   bool phenotype = false;
+  // --save FILE: every screen is also written to FILE (the last of several --save wins).
+  std::optional<std::string> save_path;
   TableOptions table;          // for kTable
   std::string unknown_option;  // the first argument not understood, for kRefuse
   std::string problem;         // for kRefuse of a known option: what is wrong with it

@@ -25,7 +25,7 @@ struct Study {
   TGenotypes PairGenotypes;  // every unordered pair of alleles
   int32_t PairCount = 0;
 
-  int32_t PopulationSize = 0;  // at least 100; exactly 100 in percentage mode
+  int32_t PopulationSize = 0;  // at least 100 (1 when tested); 100 in percentage mode
   bool PercentMode = false;
 
   // Parallel to ObservedGenotypes, whole counts or percentages as PercentMode says; they sum

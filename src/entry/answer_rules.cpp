@@ -16,8 +16,6 @@ constexpr char kTooLong[] = "  Please, use 1-character allele symbols!";
 constexpr char kReservedSymbol[] = "  Please, do not use / or - as allele symbols!";
 constexpr char kRoundedNotice[] = "  value rounded to ";
 
-constexpr int32_t kSmallestPopulation = 100;
-
 // Above 2^53 not every whole number is a double, and a sum of 14 such entries must still fit
 // the 64-bit rounding.
 constexpr double kLargestEntry = 9007199254740992.0;
@@ -61,10 +59,10 @@ Decision<std::string> DecideAlleleSymbol(std::string_view answer, const TAlleles
   return Symbol::Accept(std::string(answer));
 }
 
-Decision<PopulationAnswer> DecidePopulationSize(std::string_view answer) {
+Decision<PopulationAnswer> DecidePopulationSize(std::string_view answer, int32_t smallest) {
   if (answer.empty()) return Decision<PopulationAnswer>::Accept({.enter_alone = true});
   const ParsedInteger size = ParseInteger(answer);
-  if (size.error_position != 0 || size.value < kSmallestPopulation) {
+  if (size.error_position != 0 || size.value < smallest) {
     return Decision<PopulationAnswer>::Refuse();
   }
   return Decision<PopulationAnswer>::Accept({.size = size.value});

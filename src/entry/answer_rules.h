@@ -41,13 +41,18 @@ Decision<YesNo> DecideYesNo(std::string_view answer, YesNo enter_means);
 Decision<std::string> DecideAlleleSymbol(std::string_view answer, const TAlleles& alleles,
                                          int32_t taken_count);
 
-// A population size: ENTER alone, or a whole number of at least 100. What ENTER alone means is
-// the question's (percentages for the studied population, no female sample for the females).
+// A population size: ENTER alone, or a whole number of at least `smallest`. What ENTER alone
+// means is the question's (percentages for the studied population, no female sample for the
+// females).
 struct PopulationAnswer {
   bool enter_alone = false;
   int32_t size = 0;  // without enter_alone
 };
-Decision<PopulationAnswer> DecidePopulationSize(std::string_view answer);
+// The smallest population the report describes; the test of the equilibrium takes any sample,
+// since its exact test is made for the small ones that classes and textbooks bring.
+inline constexpr int32_t kSmallestPopulation = 100;
+inline constexpr int32_t kSmallestTestedSample = 1;
+Decision<PopulationAnswer> DecidePopulationSize(std::string_view answer, int32_t smallest);
 
 // Whether the genotypes are entered as whole counts out of the population, or as percentages
 // of 100 whose fractions are kept.

@@ -10,7 +10,7 @@ constexpr char kCountsTitle[] = "Female genotype counts in the studied populatio
 }  // namespace
 
 std::optional<int32_t> EnterFemalePopulationSize(Screen& screen) {
-  const PopulationAnswer answer = AskPopulationSize(screen, kPrompt);
+  const PopulationAnswer answer = AskPopulationSize(screen, kPrompt, kSmallestTestedSample);
   if (answer.enter_alone) return std::nullopt;
   return answer.size;
 }

@@ -12,7 +12,8 @@
 #include "genetics/genetic_arrays.h"
 
 // Asks on the current line until the answer is ENTER alone (std::nullopt: no female sample)
-// or a whole number of at least 100, by the rule of the population size.
+// or a whole number of at least 1: the female sample is only asked for the test, which takes
+// small samples.
 std::optional<int32_t> EnterFemalePopulationSize(Screen& screen);
 
 // Fills female_counts 1..pair_count for the pair genotypes, the last deduced from

@@ -1,8 +1,10 @@
 #include "report/fit_screen.h"
 
+#include <algorithm>
 #include <cassert>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/number_text.h"
 #include "report/fit_text.h"
@@ -47,7 +49,7 @@ TextRow Labelled(std::string_view label) {
 
 TextRow ChiSquareLine(std::string_view label, const ChiSquare& test) {
   TextRow row = Labelled(label);
-  row.Add(StatisticText(test.statistic)).Add(" with ");
+  row.Add(StatisticText(test.statistic, test.p_value)).Add(" with ");
   row.Add(DegreesOfFreedomText(test.degrees_of_freedom)).Add(", ").Add(PValueText(test.p_value));
   return row;
 }
@@ -56,13 +58,50 @@ TextRow ExactLine(const ExactTest& exact) {
   TextRow row = Labelled("Exact test");
   row.Add(ExactPValueText(exact));
   if (exact.method == ExactMethod::kEnumerated) {
-    row.Add(" over all ")
-        .Add(IntToText(exact.tables))
-        .Add(exact.tables == 1 ? " table" : " tables");
+    // What the p sums, in a few words, so that it can be compared with other tools' p.
+    row.Add(", tables no more probable, of ").Add(GroupedText(exact.tables)).Add(" in all");
+  } else if (exact.p_value == 0) {
+    row.Add(": none of ").Add(GroupedText(exact.tables)).Add(" random tables as extreme");
+  } else if (exact.p_value == 1) {
+    row.Add(": all of ").Add(GroupedText(exact.tables)).Add(" random tables as extreme");
   } else {
-    row.Add(" from ").Add(IntToText(exact.tables)).Add(" random tables, s.e. ");
+    row.Add(" from ").Add(GroupedText(exact.tables)).Add(" random tables, s.e. ");
     row.Add(SignificantText(exact.standard_error));
   }
+  return row;
+}
+
+// A sampled p's convention, on a row of its own below the exact test where there is room.
+TextRow SampledNote(const ExactTest& exact) {
+  TextRow row = Labelled("");
+  if (exact.p_value == 0) {
+    row.Add("(the bound holds with 95% confidence)");
+  } else {
+    row.Add("(the share of them no more probable than the observed table)");
+  }
+  return row;
+}
+
+TextRow MidPLine(double mid_p, const ExactTest& exact) {
+  TextRow row = Labelled("Exact mid-p");
+  // A sampled p of 0 leaves only its bound for the mid-p too.
+  row.Add(exact.method == ExactMethod::kSampled && exact.p_value == 0 ? ExactPValueText(exact)
+                                                                      : PValueText(mid_p));
+  row.Add(", the observed table counted half");
+  return row;
+}
+
+TextRow OneSidedLine(const TwoAlleleTails& tails) {
+  TextRow row = Labelled("One-sided exact");
+  row.Add("deficit ").Add(PValueText(tails.deficit));
+  row.Add(", excess ").Add(PValueText(tails.excess)).Add(" of heterozygotes");
+  return row;
+}
+
+TextRow SexesLine(const SexDifference& sexes) {
+  TextRow row = Labelled("Sexes alike");
+  row.Add("exact ").Add(ExactPValueText(sexes.exact));
+  row.Add(", chi-square ").Add(PValueText(sexes.chi_square.p_value));
   return row;
 }
 
@@ -123,7 +162,7 @@ constexpr int kMostEntries = MaxAlleles + MaxGenotypes;
 }  // namespace
 
 ScreenText AutosomalFitText(const TGenotypes& genotypes, const AutosomalCounts& counts,
-                            const AutosomalFit& fit) {
+                            const AutosomalFit& fit, const WorkedFit& worked) {
   const int genotype_count = counts.allele_count * (counts.allele_count + 1) / 2;
   assert(genotype_count >= 1 && genotype_count <= MaxGenotypes);
   ScreenText text;
@@ -143,9 +182,21 @@ ScreenText AutosomalFitText(const TGenotypes& genotypes, const AutosomalCounts& 
     text.AddRow().Add(kNothingToTest);
     return text;
   }
+  // The rows every screen has, then those that the window's rows leave room for, in order of
+  // their weight; the working shows them all.
+  const int rows_left =
+      kFitBodyRows - static_cast<int>(text.rows().size()) - 4 - (fit.small_expected ? 1 : 0) - 2;
+  std::vector<TextRow> extras;
+  const bool sampled = fit.exact.method == ExactMethod::kSampled;
+  if (sampled) extras.push_back(SampledNote(fit.exact));
+  extras.push_back(MidPLine(worked.mid_p, fit.exact));
+  if (worked.two_alleles) extras.push_back(OneSidedLine(worked.tails));
+  const int shown = std::clamp(rows_left, 0, static_cast<int>(extras.size()));
+
   text.AddRow(ChiSquareLine("Chi-square test", fit.chi_square));
   text.AddRow(ChiSquareLine("G test", fit.likelihood_ratio));
   text.AddRow(ExactLine(fit.exact));
+  for (int i = 0; i < shown; ++i) text.AddRow(extras[static_cast<std::size_t>(i)]);
   text.AddRow(HeterozygosityLine(fit.heterozygosity));
   if (fit.small_expected) text.AddRow(SmallExpectedNotice());
   text.AddEmptyRow();
@@ -154,19 +205,19 @@ ScreenText AutosomalFitText(const TGenotypes& genotypes, const AutosomalCounts& 
 }
 
 ScreenText XLinkedFitText(const TGenotypes& male_genotypes, const TGenotypes& female_genotypes,
-                          const XLinkedCounts& counts, const XLinkedFit& fit) {
+                          const XLinkedCounts& counts, const XLinkedFit& fit,
+                          const WorkedFit& worked) {
   const int k = counts.allele_count;
   const int pair_count = k * (k + 1) / 2;
   assert(k >= 1 && k <= MaxAlleles);
-  ScreenText text;
-  // With five alleles the twenty classes take ten rows: the table follows the caption at once
-  // so that the screen keeps to 25 rows.
-  text.AddRow()
+  ScreenText head;
+  head.AddRow()
       .Add("Test of the equilibrium with ")
       .Add(IntToText(fit.males))
       .Add(fit.males == 1 ? " male and " : " males and ")
       .Add(IntToText(fit.females))
       .Add(fit.females == 1 ? " female:" : " females:");
+  ScreenText table;
   TableEntry entries[kMostEntries];
   int entry_count = 0;
   for (int i = 1; i <= k; ++i) {
@@ -175,15 +226,15 @@ ScreenText XLinkedFitText(const TGenotypes& male_genotypes, const TGenotypes& fe
   for (int i = 1; i <= pair_count; ++i) {
     entries[entry_count++] = {&female_genotypes[i], counts.females[i], fit.expected_females[i]};
   }
-  AddTable(text, entries, entry_count);
-  text.AddEmptyRow();
+  AddTable(table, entries, entry_count);
+  table.AddEmptyRow();
 
+  ScreenText text;
   if (!fit.testable) {
+    text.Append(head).AddEmptyRow().Append(table);
     text.AddRow().Add(kNothingToTest);
     return text;
   }
-  text.AddRow(ChiSquareLine("Chi-square test", fit.chi_square));
-  text.AddRow(ExactLine(fit.exact));
   TextRow females = Labelled("Females alone");
   if (fit.females_only.testable) {
     females.Add("exact ").Add(ExactPValueText(fit.females_only.exact));
@@ -191,7 +242,27 @@ ScreenText XLinkedFitText(const TGenotypes& male_genotypes, const TGenotypes& fe
   } else {
     females.Add("one allele only: nothing to test");
   }
+  // The rows every screen has, then those the window leaves room for, by their weight: what
+  // tells a joint test that fails apart from females that fit, the sampled p's convention,
+  // the mid-p, and the caption's blank line. The working shows them all.
+  const int fixed = static_cast<int>(head.rows().size() + table.rows().size()) + 3 +
+                    (fit.small_expected ? 1 : 0) + 2;
+  int room = kFitBodyRows - fixed;
+  auto take = [&room] { return room-- > 0; };
+  const bool sexes = worked.sexes.testable && take();
+  const bool note = fit.exact.method == ExactMethod::kSampled && take();
+  const bool mid_p = take();
+  const bool caption_gap = take();
+
+  text.Append(head);
+  if (caption_gap) text.AddEmptyRow();
+  text.Append(table);
+  text.AddRow(ChiSquareLine("Chi-square test", fit.chi_square));
+  text.AddRow(ExactLine(fit.exact));
+  if (note) text.AddRow(SampledNote(fit.exact));
+  if (mid_p) text.AddRow(MidPLine(worked.mid_p, fit.exact));
   text.AddRow(females);
+  if (sexes) text.AddRow(SexesLine(worked.sexes));
   if (fit.small_expected) text.AddRow(SmallExpectedNotice());
   text.AddEmptyRow();
   text.AddRow(Reading(fit.exact));

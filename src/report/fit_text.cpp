@@ -49,7 +49,7 @@ std::string PValueText(double p) {
 
 std::string ExactPValueText(const ExactTest& exact) {
   if (exact.method == ExactMethod::kSampled && exact.p_value == 0 && exact.tables > 0) {
-    return "p < " + SignificantText(1.0 / static_cast<double>(exact.tables));
+    return "p < " + SignificantText(UpperBoundOfNone(exact.tables), 2);
   }
   const double p = exact.p_value;
   if (p < kSmallestShownP) return "p < 1e-300";
@@ -78,6 +78,29 @@ std::string StatisticText(double statistic) {
     }
   }
   return ScientificText(statistic, kSignificantDigits);
+}
+
+std::string StatisticText(double statistic, double p_value) {
+  std::string text = StatisticText(statistic);
+  // Four decimals round a statistic below 0.00005 to zero; its p shows four digits, below 1
+  // from 0.99995 down.
+  if (statistic > 0 && text == "0.0000" && p_value < 0.99995) text = SignificantText(statistic);
+  return text;
+}
+
+std::string GroupedText(int64_t value) {
+  const std::string digits = IntToText(value < 0 ? -value : value);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return (value < 0 ? "-" : "") + grouped;
+}
+
+double UpperBoundOfNone(int64_t tables) {
+  // P(no table of `tables` as extreme) = (1 - p)^tables = 5% at the bound.
+  return -std::expm1(std::log(0.05) / static_cast<double>(tables));
 }
 
 std::string DegreesOfFreedomText(int degrees_of_freedom) {

@@ -3,6 +3,7 @@
 #ifndef HW_REPORT_FIT_TEXT_H_
 #define HW_REPORT_FIT_TEXT_H_
 
+#include <cstdint>
 #include <string>
 
 #include "stats/equilibrium_fit.h"
@@ -21,7 +22,7 @@ std::string PValueText(double p);
 // kSignificanceLevel up to it (0.0499971 shows as 0.049997, not 0.05000), so that the p on the
 // screen is on the side of the level that the reading says; closer to the level than six digits
 // tell, "p < 0.05". A sampled estimate of 0 says only that p is below one in the number of
-// random tables drawn ("p < 1.000e-5"), never "p < 1e-300".
+// random tables drawn: its 95% upper bound ("p < 3.0e-5" for 100,000), never "p < 1e-300".
 std::string ExactPValueText(const ExactTest& exact);
 // A probability-like figure (a standard error) with `digits` significant digits, as PValueText
 // writes p, without the "p = ".
@@ -30,6 +31,14 @@ std::string SignificantText(double value, int digits = 4);
 // 10^16 on in scientific form with four significant digits ("2.306e16"), so that its line keeps
 // to 79 cells beside the longest degrees of freedom and p.
 std::string StatisticText(double statistic);
+// The same, but a statistic that would show as 0.0000 beside a p visibly below 1 shows four
+// significant digits ("2.500e-6"), so that the figure and its p agree to the eye.
+std::string StatisticText(double statistic, double p_value);
+// A whole number grouped in thousands for reading in a sentence: "204,350".
+std::string GroupedText(int64_t value);
+// The 95% upper bound of a p estimated as 0 from `tables` random tables: 1 - 0.05^(1/tables),
+// about 3 / tables.
+double UpperBoundOfNone(int64_t tables);
 // "1 degree of freedom", "3 degrees of freedom".
 std::string DegreesOfFreedomText(int degrees_of_freedom);
 // A fixation index with 5 decimals; a value that rounds to zero is "0.00000", never "-0.00000".

@@ -31,13 +31,15 @@ const std::vector<std::string> kBloodGroupsTest = {
     "",
     "  Chi-square test   0.2215 with 1 degree of freedom, p = 0.6379",
     "  G test            0.2215 with 1 degree of freedom, p = 0.6379",
-    "  Exact test        p = 0.6557 over all 458 tables",
+    "  Exact test        p = 0.6557, tables no more probable, of 458 in all",
+    "  Exact mid-p       p = 0.6331, the observed table counted half",
+    "  One-sided exact   deficit p = 0.3362, excess p = 0.7090 of heterozygotes",
     "  Heterozygosity    Ho = 0.48900, He = 0.49639, F = 0.01488",
     "",
     "At the 5% level the counts fit the equilibrium (exact p = 0.6557).",
     "",
     "",
-    "Hit ENTER to draw the Punnett Square",
+    "Hit ENTER to draw the Punnett Square, W for the working",
 };
 
 // Every row is at most `columns` wide, so that nothing wrapped.
@@ -58,7 +60,7 @@ TEST(FitScreenTest, TwoAllelesFromReportToPunnettSquare) {
 
   ASSERT_TRUE(ShowTest(session, /*x_linked=*/false));
   EXPECT_TRUE(ShowsScreen(session, kBloodGroupsTest));
-  EXPECT_EQ(session.Cursor(), (Position{37, 19}));
+  EXPECT_EQ(session.Cursor(), (Position{56, 21}));
   EXPECT_EQ(session.ForegroundColour(1, 1), kBrightYellow);
   EXPECT_EQ(session.ForegroundColour(3, 7), kLightGrey);
 
@@ -92,7 +94,7 @@ TEST(FitScreenTest, FiveAllelesFitTheWindow) {
   EXPECT_TRUE(session.Row(16).find("with 10 degrees of freedom") != std::string::npos);
   EXPECT_TRUE(session.Row(18).starts_with("  Exact test ")) << session.Dump();
   EXPECT_TRUE(session.Row(22).starts_with("At the 5% level the counts ")) << session.Dump();
-  EXPECT_EQ(session.Row(25), PunnettPrompt(false));
+  EXPECT_EQ(session.Row(25), TestScreenPrompt(false));
   EXPECT_TRUE(NoRowWiderThan(session, 79));
 }
 
@@ -108,7 +110,7 @@ TEST_P(FitSentenceTest, SaysWhyThereIsNothingToTest) {
   DialogueSession session(WholeProgram(/*test=*/true));
   const Analysis& analysis = GetParam().analysis;
   ASSERT_TRUE(EnterAnalysis(session, analysis));
-  ASSERT_TRUE(ShowTest(session, analysis.x_linked()));
+  ASSERT_TRUE(ShowTest(session, analysis.x_linked(), /*working=*/false));
   std::vector<std::string> screen = {"Sample species, sample trait.",
                                      "=============================", ""};
   screen.insert(screen.end(), GetParam().rows.begin(), GetParam().rows.end());
@@ -152,19 +154,31 @@ TEST(FitScreenTest, XLinkedWithBothSexes) {
                        .female_counts = {"36", "48"}};
   ASSERT_TRUE(EnterAnalysis(session, analysis));
   ASSERT_TRUE(ShowTest(session, /*x_linked=*/true));
-  EXPECT_EQ(session.Row(4), "Test of the equilibrium with 100 males and 100 females:");
-  EXPECT_EQ(session.Row(5), "  Genotype    Observed       Expected");
-  EXPECT_EQ(session.Row(6), "  A/-               30          50.00");
-  EXPECT_EQ(session.Row(8), "  A/A               36          25.00");
-  EXPECT_TRUE(session.Row(12).starts_with("  Chi-square test   24.")) << session.Dump();
-  EXPECT_TRUE(session.Row(12).ends_with("24.1600 with 2 degrees of freedom, p = 5.672e-6"))
-      << session.Dump();
-  EXPECT_EQ(session.Row(13), "  Exact test        p = 5.355e-6 over all 3851 tables");
-  EXPECT_EQ(session.Row(14), "  Females alone     exact p = 1.000, chi-square p = 1.000")
-      << session.Dump();
-  EXPECT_EQ(session.Row(16),
-            "At the 5% level the counts depart from the equilibrium (exact p = 5.355e-6).");
-  EXPECT_EQ(session.Row(19), PunnettPrompt(true));
+  // The caption keeps its blank row; the test of the sexes' allele frequencies shows why the
+  // joint test fails while the females alone fit.
+  EXPECT_TRUE(ShowsScreen(
+      session, {"Sample species, sample trait.",
+                "=============================",
+                "",
+                "Test of the equilibrium with 100 males and 100 females:",
+                "",
+                "  Genotype    Observed       Expected",
+                "  A/-               30          50.00",
+                "  B/-               70          50.00",
+                "  A/A               36          25.00",
+                "  A/B               48          50.00",
+                "  B/B               16          25.00",
+                "",
+                "  Chi-square test   24.1600 with 2 degrees of freedom, p = 5.672e-6",
+                "  Exact test        p = 5.355e-6, tables no more probable, of 3,851 in all",
+                "  Exact mid-p       p = 5.313e-6, the observed table counted half",
+                "  Females alone     exact p = 1.000, chi-square p = 1.000",
+                "  Sexes alike       exact p = 1.419e-6, chi-square p = 9.634e-7",
+                "",
+                "At the 5% level the counts depart from the equilibrium (exact p = 5.355e-6).",
+                "",
+                "",
+                TestScreenPrompt(true)}));
 }
 
 TEST(FitScreenTest, XLinkedFiveAllelesFitTheWindow) {
@@ -183,11 +197,11 @@ TEST(FitScreenTest, XLinkedFiveAllelesFitTheWindow) {
   EXPECT_TRUE(session.Row(17).starts_with("  Chi-square test ")) << session.Dump();
   EXPECT_TRUE(session.Row(17).find("with 14 degrees of freedom") != std::string::npos);
   EXPECT_TRUE(session.Row(22).starts_with("At the 5% level the counts ")) << session.Dump();
-  EXPECT_EQ(session.Row(25), PunnettPrompt(true));
+  EXPECT_EQ(session.Row(25), TestScreenPrompt(true));
   EXPECT_TRUE(NoRowWiderThan(session, 79));
 }
 
-// The female sample's dialogue: a fresh entry screen, the size refused below 100 or when not a
+// The female sample's dialogue: a fresh entry screen, the size refused below 1 or when not a
 // whole number, counts rounded, a sum above the size refused, and "n" to enter them again.
 TEST(FitScreenTest, FemaleSampleDialogue) {
   DialogueSession session(WholeProgram(/*test=*/true));
@@ -203,7 +217,7 @@ TEST(FitScreenTest, FemaleSampleDialogue) {
   ASSERT_TRUE(Answer(session, GenotypePrompt("A/-"), "30"));
   ASSERT_TRUE(Answer(session, kConfirmPrompt, "y"));
 
-  ASSERT_TRUE(Answer(session, 4, kFemalePopulationPrompt, "99"));
+  ASSERT_TRUE(Answer(session, 4, kFemalePopulationPrompt, "0"));
   ASSERT_TRUE(Answer(session, 5, kFemalePopulationPrompt, "1e3"));
   ASSERT_TRUE(Answer(session, 6, kFemalePopulationPrompt, "200"));
   EXPECT_EQ(session.Row(1), "The Hardy-Weinberg Law.");
@@ -228,7 +242,118 @@ TEST(FitScreenTest, FemaleSampleDialogue) {
   EXPECT_EQ(session.Row(6), "Allele frequencies: A: 0.30000, a: 0.70000.");
   ASSERT_TRUE(ShowTest(session, /*x_linked=*/true));
   EXPECT_EQ(session.Row(4), "Test of the equilibrium with 100 males and 200 females:");
-  EXPECT_EQ(session.Row(8), "  A/A               40          35.28");
+  EXPECT_EQ(session.Row(9), "  A/A               40          35.28");
+}
+
+// A classroom sample under the option: 21 A/A, 10 A/a and 2 a/a of 33, through the whole
+// dialogue; without the option 33 is refused.
+TEST(FitScreenTest, SmallSampleThroughTheWholeDialogue) {
+  DialogueSession session(WholeProgram(/*test=*/true));
+  ASSERT_TRUE(EnterAnalysis(session, {.population = "33", .counts = {"21", "10"}, .test = true}));
+  EXPECT_EQ(session.Row(4), "Studied population size = 33.");
+  ASSERT_TRUE(ShowTest(session, /*x_linked=*/false));
+  EXPECT_EQ(session.Row(4), "Test of the equilibrium in the studied population of 33:");
+  EXPECT_EQ(session.Row(13),
+            "  Exact test        p = 0.6058, tables no more probable, of 8 in all");
+  ASSERT_TRUE(DrawSquares(session));
+  session.Type("\x1b");
+  EXPECT_EQ(session.WaitForExit(), ExitStatus::Code(0));
+
+  DialogueSession plain(WholeProgram());
+  ASSERT_TRUE(Answer(plain, kSpeciesPrompt, ""));
+  ASSERT_TRUE(Answer(plain, kTraitPrompt, ""));
+  ASSERT_TRUE(Answer(plain, kDetailsPrompt, ""));
+  ASSERT_TRUE(Answer(plain, kAllelesPrompt, "2"));
+  ASSERT_TRUE(Answer(plain, kLinkagePrompt, ""));
+  ASSERT_TRUE(Answer(plain, AllelePrompt(1), "A"));
+  ASSERT_TRUE(Answer(plain, AllelePrompt(2), "a"));
+  ASSERT_TRUE(Answer(plain, 4, kPopulationPrompt, "33"));
+  EXPECT_TRUE(WaitForPrompt(plain, 5, kPopulationPrompt));
+}
+
+// A female sample below 100 beside the males: 26 A/A, 19 A/a and 3 a/a of 48 females.
+TEST(FitScreenTest, FemaleSampleBelowAHundred) {
+  DialogueSession session(WholeProgram(/*test=*/true));
+  Analysis analysis = {.linkage = "y",
+                       .counts = {"30"},
+                       .test = true,
+                       .female_population = "48",
+                       .female_counts = {"26", "19"}};
+  ASSERT_TRUE(EnterAnalysis(session, analysis));
+  ASSERT_TRUE(ShowTest(session, /*x_linked=*/true));
+  EXPECT_EQ(session.Row(4), "Test of the equilibrium with 100 males and 48 females:");
+  EXPECT_EQ(session.Row(11), "  a/a                3          11.28") << session.Dump();
+  EXPECT_EQ(session.Row(16), "  Females alone     exact p = 1.000, chi-square p = 0.8483");
+}
+
+// The keys of the test screen: W opens the working (the prompt two rows below its page, as on
+// every screen), ENTER turns its pages, B goes back a page,
+// T to the test screen, other keys wait; from the last page ENTER draws the squares.
+TEST(FitScreenTest, TheWorkingIsOneKeyAway) {
+  DialogueSession session(WholeProgram(/*test=*/true));
+  ASSERT_TRUE(EnterAnalysis(session, kBloodGroups));
+  ASSERT_TRUE(ShowTest(session, /*x_linked=*/false));
+  session.Type("x");
+  EXPECT_TRUE(ShowsScreen(session, kBloodGroupsTest));
+  session.Type("w");
+  ASSERT_TRUE(WaitForPrompt(session, 20, "Hit ENTER for page 2, B for the test screen"));
+  EXPECT_EQ(session.Row(1), "Sample species, sample trait.");
+  EXPECT_EQ(session.Row(4), "The working, page 1 of 4: the allele frequencies");
+  EXPECT_EQ(session.Row(7), "  M: 2 x 298 + 489 = 1085");
+  EXPECT_EQ(session.Row(16), "  M/N  2 n p q = 2 x 1000 x 0.54250 x 0.45750 = 496.39");
+  session.Type("\r");
+  ASSERT_TRUE(
+      WaitForPrompt(session, 25, "Hit ENTER for page 3, B for page 1, T for the test screen"));
+  EXPECT_EQ(session.Row(4), "The working, page 2 of 4: the chi-square");
+  EXPECT_EQ(session.Row(6), "  Genotype    Observed O    Expected E        O - E    (O - E)^2 / E");
+  EXPECT_EQ(session.Row(8), "  M/N                489        496.39        -7.39           0.1099");
+  EXPECT_EQ(session.Row(10),
+            "  Chi-square: the sum of (O - E)^2 / E                        0.2215");
+  EXPECT_EQ(session.Row(12),
+            "Degrees of freedom: genotype classes - 1 - (alleles - 1) = 3 - 1 - 1 = 1:");
+  EXPECT_EQ(session.Row(16), "  3.841 at the 5% level, 6.635 at the 1% level.");
+  session.Type("b");
+  ASSERT_TRUE(session.WaitForRow(4, "The working, page 1 of 4: the allele frequencies"));
+  session.Type("3");
+  ASSERT_TRUE(session.WaitForRow(4, "The working, page 3 of 4: the exact test"));
+  EXPECT_EQ(session.Row(6), "Given 1085 M and 915 N, each count of M/N has its probability:");
+  EXPECT_EQ(session.Row(20), "  their probabilities add up to p = 0.6557.");
+  session.Type("t");
+  EXPECT_TRUE(ShowsScreen(session, kBloodGroupsTest));
+  session.Type("W");
+  ASSERT_TRUE(session.WaitForRow(4, "The working, page 1 of 4: the allele frequencies"));
+  session.Type("4");
+  ASSERT_TRUE(WaitForPrompt(
+      session, "Hit ENTER to draw the Punnett Square, B for page 3, T for the test screen"));
+  EXPECT_EQ(session.Row(4), "The working, page 4 of 4: every p, and what it adds up");
+  EXPECT_EQ(session.Row(13),
+            "  Yates-corrected   p = 0.6723     chi-square 0.1790, each |O - E| less 0.5");
+  ASSERT_TRUE(DrawSquares(session));
+  EXPECT_EQ(session.Row(4), "Equilibrium freqencies:");
+}
+
+// In a transcript each key is a byte: "w" opens the working, a line end turns the page, "t"
+// goes back; a byte that means nothing writes the prompt again.
+TEST(FitScreenTest, TranscriptTurnsThePagesByteByByte) {
+  const ScriptedRun run = RunScripted(WholeProgram(/*test=*/true),
+                                      "\n\n\n2\nn\nM\nN\n1000\n298\n489\ny\n\nxw\nt\n\x1b");
+  EXPECT_FALSE(run.end.has_value()) << run.end->message;
+  const std::string prompt = TestScreenPrompt(false);
+  EXPECT_NE(run.out.find(prompt + "\n" + prompt +
+                         "\nSample species, sample trait.\n"
+                         "=============================\n\n"
+                         "The working, page 1 of 4: the allele frequencies\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("Hit ENTER for page 2, B for the test screen\nSample species, sample "
+                         "trait.\n=============================\n\nThe working, page 2 of 4"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("Hit ENTER for page 3, B for page 1, T for the test screen\nSample "
+                         "species, sample trait.\n=============================\n\nTest of"),
+            std::string::npos);
+  EXPECT_NE(run.out.find(prompt + "\nSample species, sample trait.\n"
+                                  "=============================\n\nEquilibrium freqencies:"),
+            std::string::npos);
 }
 
 // Without the option nothing asks for females, even for an X-linked trait in count mode.
@@ -264,7 +389,8 @@ TEST(FitScreenTest, TranscriptCarriesTheFemaleSample) {
       "Are these numbers correct (y/n) ? y\n"
       "Sample species, sample trait.\n";
   EXPECT_NE(run.out.find(female_entry), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("  Exact test        p = 5.355e-6 over all 3851 tables\n"),
+  EXPECT_NE(run.out.find("  Exact test        p = 5.355e-6, tables no more probable, of 3,851 in "
+                         "all\n"),
             std::string::npos)
       << run.out;
   // The report stays that of the males.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@ struct OptionsCase {
   bool test_equilibrium;
   std::string_view unknown_option;
   bool phenotype = false;
+  std::optional<std::string> save_path = std::nullopt;
 };
 
 TEST(OptionsTest, ReadsTheCommandLine) {
@@ -48,6 +50,19 @@ TEST(OptionsTest, ReadsTheCommandLine) {
       {{"-V", "-p", "-t"}, StartAction::kVersion, true, "", true},
       {{"-p", "-t", "-x"}, StartAction::kRefuse, true, "-x", true},
       {{"-P"}, StartAction::kRefuse, false, "-P"},
+      // --save takes the next argument whatever it reads, or the text after "=".
+      {{"--save", "notes.txt"}, StartAction::kRun, false, "", false, "notes.txt"},
+      {{"--save=notes.txt", "-t"}, StartAction::kRun, true, "", false, "notes.txt"},
+      {{"--save", "--test"}, StartAction::kRun, false, "", false, "--test"},
+      {{"--save="}, StartAction::kRun, false, "", false, ""},
+      {{"--save", "a", "--save", "b"}, StartAction::kRun, false, "", false, "b"},
+      {{"--save", "f", "--help"}, StartAction::kHelp, false, "", false, "f"},
+      {{"-t", "--save"}, StartAction::kRefuse, true, ""},
+      {{"--help", "--save"}, StartAction::kRefuse, false, ""},
+      // It keeps the screens of a dialogue: the table mode has none.
+      {{"--table", "--save", "f"}, StartAction::kRefuse, false, ""},
+      {{"--sav", "f"}, StartAction::kRefuse, false, "--sav"},
+      {{"-s", "f"}, StartAction::kRefuse, false, "-s"},
   };
   for (const OptionsCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -58,6 +73,9 @@ TEST(OptionsTest, ReadsTheCommandLine) {
       EXPECT_EQ(options.phenotype, c.phenotype);
     }
     EXPECT_EQ(options.unknown_option, c.unknown_option);
+    if (c.action != StartAction::kRefuse) {
+      EXPECT_EQ(options.save_path, c.save_path);
+    }
   }
 }
 
@@ -155,6 +173,10 @@ TEST(OptionsTest, TextsNameTheProgram) {
     EXPECT_LE(end, 80u) << usage.substr(0, end);
     usage.remove_prefix(end + 1);
   }
+  EXPECT_NE(UsageText().find("--save FILE"), std::string::npos);
+  const std::string_view without_file[] = {"-t", "--save"};
+  EXPECT_EQ(RefusalText(ParseOptions(without_file)),
+            "hardy-weinberg: option '--save' needs a file name\nTry 'hardy-weinberg --help'.\n");
 }
 
 }  // namespace

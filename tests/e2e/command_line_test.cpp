@@ -39,8 +39,8 @@ TEST_P(OptionTest, AnswersWithTheRightStatus) {
 INSTANTIATE_TEST_SUITE_P(
     FitScreenTest, OptionTest,
     testing::Values(
-        OptionCase{"Help", {"--help"}, 0, "Usage: hardy-weinberg [--test]\n", ""},
-        OptionCase{"ShortHelp", {"-h"}, 0, "Usage: hardy-weinberg [--test]\n", ""},
+        OptionCase{"Help", {"--help"}, 0, "Usage: hardy-weinberg [--test] [--save FILE]\n", ""},
+        OptionCase{"ShortHelp", {"-h"}, 0, "Usage: hardy-weinberg [--test] [--save FILE]\n", ""},
         OptionCase{"Version", {"--version"}, 0, "hardy-weinberg 1.", ""},
         OptionCase{"ShortVersion", {"-V"}, 0, "hardy-weinberg 1.", ""},
         OptionCase{"Unknown",

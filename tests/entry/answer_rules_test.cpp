@@ -100,24 +100,30 @@ TEST(AnswerRulesTest, AlleleSymbolIsOneNewByte) {
   }
 }
 
-TEST(AnswerRulesTest, PopulationSizeIsEnterAloneOrAtLeastAHundred) {
+// The report's rule of 100 or more, and the tested samples' rule of 1 or more.
+TEST(AnswerRulesTest, PopulationSizeIsEnterAloneOrAtLeastTheSmallest) {
   const struct {
     const char* answer;
-    const char* decision;
+    const char* at_least_100;
+    const char* at_least_1;
   } cases[] = {
-      {"", "taken ENTER"},       {"100", "taken 100"},
-      {"  250", "taken 250"},    {"2147483647", "taken 2147483647"},
-      {"$64", "taken 100"},      {"99", "refused"},
-      {"0", "refused"},          {"-250", "refused"},
-      {"   ", "refused"},        {"abc", "refused"},
-      {"12.5", "refused"},       {"250 ", "refused"},
-      {"2147483648", "refused"}, {"1e3", "refused"},
+      {"", "taken ENTER", "taken ENTER"},   {"100", "taken 100", "taken 100"},
+      {"  250", "taken 250", "taken 250"},  {"2147483647", "taken 2147483647", "taken 2147483647"},
+      {"$64", "taken 100", "taken 100"},    {"99", "refused", "taken 99"},
+      {"33", "refused", "taken 33"},        {"1", "refused", "taken 1"},
+      {"0", "refused", "refused"},          {"-250", "refused", "refused"},
+      {"-1", "refused", "refused"},         {"   ", "refused", "refused"},
+      {"abc", "refused", "refused"},        {"12.5", "refused", "refused"},
+      {"0.5", "refused", "refused"},        {"250 ", "refused", "refused"},
+      {"2147483648", "refused", "refused"}, {"1e3", "refused", "refused"},
   };
   auto show = [](const PopulationAnswer& answer) {
     return answer.enter_alone ? std::string("ENTER") : std::to_string(answer.size);
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Describe(DecidePopulationSize(c.answer), show), c.decision)
+    EXPECT_EQ(Describe(DecidePopulationSize(c.answer, kSmallestPopulation), show), c.at_least_100)
+        << "answer \"" << c.answer << "\"";
+    EXPECT_EQ(Describe(DecidePopulationSize(c.answer, kSmallestTestedSample), show), c.at_least_1)
         << "answer \"" << c.answer << "\"";
   }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "stats/equilibrium_fit.h"
+#include "stats/worked_fit.h"
 
 namespace {
 
@@ -16,6 +17,11 @@ TGenotypes Pairs(const std::vector<std::string>& names) {
   TGenotypes genotypes;
   for (std::size_t i = 0; i < names.size(); ++i) genotypes[static_cast<int>(i) + 1] = names[i];
   return genotypes;
+}
+
+ScreenText Autosomal(const TGenotypes& genotypes, const AutosomalCounts& counts) {
+  const AutosomalFit fit = FitAutosomal(counts);
+  return AutosomalFitText(genotypes, counts, fit, WorkAutosomal(counts, fit, 64));
 }
 
 AutosomalCounts TwoAlleleCounts(int64_t aa, int64_t ab, int64_t bb) {
@@ -30,7 +36,7 @@ AutosomalCounts TwoAlleleCounts(int64_t aa, int64_t ab, int64_t bb) {
 // The MN blood groups of 1000 people (298 MM, 489 MN, 213 NN), as the README shows them.
 TEST(FitScreenTextTest, BloodGroupsRowByRow) {
   const AutosomalCounts counts = TwoAlleleCounts(298, 489, 213);
-  EXPECT_EQ(AutosomalFitText(Pairs({"M/M", "M/N", "N/N"}), counts, FitAutosomal(counts)).Lines(),
+  EXPECT_EQ(Autosomal(Pairs({"M/M", "M/N", "N/N"}), counts).Lines(),
             (std::vector<std::string>{
                 "Test of the equilibrium in the studied population of 1000:",
                 "",
@@ -41,7 +47,9 @@ TEST(FitScreenTextTest, BloodGroupsRowByRow) {
                 "",
                 "  Chi-square test   0.2215 with 1 degree of freedom, p = 0.6379",
                 "  G test            0.2215 with 1 degree of freedom, p = 0.6379",
-                "  Exact test        p = 0.6557 over all 458 tables",
+                "  Exact test        p = 0.6557, tables no more probable, of 458 in all",
+                "  Exact mid-p       p = 0.6331, the observed table counted half",
+                "  One-sided exact   deficit p = 0.3362, excess p = 0.7090 of heterozygotes",
                 "  Heterozygosity    Ho = 0.48900, He = 0.49639, F = 0.01488",
                 "",
                 "At the 5% level the counts fit the equilibrium (exact p = 0.6557).",
@@ -60,9 +68,9 @@ TEST(FitScreenTextTest, APJustBelowTheLevelShowsWhichSideItIsOn) {
   };
   for (const auto& c : cases) {
     const std::vector<std::string> lines =
-        AutosomalFitText(Pairs({"A/A", "A/a", "a/a"}), c.counts, FitAutosomal(c.counts)).Lines();
+        Autosomal(Pairs({"A/A", "A/a", "a/a"}), c.counts).Lines();
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_TRUE(lines[9].starts_with(std::string("  Exact test        ") + c.p + " over all "))
+    EXPECT_TRUE(lines[9].starts_with(std::string("  Exact test        ") + c.p + ", tables "))
         << lines[9];
     EXPECT_EQ(
         lines.back(),
@@ -85,7 +93,7 @@ TEST(FitScreenTextTest, AHugeStatisticKeepsToItsRow) {
       XLinkedFitText(Pairs({"A/-", "B/-", "C/-", "D/-", "E/-"}),
                      Pairs({"A/A", "A/B", "A/C", "A/D", "A/E", "B/B", "B/C", "B/D", "B/E", "C/C",
                             "C/D", "C/E", "D/D", "D/E", "E/E"}),
-                     counts, FitXLinked(counts));
+                     counts, FitXLinked(counts), WorkXLinked(counts, FitXLinked(counts), 64));
   bool found = false;
   for (const TextRow& row : text.rows()) {
     EXPECT_LE(row.Cells(), 79) << row.Shown();
@@ -117,7 +125,7 @@ TEST(FitScreenTextTest, TheWidestFiguresKeepToTheirRows) {
   const ScreenText text =
       AutosomalFitText(Pairs({"A/A", "A/B", "A/C", "A/D", "A/E", "B/B", "B/C", "B/D", "B/E", "C/C",
                               "C/D", "C/E", "D/D", "D/E", "E/E"}),
-                       counts, fit);
+                       counts, fit, WorkedFit{});
   for (const TextRow& row : text.rows()) EXPECT_LE(row.Cells(), 79) << row.Shown();
   const std::vector<std::string> lines = text.Lines();
   auto line_of = [&lines](std::string_view label) {
@@ -131,7 +139,7 @@ TEST(FitScreenTextTest, TheWidestFiguresKeepToTheirRows) {
   EXPECT_EQ(line_of("  G test"),
             "  G test            8.500e307 with 10 degrees of freedom, p = 5.397e-108");
   EXPECT_EQ(line_of("  Exact test"),
-            "  Exact test        p = 0.0499999 from 100000 random tables, s.e. 9.876e-4");
+            "  Exact test        p = 0.0499999 from 100,000 random tables, s.e. 9.876e-4");
 }
 
 }  // namespace

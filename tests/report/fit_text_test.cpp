@@ -38,7 +38,9 @@ TEST(FitTextTest, PValuesKeepFourSignificantDigits) {
 
 // A sampled estimate is only as fine as the number of tables drawn.
 TEST(FitTextTest, ExactPValues) {
-  EXPECT_EQ(ExactPValueText({0.0, ExactMethod::kSampled, 100000, 0.0}), "p < 1.000e-5");
+  // None of 100,000 random tables as extreme: p is below 3.0e-5 with 95% confidence.
+  EXPECT_EQ(ExactPValueText({0.0, ExactMethod::kSampled, 100000, 0.0}), "p < 3.0e-5");
+  EXPECT_EQ(ExactPValueText({0.0, ExactMethod::kSampled, 1000, 0.0}), "p < 0.0030");
   EXPECT_EQ(ExactPValueText({0.0, ExactMethod::kEnumerated, 3851, 0.0}), "p < 1e-300");
   EXPECT_EQ(ExactPValueText({0.09877, ExactMethod::kSampled, 100000, 0.00094}), "p = 0.09877");
   EXPECT_EQ(ExactPValueText({5.355e-6, ExactMethod::kEnumerated, 3851, 0.0}), "p = 5.355e-6");
@@ -86,6 +88,14 @@ TEST(FitTextTest, FiguresAroundThePValues) {
   EXPECT_EQ(SignificantText(0.0), "0");
   EXPECT_EQ(StatisticText(0.2214896), "0.2215");
   EXPECT_EQ(StatisticText(24.2), "24.2000");
+  // 99999 A/A, 1 A/a, 0 a/a: a chi-square of 2.5e-6 with p = 0.9987 shows its digits.
+  EXPECT_EQ(StatisticText(2.50001e-6, 0.99874), "2.500e-6");
+  EXPECT_EQ(StatisticText(2.50001e-6, 0.99999), "0.0000");
+  EXPECT_EQ(StatisticText(0, 1), "0.0000");
+  EXPECT_EQ(GroupedText(204350), "204,350");
+  EXPECT_EQ(GroupedText(100000), "100,000");
+  EXPECT_EQ(GroupedText(999), "999");
+  EXPECT_EQ(GroupedText(2147483647), "2,147,483,647");
   EXPECT_EQ(DegreesOfFreedomText(1), "1 degree of freedom");
   EXPECT_EQ(DegreesOfFreedomText(10), "10 degrees of freedom");
   // A fixation index of (nearly) zero never shows a minus sign; real negatives do.

@@ -16,7 +16,9 @@
 #include "report/equilibrium_table.h"
 #include "report/fit_screen.h"
 #include "report/punnett_square.h"
+#include "report/working_screen.h"
 #include "stats/equilibrium_fit.h"
+#include "stats/worked_fit.h"
 
 namespace {
 
@@ -130,15 +132,33 @@ TEST_P(ScreenWidthsTest, TestTablesLineUp) {
   counts.allele_count = autosomal.k;
   // Small counts, so that the exact test enumerates its tables at once.
   for (int i = 1; i <= autosomal.pair_count; ++i) counts.genotypes[i] = i % 3;
-  const ScreenText autosomal_text = AutosomalFitText(autosomal.pairs, counts, FitAutosomal(counts));
+  const AutosomalFit autosomal_fit = FitAutosomal(counts);
+  const WorkedFit autosomal_worked = WorkAutosomal(counts, autosomal_fit, kChartBars);
+  const ScreenText autosomal_text =
+      AutosomalFitText(autosomal.pairs, counts, autosomal_fit, autosomal_worked);
 
   const Lists x_linked = MakeLists(GetParam().symbols, 'X');
   XLinkedCounts both;
   both.allele_count = x_linked.k;
   for (int i = 1; i <= x_linked.k; ++i) both.males[i] = 1;
   for (int i = 1; i <= x_linked.pair_count; ++i) both.females[i] = i % 2;
+  const XLinkedFit x_linked_fit = FitXLinked(both);
+  const WorkedFit x_linked_worked = WorkXLinked(both, x_linked_fit, kChartBars);
   const ScreenText x_linked_text =
-      XLinkedFitText(x_linked.observed, x_linked.pairs, both, FitXLinked(both));
+      XLinkedFitText(x_linked.observed, x_linked.pairs, both, x_linked_fit, x_linked_worked);
+
+  // The pages of the working keep to the window as well, whatever the symbols.
+  std::vector<ScreenText> pages =
+      AutosomalWorkingPages(autosomal.alleles, autosomal.pairs, counts, autosomal_fit,
+                            autosomal_worked, ChartStyle::kBraille);
+  const std::vector<ScreenText> x_pages =
+      XLinkedWorkingPages(x_linked.alleles, x_linked.observed, x_linked.pairs, both, x_linked_fit,
+                          x_linked_worked, ChartStyle::kAscii);
+  pages.insert(pages.end(), x_pages.begin(), x_pages.end());
+  for (const ScreenText& page : pages) {
+    EXPECT_TRUE(NoRowWiderThan(page, kWidestRow));
+    EXPECT_LE(page.rows().size(), static_cast<std::size_t>(kFitBodyRows)) << page.Lines()[0];
+  }
 
   for (const ScreenText* text : {&autosomal_text, &x_linked_text}) {
     EXPECT_TRUE(NoRowWiderThan(*text, kWidestRow));

@@ -237,13 +237,19 @@ testing::AssertionResult DrawSquares(Session& session) {
   return WaitForPrompt(session, kFinalPrompt);
 }
 
+// The test screen's prompt: the Punnett prompt, and the key of the working where the counts
+// were tested.
+inline std::string TestScreenPrompt(bool x_linked, bool working = true) {
+  return PunnettPrompt(x_linked) + (working ? ", W for the working" : "");
+}
+
 // Under the test option: goes on from the report's prompt and waits for the test screen's
-// Punnett prompt. Random tables take seconds in a sanitized build: the wait allows for them.
+// prompt. Random tables take seconds in a sanitized build: the wait allows for them.
 inline constexpr std::chrono::milliseconds kTestScreenDeadline{60000};
 template <typename Session>
-testing::AssertionResult ShowTest(Session& session, bool x_linked) {
+testing::AssertionResult ShowTest(Session& session, bool x_linked, bool working = true) {
   session.Type("\r");
-  return WaitForPrompt(session, PunnettPrompt(x_linked), kTestScreenDeadline);
+  return WaitForPrompt(session, TestScreenPrompt(x_linked, working), kTestScreenDeadline);
 }
 
 // Every row of the window reads as `lines` leave it once written from its top (the last rows

@@ -1,0 +1,239 @@
+#include "stats/sex_difference.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "genetics/pair_order.h"
+#include "stats/chi_square_tail.h"
+#include "stats/family_walk.h"
+#include "stats/genotype_table.h"
+#include "stats/log_factorial.h"
+#include "stats/pair_family.h"
+#include "stats/random_tables.h"
+#include "stats/two_allele_exact.h"
+
+namespace {
+
+// The copies of allele 1 among `draws` chromosomes drawn from `total`, of which `good` carry
+// it: P(j) ~ 1 / (j! (good - j)! (draws - j)! (total - good - draws + j)!).
+struct DrawnCopies {
+  int64_t draws = 0;
+  int64_t good = 0;
+  int64_t total = 0;
+
+  int64_t Bad() const { return total - good; }
+  int64_t Lowest() const { return std::max<int64_t>(0, draws - Bad()); }
+  int64_t Highest() const { return std::min(draws, good); }
+  // The counts reach 2^33: their products are formed in double.
+  RatioParts UpParts(int64_t j) const {
+    return {static_cast<double>(good - j) * static_cast<double>(draws - j),
+            (static_cast<double>(j) + 1) * (static_cast<double>(Bad() - draws + j) + 1)};
+  }
+  RatioParts DownParts(int64_t j) const {
+    return {static_cast<double>(j) * static_cast<double>(Bad() - draws + j),
+            (static_cast<double>(good - j) + 1) * (static_cast<double>(draws - j) + 1)};
+  }
+  double LogRatio(int64_t j, int64_t reference) const {
+    const FactorialRatio terms[] = {{j, reference, -1},
+                                    {good - j, good - reference, -1},
+                                    {draws - j, draws - reference, -1},
+                                    {Bad() - draws + j, Bad() - draws + reference, -1}};
+    return LogFactorialRatioSum(terms, 4);
+  }
+  int64_t Mode() const {
+    const double guess = (static_cast<double>(draws) + 1) * (static_cast<double>(good) + 1) /
+                         (static_cast<double>(total) + 2);
+    int64_t j = std::clamp(static_cast<int64_t>(guess), Lowest(), Highest());
+    while (j < Highest() && UpParts(j).numerator > UpParts(j).denominator) ++j;
+    while (j > Lowest() && DownParts(j).numerator > DownParts(j).denominator) --j;
+    return j;
+  }
+};
+
+// The alleles that occur: copies over both sexes, and drawn into the smaller row (the males'
+// chromosomes, or the females' when they are fewer; the probabilities are the same).
+struct Margins {
+  int alleles = 0;
+  TAlleleTallies totals;
+  TAlleleTallies drawn;  // the smaller row's copies
+  int64_t draws = 0;     // the smaller row's chromosomes
+  int64_t all = 0;       // N
+};
+
+// ln prod C(T_i, d_i), the probability of a row up to the constant 1 / C(N, draws).
+double LogWeight(const Margins& margins, const TAlleleTallies& drawn) {
+  double log_weight = 0;
+  for (int i = 1; i <= margins.alleles; ++i) {
+    log_weight -= LogFactorial(drawn[i]) + LogFactorial(margins.totals[i] - drawn[i]);
+  }
+  return log_weight;
+}
+
+// The number of rows with these margins, or some value above `limit` once it passes it.
+double CountRows(const Margins& margins, double limit) {
+  // The product of the ranges of all but the widest allele bounds the count.
+  double bound = 1;
+  int64_t widest = 0;
+  for (int i = 1; i <= margins.alleles; ++i) {
+    const int64_t range = std::min(margins.totals[i], margins.draws) + 1;
+    bound *= static_cast<double>(range);
+    widest = std::max(widest, range);
+  }
+  bound /= static_cast<double>(widest);
+  if (bound <= limit) return bound;
+  // Counted exactly by sums over the alleles, where the row is short enough for it.
+  constexpr int64_t kLongestCountedRow = 200'000;
+  if (margins.draws > kLongestCountedRow) return limit * 2;
+  const std::size_t size = static_cast<std::size_t>(margins.draws) + 1;
+  std::vector<double> ways(size, 0);
+  ways[0] = 1;
+  for (int i = 1; i <= margins.alleles; ++i) {
+    std::vector<double> sums(size + 1, 0);
+    for (std::size_t r = 0; r < size; ++r) sums[r + 1] = sums[r] + ways[r];
+    const auto most = static_cast<std::size_t>(margins.totals[i]);
+    for (std::size_t r = 0; r < size; ++r) ways[r] = sums[r + 1] - sums[r > most ? r - most : 0];
+  }
+  return ways[size - 1];
+}
+
+// Every row, the sum of the probabilities no more probable than the observed row's, both in
+// units of the expected row so that neither overflows.
+ExactTest EnumerateRows(const Margins& margins, double log_observed) {
+  TAlleleTallies expected;
+  for (int i = 1; i <= margins.alleles; ++i) {
+    expected[i] = static_cast<int64_t>(static_cast<double>(margins.draws) *
+                                       static_cast<double>(margins.totals[i]) /
+                                       static_cast<double>(margins.all));
+  }
+  const double log_reference = LogWeight(margins, expected);
+  const double threshold = log_observed + std::log1p(kTieTolerance);
+  // Each allele's terms -ln d! - ln (T - d)! for every d it may take.
+  std::vector<double> terms[MaxAlleles + 1];
+  TAlleleTallies later;  // copies of the alleles after i
+  for (int i = margins.alleles; i >= 1; --i) {
+    const int64_t most = std::min(margins.totals[i], margins.draws);
+    for (int64_t d = 0; d <= most; ++d) {
+      terms[i].push_back(-LogFactorial(d) - LogFactorial(margins.totals[i] - d));
+    }
+    if (i > 1) later[i - 1] = later[i] + margins.totals[i];
+  }
+  double total = 0;
+  double counted = 0;
+  int64_t rows = 0;
+  auto visit = [&](auto& self, int i, int64_t left, double log_weight) -> void {
+    // The last allele takes what is left (margins.alleles <= MaxAlleles: the second test only
+    // bounds the depth for the compiler).
+    if (i >= margins.alleles || i >= MaxAlleles) {
+      const double log_row = log_weight + terms[i][static_cast<std::size_t>(left)];
+      const double weight = std::exp(log_row - log_reference);
+      total += weight;
+      if (log_row <= threshold) counted += weight;
+      ++rows;
+      return;
+    }
+    const int64_t lowest = std::max<int64_t>(0, left - later[i]);
+    const int64_t highest = std::min(left, margins.totals[i]);
+    for (int64_t d = lowest; d <= highest; ++d) {
+      self(self, i + 1, left - d, log_weight + terms[i][static_cast<std::size_t>(d)]);
+    }
+  };
+  visit(visit, 1, margins.draws, 0.0);
+  ExactTest test;
+  test.method = ExactMethod::kEnumerated;
+  test.tables = rows;
+  test.p_value = std::min(1.0, counted / total);
+  return test;
+}
+
+ExactTest SampleRows(const Margins& margins, double log_observed) {
+  const double threshold = log_observed + std::log1p(kTieTolerance);
+  RandomSource random(kTableSeed);
+  int64_t counted = 0;
+  for (int64_t t = 0; t < kRandomTables; ++t) {
+    TAlleleTallies drawn;
+    int64_t left = margins.draws;
+    int64_t pool = margins.all;
+    for (int i = 1; i < margins.alleles; ++i) {
+      drawn[i] = DrawHypergeometric(random, left, margins.totals[i], pool);
+      left -= drawn[i];
+      pool -= margins.totals[i];
+    }
+    drawn[margins.alleles] = left;
+    if (LogWeight(margins, drawn) <= threshold) ++counted;
+  }
+  ExactTest test;
+  test.method = ExactMethod::kSampled;
+  test.tables = kRandomTables;
+  const double n = static_cast<double>(kRandomTables);
+  test.p_value = static_cast<double>(counted) / n;
+  test.standard_error = std::sqrt(test.p_value * (1 - test.p_value) / n);
+  return test;
+}
+
+}  // namespace
+
+SexDifference TestSexDifference(const XLinkedCounts& counts) {
+  const int k = counts.allele_count;
+  SexDifference result;
+  int64_t males = 0;
+  int64_t females = 0;
+  for (int i = 1; i <= k; ++i) males += counts.males[i];
+  for (int i = 1; i <= k * (k + 1) / 2; ++i) females += counts.females[i];
+  // The female copies of each allele: twice its homozygotes and its heterozygotes.
+  TAlleleTallies female_copies;
+  for (int i = 1; i <= k; ++i) {
+    for (int j = i; j <= k; ++j) {
+      const int64_t count = counts.females[PairPosition(i, j, k)];
+      female_copies[i] += count;
+      female_copies[j] += count;
+    }
+  }
+  Margins margins;
+  const bool males_fewer = males <= 2 * females;
+  margins.draws = males_fewer ? males : 2 * females;
+  margins.all = males + 2 * females;
+  for (int i = 1; i <= k; ++i) {
+    const int64_t total = counts.males[i] + female_copies[i];
+    if (total == 0) continue;
+    ++margins.alleles;
+    margins.totals[margins.alleles] = total;
+    margins.drawn[margins.alleles] = males_fewer ? counts.males[i] : female_copies[i];
+  }
+  if (males == 0 || females == 0 || margins.alleles < 2) return result;
+  result.testable = true;
+
+  double statistic = 0;
+  const double all = static_cast<double>(margins.all);
+  for (int i = 1; i <= margins.alleles; ++i) {
+    const double total = static_cast<double>(margins.totals[i]);
+    const double drawn = static_cast<double>(margins.drawn[i]);
+    const double draws = static_cast<double>(margins.draws);
+    const double expected_drawn = draws * total / all;
+    const double expected_rest = (all - draws) * total / all;
+    statistic += (drawn - expected_drawn) * (drawn - expected_drawn) / expected_drawn;
+    const double rest = total - drawn;
+    statistic += (rest - expected_rest) * (rest - expected_rest) / expected_rest;
+  }
+  const int degrees_of_freedom = margins.alleles - 1;
+  result.chi_square = {statistic, degrees_of_freedom,
+                       ChiSquareUpperTail(statistic, degrees_of_freedom)};
+
+  if (margins.alleles == 2) {
+    const DrawnCopies family{margins.draws, margins.totals[1], margins.all};
+    result.exact.method = ExactMethod::kEnumerated;
+    result.exact.tables = family.Highest() - family.Lowest() + 1;
+    result.exact.p_value = family_walk::ExactOverFamily(family, margins.drawn[1]).p;
+    return result;
+  }
+  const double log_observed = LogWeight(margins, margins.drawn);
+  if (CountRows(margins, static_cast<double>(kSexTablesBudget)) <=
+      static_cast<double>(kSexTablesBudget)) {
+    result.exact = EnumerateRows(margins, log_observed);
+  } else {
+    result.exact = SampleRows(margins, log_observed);
+  }
+  return result;
+}

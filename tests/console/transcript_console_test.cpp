@@ -1,0 +1,249 @@
+// The transcript that a session keeps beside the terminal: the answers as a piped run echoes
+// them whatever editing the terminal showed, a separator above every screen, the file written
+// before every wait, and a file that cannot be written leaving the dialogue alone.
+#include "console/transcript_console.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/screen.h"
+#include "support/scripted_console.h"
+#include "support/temp_folder.h"
+
+namespace hwtest {
+namespace {
+
+// A terminal without escape sequences (TERM=dumb): the echo is erased by backspaces.
+constexpr ConsoleKind kDumbTerminal{true, true, false, false, {80, 25}};
+
+// A file of the test's own, open for appending.
+class TranscriptFile {
+ public:
+  TranscriptFile() : path_(folder_.Path("transcript.txt")) {
+    fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    EXPECT_GE(fd_, 0) << path_;
+  }
+  ~TranscriptFile() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int fd() const { return fd_; }
+  std::string Contents() const { return ReadFile(path_); }
+
+ private:
+  TempFolder folder_;
+  std::string path_;
+  int fd_ = -1;
+};
+
+std::string Joined(const std::vector<std::string>& bursts) {
+  std::string all;
+  for (const std::string& burst : bursts) all += burst;
+  return all;
+}
+
+// One answer typed in bursts on a terminal (a lone ESC ends its burst, so that it is a key of
+// its own); the same bytes piped give the echo that the transcript must show.
+struct AnswerCase {
+  const char* name;
+  std::vector<std::string> bursts;
+};
+
+class SavedAnswerTest : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(SavedAnswerTest, ReadsAsAPipedRunEchoesIt) {
+  constexpr char kPrompt[] = "Species name           ? ";
+  const AnswerCase& c = GetParam();
+
+  ScriptedConsole pipes(kPipes);
+  pipes.Type(Joined(c.bursts));
+  Screen piped(pipes);
+  piped.Write(kPrompt);
+  const std::string piped_answer(piped.ReadLine());
+
+  for (const ConsoleKind& kind : {kColourTerminal, kDumbTerminal}) {
+    SCOPED_TRACE(kind.escapes ? "colour terminal" : "dumb terminal");
+    TranscriptFile file;
+    ScriptedConsole terminal(kind);
+    for (const std::string& burst : c.bursts) terminal.Type(burst);
+    TranscriptConsole saving(terminal, file.fd(), false);
+    Screen screen(saving);
+    screen.Write(kPrompt);
+    EXPECT_EQ(screen.ReadLine(), piped_answer);
+    saving.Flush();
+    EXPECT_EQ(file.Contents(), pipes.output());
+
+    // The terminal shows what it shows without a transcript, byte for byte.
+    ScriptedConsole alone(kind);
+    for (const std::string& burst : c.bursts) alone.Type(burst);
+    Screen alone_screen(alone);
+    alone_screen.Write(kPrompt);
+    alone_screen.ReadLine();
+    EXPECT_EQ(terminal.output(), alone.output());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, SavedAnswerTest,
+    testing::Values(
+        AnswerCase{"Plain", {"Mus musculus\r"}}, AnswerCase{"Empty", {"\r"}},
+        AnswerCase{"Backspaces", {"Muss\x7f\x7f", "s m\x7f\x7fmusculus\r"}},
+        AnswerCase{"EscapeClearsThenRetyped", {"Rattus\x1b", "Mus\r"}},
+        AnswerCase{"EscapeLeavesNothing", {"Rattus\x1b", "\r"}},
+        AnswerCase{"CtrlZIgnored", {"Mu\x1as\r"}},
+        // Controls, a C1 control, a byte of no character, a tab and a line feed typed as
+        // Ctrl+J: each in the form the screen gives it.
+        AnswerCase{"Controls",
+                   {"a\x01"
+                    "b\x7f\x7f\x02"
+                    "c\r"}},
+        AnswerCase{"C1Control",
+                   {"Mus\xc2\x9b"
+                    "2J\r"}},
+        AnswerCase{"InvalidBytes", {"\xff\xe2\x82Z\r"}}, AnswerCase{"Tab", {"eye\tcolour\r"}},
+        AnswerCase{"LineFeedTyped", {"two\nlines\r"}},
+        // A combining mark with nothing before it shows on a blank of its own while typed;
+        // the transcript has the bytes alone, as a piped run.
+        AnswerCase{"LoneCombiningMark",
+                   {"\xcc\x81"
+                    "e\r"}},
+        AnswerCase{"WideCharactersRubbedOut", {"\xe6\x97\xa5\xe6\x9c\xac\x7f\xe8\xaa\x9e\r"}},
+        // Past 254 bytes nothing more joins the answer, on the terminal as in a pipe.
+        AnswerCase{"TooLong", {std::string(300, 'x') + "\r"}},
+        AnswerCase{"WrapsTheWindow", {std::string(120, 'y') + std::string(50, '\x7f') + "z\r"}}),
+    [](const testing::TestParamInfo<AnswerCase>& param_info) { return param_info.param.name; });
+
+// A key read alone (at the final prompt) leaves a line end in the transcript, as a piped run
+// writes one, and only one for a key that sends a sequence.
+TEST(TranscriptConsoleTest, AKeyEndsItsLine) {
+  TranscriptFile file;
+  ScriptedConsole terminal;
+  terminal.Type("\x1b[A");  // cursor up: 0 and a second code
+  terminal.Type("r");
+  terminal.Type("Mus\r");
+  TranscriptConsole saving(terminal, file.fd(), false);
+  Screen screen(saving);
+  screen.Write("Hit a key... ");
+  EXPECT_EQ(screen.ReadKeyCode(), 0);
+  EXPECT_NE(screen.ReadKeyCode(), 0);
+  screen.Write("Again... ");
+  EXPECT_EQ(screen.ReadKeyCode(), 'r');
+  screen.Write("? ");
+  screen.ReadLine();
+  saving.Flush();
+
+  ScriptedConsole pipes(kPipes);
+  pipes.Type("xrMus\r");
+  Screen piped(pipes);
+  piped.Write("Hit a key... ");
+  piped.ReadKeyCode();
+  piped.Write("Again... ");
+  piped.ReadKeyCode();
+  piped.Write("? ");
+  piped.ReadLine();
+  EXPECT_EQ(file.Contents(), pipes.output());
+  EXPECT_EQ(file.Contents(), "Hit a key... \nAgain... \n? Mus\n");
+}
+
+TEST(TranscriptConsoleTest, EveryScreenStandsUnderASeparator) {
+  const std::string first = SeparatorLine(1);
+  const std::string second = SeparatorLine(2);
+  const std::string third = SeparatorLine(3);
+  EXPECT_EQ(first, "======== hardy-weinberg, screen 1 " + std::string(45, '='));
+  EXPECT_EQ(second, "-------- screen 2 " + std::string(61, '-'));
+  for (int number : {1, 2, 9, 10, 12345}) EXPECT_EQ(SeparatorLine(number).size(), 79u) << number;
+
+  for (const ConsoleKind& kind : {kColourTerminal, kPipes}) {
+    SCOPED_TRACE(kind.escapes ? "terminal" : "pipes");
+    TranscriptFile file;
+    ScriptedConsole console(kind);
+    console.Type("y\r");
+    TranscriptConsole saving(console, file.fd(), false);
+    Screen screen(saving);
+    screen.ClearScreen();
+    screen.Write("One.");
+    screen.LineEnd();
+    screen.ClearScreen();
+    screen.Write("Two ? ");
+    screen.ReadLine();
+    // A screen cleared within a line: its separator still begins a line.
+    screen.Write("Three");
+    screen.ClearScreen();
+    saving.Flush();
+    EXPECT_EQ(file.Contents(), first + "\nOne.\n" + second + "\nTwo ? y\nThree\n" + third + "\n");
+  }
+}
+
+// A file that holds text already keeps it: the session begins after a line end, which also
+// ends a last line left open (a session ended at a prompt).
+TEST(TranscriptConsoleTest, AnEarlierTranscriptStaysApart) {
+  for (const std::string& earlier : std::vector<std::string>{"Earlier.\n", "Prompt ? "}) {
+    SCOPED_TRACE(earlier);
+    TranscriptFile file;
+    ASSERT_EQ(write(file.fd(), earlier.data(), earlier.size()),
+              static_cast<ssize_t>(earlier.size()));
+    ScriptedConsole console;
+    TranscriptConsole saving(console, file.fd(), true);
+    Screen screen(saving);
+    screen.ClearScreen();
+    screen.Write("Now.");
+    screen.LineEnd();
+    saving.Flush();
+    EXPECT_EQ(file.Contents(), earlier + "\n" + SeparatorLine(1) + "\nNow.\n");
+  }
+}
+
+// Before every wait for a key the file has all that was shown: a session that ends there, by
+// a signal or the end of the input, loses nothing of its screens.
+TEST(TranscriptConsoleTest, TheFileHasEverythingBeforeEachWait) {
+  TranscriptFile file;
+  ScriptedConsole terminal;
+  terminal.Type("Mus\r");
+  TranscriptConsole saving(terminal, file.fd(), false);
+  Screen screen(saving);
+  screen.ClearScreen();
+  screen.Write("A ? ");
+  screen.ReadLine();
+  screen.Write("B ? ");
+  terminal.Type("Ra");  // an answer begun, never finished: no answer to save
+  EXPECT_THROW(screen.ReadLine(), SessionEnd);
+  EXPECT_EQ(file.Contents(), SeparatorLine(1) + "\nA ? Mus\nB ? ");
+}
+
+// A full disk: the dialogue goes on as without a transcript, and the failure is kept, said
+// once.
+TEST(TranscriptConsoleTest, AFileThatCannotBeWrittenLeavesTheDialogueAlone) {
+  const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  std::vector<int> failures;
+  ScriptedConsole terminal;
+  ScriptedConsole alone;
+  for (ScriptedConsole* console : {&terminal, &alone}) {
+    console->Type("Mus\r");
+    console->Type("musculus\r");
+  }
+  TranscriptConsole saving(terminal, full, false,
+                           [&failures](int error_number) { failures.push_back(error_number); });
+  for (Console* console : {static_cast<Console*>(&saving), static_cast<Console*>(&alone)}) {
+    Screen screen(*console);
+    screen.ClearScreen();
+    screen.Write("A ? ");
+    EXPECT_EQ(screen.ReadLine(), "Mus");
+    screen.ClearScreen();
+    screen.Write("B ? ");
+    EXPECT_EQ(screen.ReadLine(), "musculus");
+    console->Flush();
+  }
+  close(full);
+  EXPECT_EQ(terminal.output(), alone.output());
+  EXPECT_EQ(failures, std::vector<int>{ENOSPC});
+  EXPECT_EQ(saving.failure(), ENOSPC);
+}
+
+}  // namespace
+}  // namespace hwtest

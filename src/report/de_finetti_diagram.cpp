@@ -461,7 +461,7 @@ Colour MarkColour(DiagramMark mark) {
   return Colour::kLightGrey;
 }
 
-DiagramText DrawDeFinettiDiagram(const DiagramFigures& figures, DiagramGlyphs glyphs) {
+DiagramText DrawDeFinettiDiagram(const DiagramFigures& figures, ChartStyle style) {
   const int64_t n = Population(figures);
   assert(n > 0);
   const Heterozygosity& h = figures.heterozygosity;
@@ -492,7 +492,7 @@ DiagramText DrawDeFinettiDiagram(const DiagramFigures& figures, DiagramGlyphs gl
     TextRow line;
     if (row < static_cast<std::size_t>(kPictureRows)) {
       line = PictureRow(canvas, diagram.marks, static_cast<int>(row),
-                        glyphs == DiagramGlyphs::kBraille);
+                        style == ChartStyle::kBraille);
     }
     if (row < legend.size() && !legend[row].empty()) {
       line.In(Colour::kLightGrey).PadTo(kLegendColumn).Append(legend[row]);

@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "console/screen_text.h"
+#include "report/chart_style.h"
+#include "report/fit_screen.h"
 #include "stats/acceptance_band.h"
 #include "stats/equilibrium_fit.h"
 
-// The diagram's rows at most: with the title banner's three rows above them and an empty row
-// below, the prompt stands on row 25 of an 80 x 25 terminal.
-inline constexpr int kDiagramRows = 20;
+// The diagram's rows at most, those of the test screen's body: the prompt stands on row 25 of an
+// 80 x 25 terminal.
+inline constexpr int kDiagramRows = kFitBodyRows;
 // The widest row, in cells.
 inline constexpr int kDiagramCells = 79;
 
@@ -101,11 +103,6 @@ struct MarkedCells {
   DiagramMark mark = DiagramMark::kBase;
 };
 
-enum class DiagramGlyphs {
-  kBraille,  // braille patterns for the curves
-  kAscii,    // printable ASCII for the curves, for terminals that cannot show braille
-};
-
 struct DiagramText {
   // At most kDiagramRows rows, no trailing blanks; every piece in a colour of its own, the last
   // one light grey. The picture's cells are program text (braille patterns or ASCII), the
@@ -115,6 +112,6 @@ struct DiagramText {
 };
 
 // The picture at the left, the legend at the right.
-DiagramText DrawDeFinettiDiagram(const DiagramFigures& figures, DiagramGlyphs glyphs);
+DiagramText DrawDeFinettiDiagram(const DiagramFigures& figures, ChartStyle style);
 
 #endif  // HW_REPORT_DE_FINETTI_DIAGRAM_H_

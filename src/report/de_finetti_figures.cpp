@@ -89,14 +89,12 @@ std::optional<DiagramFigures> Fitted(DiagramFigures figures, const ThreeClasses&
 
 }  // namespace
 
-int DiagramCount(int allele_count) {
-  return allele_count < 2 ? 0 : allele_count == 2 ? 1 : allele_count;
-}
+int DiagramPages(int allele_count) { return allele_count <= 2 ? 1 : allele_count; }
 
 std::optional<DiagramFigures> AutosomalDiagram(const TAlleles& alleles, const TGenotypes& genotypes,
                                                const AutosomalCounts& counts, int allele) {
   const int k = counts.allele_count;
-  assert(allele >= 1 && allele <= DiagramCount(k));
+  assert(k >= 2 && allele >= 1 && allele <= DiagramPages(k));
   DiagramFigures figures;
   Name(figures, alleles, genotypes, k, allele);
   return Fitted(std::move(figures), AgainstTheRest(counts.genotypes, k, allele));
@@ -106,7 +104,7 @@ std::optional<DiagramFigures> XLinkedDiagram(const TAlleles& alleles,
                                              const TGenotypes& female_genotypes,
                                              const XLinkedCounts& counts, int allele) {
   const int k = counts.allele_count;
-  assert(allele >= 1 && allele <= DiagramCount(k));
+  assert(k >= 2 && allele >= 1 && allele <= DiagramPages(k));
   DiagramFigures figures;
   Name(figures, alleles, female_genotypes, k, allele);
   figures.sample = DiagramSample::kFemales;
@@ -118,6 +116,23 @@ std::optional<DiagramFigures> XLinkedDiagram(const TAlleles& alleles,
         static_cast<double>(males - counts.males[allele]) / static_cast<double>(males);
   }
   return Fitted(std::move(figures), AgainstTheRest(counts.females, k, allele));
+}
+
+ScreenText AutosomalDiagramPage(const TAlleles& alleles, const TGenotypes& genotypes,
+                                const AutosomalCounts& counts, int page, ChartStyle style) {
+  if (counts.allele_count < 2) return DiagramOneAlleleText(alleles, counts.allele_count, 0);
+  const std::optional<DiagramFigures> figures = AutosomalDiagram(alleles, genotypes, counts, page);
+  if (!figures) return DiagramOneAlleleText(alleles, counts.allele_count, page);
+  return DrawDeFinettiDiagram(*figures, style).text;
+}
+
+ScreenText XLinkedDiagramPage(const TAlleles& alleles, const TGenotypes& female_genotypes,
+                              const XLinkedCounts& counts, int page, ChartStyle style) {
+  if (counts.allele_count < 2) return DiagramOneAlleleText(alleles, counts.allele_count, 0);
+  const std::optional<DiagramFigures> figures =
+      XLinkedDiagram(alleles, female_genotypes, counts, page);
+  if (!figures) return DiagramOneAlleleText(alleles, counts.allele_count, page);
+  return DrawDeFinettiDiagram(*figures, style).text;
 }
 
 ScreenText DiagramNeedsCountsText() {

@@ -10,12 +10,13 @@
 
 #include "console/screen_text.h"
 #include "genetics/genetic_arrays.h"
+#include "report/chart_style.h"
 #include "report/de_finetti_diagram.h"
 #include "stats/equilibrium_fit.h"
 
-// The diagrams a study of `allele_count` alleles has: one for two alleles, else one per allele
-// against the rest (none for a single allele).
-int DiagramCount(int allele_count);
+// The pages of the diagram screen of a study of `allele_count` alleles: one (the diagram of two
+// alleles, or the sentence of one), or one per allele against the rest.
+int DiagramPages(int allele_count);
 
 // The diagram of an autosomal sample: with two alleles its own (`allele` 1), with three to five
 // allele number `allele` against the rest. `alleles` and `genotypes` (pair order) are the
@@ -29,6 +30,13 @@ std::optional<DiagramFigures> AutosomalDiagram(const TAlleles& alleles, const TG
 std::optional<DiagramFigures> XLinkedDiagram(const TAlleles& alleles,
                                              const TGenotypes& female_genotypes,
                                              const XLinkedCounts& counts, int allele);
+
+// Page `page` of the diagram screen: the diagram of the sample, or the sentence where there is
+// none (one allele in the classes).
+ScreenText AutosomalDiagramPage(const TAlleles& alleles, const TGenotypes& genotypes,
+                                const AutosomalCounts& counts, int page, ChartStyle style);
+ScreenText XLinkedDiagramPage(const TAlleles& alleles, const TGenotypes& female_genotypes,
+                              const XLinkedCounts& counts, int page, ChartStyle style);
 
 // The sentences in place of a diagram: in percentage mode, for a single allele in the counts
 // (`allele_count` of the study, `allele` the one set against the rest or 0), and for an X-linked

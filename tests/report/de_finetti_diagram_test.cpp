@@ -86,7 +86,7 @@ DiagramFigures Sample(int64_t aa, int64_t ab, int64_t bb, const std::string& fir
   return figures.value_or(DiagramFigures{});
 }
 
-std::vector<std::string> Rows(const DiagramFigures& figures, DiagramGlyphs glyphs) {
+std::vector<std::string> Rows(const DiagramFigures& figures, ChartStyle glyphs) {
   return DrawDeFinettiDiagram(figures, glyphs).text.Lines();
 }
 
@@ -280,17 +280,17 @@ const std::vector<std::string> kBloodGroupsAscii = {
 // strokes. MN puts O and E in one cell, and the legend says so.
 TEST(DeFinettiDiagramTest, ClassroomSampleAndBloodGroups) {
   const DiagramFigures classroom = Sample(45, 30, 25);
-  EXPECT_EQ(Rows(classroom, DiagramGlyphs::kBraille), kClassroomBraille);
-  EXPECT_EQ(Rows(classroom, DiagramGlyphs::kAscii), kClassroomAscii);
+  EXPECT_EQ(Rows(classroom, ChartStyle::kBraille), kClassroomBraille);
+  EXPECT_EQ(Rows(classroom, ChartStyle::kAscii), kClassroomAscii);
   const DiagramFigures blood_groups = Sample(298, 489, 213, "M", "N");
-  EXPECT_EQ(Rows(blood_groups, DiagramGlyphs::kBraille), kBloodGroupsBraille);
-  EXPECT_EQ(Rows(blood_groups, DiagramGlyphs::kAscii), kBloodGroupsAscii);
+  EXPECT_EQ(Rows(blood_groups, ChartStyle::kBraille), kBloodGroupsBraille);
+  EXPECT_EQ(Rows(blood_groups, ChartStyle::kAscii), kBloodGroupsAscii);
 }
 
 // The corners and the apex, the sides between them, and the parabola at every dot column where
 // no letter covers it: 2q(1 - q) of the height at q.
 TEST(DeFinettiDiagramTest, TriangleAndParabolaPoints) {
-  const DiagramText diagram = DrawDeFinettiDiagram(Sample(45, 30, 25), DiagramGlyphs::kBraille);
+  const DiagramText diagram = DrawDeFinettiDiagram(Sample(45, 30, 25), ChartStyle::kBraille);
   const std::vector<std::string> rows = diagram.text.Lines();
   const std::set<Dot> dots = DotsOf(rows);
   EXPECT_TRUE(dots.count({0, 71}));   // A/A
@@ -329,7 +329,7 @@ TEST(DeFinettiDiagramTest, BandBoundariesAgainstThePlainSums) {
     SCOPED_TRACE(testing::Message() << aa << "/" << ab << "/" << bb);
     const int64_t n = aa + ab + bb;
     const DiagramFigures figures = Sample(aa, ab, bb);
-    const DiagramText diagram = DrawDeFinettiDiagram(figures, DiagramGlyphs::kBraille);
+    const DiagramText diagram = DrawDeFinettiDiagram(figures, ChartStyle::kBraille);
     const std::set<Dot> dots = DotsOf(diagram.text.Lines());
     const int sample_x = static_cast<int>(std::lround(74 * (bb + ab / 2.0) / n));
     std::vector<std::pair<int, Accepted>> columns;
@@ -371,7 +371,7 @@ TEST(DeFinettiDiagramTest, ObservedAndExpectedCells) {
   for (const PlaceCase& c : cases) {
     SCOPED_TRACE(c.name);
     const DiagramText diagram =
-        DrawDeFinettiDiagram(Sample(c.aa, c.ab, c.bb), DiagramGlyphs::kBraille);
+        DrawDeFinettiDiagram(Sample(c.aa, c.ab, c.bb), ChartStyle::kBraille);
     const std::vector<std::string> rows = diagram.text.Lines();
     const Cell observed = FindInPicture(rows, "O");
     const Cell expected = FindInPicture(rows, "E");
@@ -396,14 +396,14 @@ TEST(DeFinettiDiagramTest, ObservedAndExpectedCells) {
 // Where O and E share a cell the legend gives their distance, or says that there is none.
 TEST(DeFinettiDiagramTest, OneCellSentence) {
   const std::vector<std::string> blood_groups =
-      Rows(Sample(298, 489, 213, "M", "N"), DiagramGlyphs::kBraille);
+      Rows(Sample(298, 489, 213, "M", "N"), ChartStyle::kBraille);
   EXPECT_TRUE(HasRow(blood_groups, "O and E fall in one cell: Ho and He are"));
   EXPECT_TRUE(HasRow(blood_groups, "0.00739 apart."));
-  const std::vector<std::string> equilibrium = Rows(Sample(25, 50, 25), DiagramGlyphs::kBraille);
+  const std::vector<std::string> equilibrium = Rows(Sample(25, 50, 25), ChartStyle::kBraille);
   EXPECT_TRUE(HasRow(equilibrium, "O and E fall in one cell: Ho and He"));
   EXPECT_TRUE(HasRow(equilibrium, "agree to 5 decimals."));
   const std::vector<std::string> largest =
-      Rows(Sample(536870912, 1073741823, 536870912), DiagramGlyphs::kBraille);
+      Rows(Sample(536870912, 1073741823, 536870912), ChartStyle::kBraille);
   EXPECT_TRUE(HasRow(largest, "O and E fall in one cell"));
 }
 
@@ -431,7 +431,7 @@ TEST(DeFinettiDiagramTest, LegendFiguresAndReading) {
   for (const ReadingCase& c : cases) {
     SCOPED_TRACE(c.name);
     const DiagramFigures figures = Sample(c.aa, c.ab, c.bb);
-    const std::vector<std::string> rows = Rows(figures, DiagramGlyphs::kBraille);
+    const std::vector<std::string> rows = Rows(figures, ChartStyle::kBraille);
     EXPECT_TRUE(HasRow(rows, c.figures)) << testing::PrintToString(rows);
     EXPECT_TRUE(HasRow(rows, c.reading)) << testing::PrintToString(rows);
     const bool inside = c.ab >= figures.accepted.lowest && c.ab <= figures.accepted.highest;
@@ -443,7 +443,7 @@ TEST(DeFinettiDiagramTest, LegendFiguresAndReading) {
 }
 
 TEST(DeFinettiDiagramTest, KeyNamesOnlyWhatIsDrawn) {
-  const DiagramText small = DrawDeFinettiDiagram(Sample(1, 1, 1), DiagramGlyphs::kBraille);
+  const DiagramText small = DrawDeFinettiDiagram(Sample(1, 1, 1), ChartStyle::kBraille);
   EXPECT_FALSE(HasRow(small.text.Lines(), "expected count of 5"));  // n <= 5: no line inside
   EXPECT_FALSE(HasRow(small.text.Lines(), "chi-square"));
   for (const MarkedCells& run : small.marks) {
@@ -453,14 +453,14 @@ TEST(DeFinettiDiagramTest, KeyNamesOnlyWhatIsDrawn) {
   }
   DiagramFigures with_chi_square = Sample(45, 30, 25);
   with_chi_square.chi_square_band = true;
-  const DiagramText with = DrawDeFinettiDiagram(with_chi_square, DiagramGlyphs::kBraille);
+  const DiagramText with = DrawDeFinettiDiagram(with_chi_square, ChartStyle::kBraille);
   EXPECT_TRUE(HasRow(with.text.Lines(), "Dashes: the chi-square test's 5% band"));
   EXPECT_TRUE(HasRow(with.text.Lines(), "Dotted uprights: an expected count of 5"));
   EXPECT_TRUE(std::any_of(with.marks.begin(), with.marks.end(), [](const MarkedCells& run) {
     return run.mark == DiagramMark::kChiSquareBand;
   }));
   // At the largest size the lines of 5 fall on the corners: not drawn, not named.
-  EXPECT_FALSE(HasRow(Rows(Sample(536870912, 1073741823, 536870912), DiagramGlyphs::kBraille),
+  EXPECT_FALSE(HasRow(Rows(Sample(536870912, 1073741823, 536870912), ChartStyle::kBraille),
                       "expected count of 5"));
 }
 
@@ -482,14 +482,14 @@ const FitCase kFitCases[] = {
     {"largest, rare B", 2147483640, 6, 1},
 };
 
-// Every sample fits: at most 20 rows of at most 79 cells, no trailing blanks; the program's
+// Every sample fits: at most 19 rows of at most 79 cells, no trailing blanks; the program's
 // pieces are printable ASCII, or braille patterns in the braille form; the genotype names are
 // the only text from outside.
 TEST(DeFinettiDiagramTest, EverySampleFitsTheScreen) {
   for (const FitCase& c : kFitCases) {
     SCOPED_TRACE(c.name);
     const DiagramFigures figures = Sample(c.aa, c.ab, c.bb);
-    for (const DiagramGlyphs glyphs : {DiagramGlyphs::kBraille, DiagramGlyphs::kAscii}) {
+    for (const ChartStyle glyphs : {ChartStyle::kBraille, ChartStyle::kAscii}) {
       const ScreenText text = DrawDeFinettiDiagram(figures, glyphs).text;
       EXPECT_LE(std::ssize(text.rows()), kDiagramRows);
       EXPECT_LE(text.Width(), kDiagramCells);
@@ -510,7 +510,7 @@ TEST(DeFinettiDiagramTest, EverySampleFitsTheScreen) {
             ASSERT_EQ(character.status, Utf8Status::kCharacter) << shown;
             const bool ascii = character.code_point >= 0x20 && character.code_point < 0x7F;
             const bool braille = character.code_point >= 0x2800 && character.code_point <= 0x28FF;
-            EXPECT_TRUE(ascii || (braille && glyphs == DiagramGlyphs::kBraille)) << shown;
+            EXPECT_TRUE(ascii || (braille && glyphs == ChartStyle::kBraille)) << shown;
             rest.remove_prefix(static_cast<std::size_t>(character.length));
           }
         }
@@ -526,7 +526,7 @@ TEST(DeFinettiDiagramTest, ColoursRepeatTheMarks) {
   for (const FitCase& c : kFitCases) {
     SCOPED_TRACE(c.name);
     const DiagramText diagram =
-        DrawDeFinettiDiagram(Sample(c.aa, c.ab, c.bb), DiagramGlyphs::kAscii);
+        DrawDeFinettiDiagram(Sample(c.aa, c.ab, c.bb), ChartStyle::kAscii);
     const std::vector<TextRow>& rows = diagram.text.rows();
     std::optional<Colour> last;
     for (std::size_t row = 0; row < rows.size(); ++row) {
@@ -546,7 +546,7 @@ TEST(DeFinettiDiagramTest, ColoursRepeatTheMarks) {
     }
     EXPECT_EQ(last, Colour::kLightGrey);
   }
-  const DiagramText classroom = DrawDeFinettiDiagram(Sample(45, 30, 25), DiagramGlyphs::kBraille);
+  const DiagramText classroom = DrawDeFinettiDiagram(Sample(45, 30, 25), ChartStyle::kBraille);
   // The colour of a word of the legend.
   auto colour_of = [&](std::string_view word) -> std::optional<Colour> {
     for (const TextRow& row : classroom.text.rows()) {
@@ -574,7 +574,7 @@ TEST(DeFinettiDiagramTest, ColoursRepeatTheMarks) {
 TEST(DeFinettiDiagramTest, LongSymbolsStillFit) {
   DiagramFigures figures = Sample(45, 30, 25, "\xc2\x9b", "\xf4\x8f\xbf\xbf");
   figures.chi_square_band = true;
-  const ScreenText text = DrawDeFinettiDiagram(figures, DiagramGlyphs::kBraille).text;
+  const ScreenText text = DrawDeFinettiDiagram(figures, ChartStyle::kBraille).text;
   const std::vector<std::string> rows = text.Lines();
   EXPECT_LE(std::ssize(rows), kDiagramRows);
   EXPECT_LE(text.Width(), kDiagramCells);
@@ -599,7 +599,7 @@ TEST(DeFinettiDiagramTest, FemalesBesideTheMales) {
   const std::optional<DiagramFigures> figures =
       XLinkedDiagram(alleles, Pairs(alleles, 2), counts, 1);
   ASSERT_TRUE(figures.has_value());
-  const DiagramText diagram = DrawDeFinettiDiagram(*figures, DiagramGlyphs::kBraille);
+  const DiagramText diagram = DrawDeFinettiDiagram(*figures, ChartStyle::kBraille);
   const std::vector<std::string> rows = diagram.text.Lines();
   EXPECT_TRUE(HasRow(rows, "The females of an X-linked trait:"));
   EXPECT_TRUE(HasRow(rows, "Observed in 80 females:"));
@@ -621,7 +621,7 @@ TEST(DeFinettiDiagramTest, FemalesBesideTheMales) {
   counts.males[1] = 25;
   counts.males[2] = 15;
   const DiagramText same = DrawDeFinettiDiagram(
-      *XLinkedDiagram(alleles, Pairs(alleles, 2), counts, 1), DiagramGlyphs::kBraille);
+      *XLinkedDiagram(alleles, Pairs(alleles, 2), counts, 1), ChartStyle::kBraille);
   EXPECT_EQ(FindInPicture(same.text.Lines(), "M").column,
             FindInPicture(same.text.Lines(), "O").column);
 }
@@ -638,7 +638,7 @@ TEST(DeFinettiDiagramTest, AlleleAgainstTheRest) {
   const std::optional<DiagramFigures> figures =
       AutosomalDiagram(alleles, Pairs(alleles, 3), counts, 2);
   ASSERT_TRUE(figures.has_value());
-  const DiagramText diagram = DrawDeFinettiDiagram(*figures, DiagramGlyphs::kBraille);
+  const DiagramText diagram = DrawDeFinettiDiagram(*figures, ChartStyle::kBraille);
   const std::vector<std::string> rows = diagram.text.Lines();
   EXPECT_TRUE(HasRow(rows, "B against the other alleles (A, C)")) << testing::PrintToString(rows);
   // B/B 20; B/A and B/C 9; the rest 21.

@@ -34,11 +34,11 @@ AutosomalCounts Counts(const std::vector<int64_t>& pairs, int k) {
   return counts;
 }
 
-TEST(DeFinettiFiguresTest, OneDiagramForTwoAllelesOnePerAlleleBeyond) {
-  EXPECT_EQ(DiagramCount(1), 0);
-  EXPECT_EQ(DiagramCount(2), 1);
-  EXPECT_EQ(DiagramCount(3), 3);
-  EXPECT_EQ(DiagramCount(5), 5);
+TEST(DeFinettiFiguresTest, OnePageForTwoAllelesOnePerAlleleBeyond) {
+  EXPECT_EQ(DiagramPages(1), 1);
+  EXPECT_EQ(DiagramPages(2), 1);
+  EXPECT_EQ(DiagramPages(3), 3);
+  EXPECT_EQ(DiagramPages(5), 5);
 }
 
 // Each allele of five against the rest: its copies and its homozygotes, read from the genotype

@@ -4,7 +4,9 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -34,20 +36,106 @@ namespace {
 constexpr double kSumMargin = 1e-8;
 constexpr double kTieMargin = 5e-10;
 
-// One side of the family, outwards from the mode: terms[k] = f(mode -+ (k + 1)) / f(mode), and
-// beyond[k] the sum of terms[k..], added from the outside in, the small terms first, so that
-// beyond[terms.size()] = 0. The storage is kept from one family to the next.
-struct Side {
-  std::vector<double> terms;
-  std::vector<double> beyond;
+// One side of the family, outwards from the mode: Term(k) = f(mode -+ (k + 1)) / f(mode) for k
+// below Count(), and Beyond(k) the sum of the terms from k on. Tail sums are kept by blocks of
+// kBlock terms, so that one costs at most a block's terms added from the outside in and the sums
+// of the blocks beyond it, each also from the outside in: the small terms first. The storage is
+// kept from one family to the next.
+class Side {
+ public:
+  std::size_t Count() const { return count_; }
+  double Term(std::size_t k) const { return terms_[k]; }
+
+  double Beyond(std::size_t k) const {
+    if (k >= count_) return 0;
+    const std::size_t block = k / kBlock;
+    double sum = 0;
+    for (std::size_t j = std::min(count_, (block + 1) * kBlock); j-- > k;) sum += terms_[j];
+    return sum + blocks_beyond_[block + 1];
+  }
 
   // The first term no larger than `threshold`: the terms from there on count.
   std::size_t FirstCounted(double threshold) const {
+    const double* first = terms_.get();
     return static_cast<std::size_t>(
-        std::partition_point(terms.begin(), terms.end(),
+        std::partition_point(first, first + count_,
                              [threshold](double term) { return term > threshold; }) -
-        terms.begin());
+        first);
   }
+
+  // Room for the walk at once, most of the time: the terms fall about as a normal curve's, whose
+  // tail beyond sqrt(2 ln(1 / left_out)) standard deviations holds less than left_out.
+  static std::size_t WalkRoom(const PairFamily& family, double left_out, int64_t steps) {
+    const double reach = (std::sqrt(2 * std::log(1 / left_out)) + 1) * family.Spread() + 256;
+    return static_cast<std::size_t>(std::min(reach, static_cast<double>(steps) + 1));
+  }
+
+  // Room for `terms` terms at least; what grows, grows at least twofold, and a side of a band
+  // may be given the room of its largest family first.
+  void Reserve(std::size_t terms) {
+    if (terms <= capacity_) return;
+    terms = std::max(terms, 2 * capacity_);
+    std::unique_ptr<double[]> larger(new double[terms]);
+    std::copy(terms_.get(), terms_.get() + count_, larger.get());
+    terms_ = std::move(larger);
+    capacity_ = terms;
+  }
+
+  // Walks the side until the rest of it is below `left_out` of the side's sum so far (with the
+  // mode's term): the ratios only fall outwards (log-concavity), so the rest is below
+  // term * ratio / (1 - ratio).
+  template <int kDirection>
+  void Walk(const PairFamily& family, int64_t mode, double left_out) {
+    const int64_t steps = kDirection > 0 ? family.Highest() - mode : mode - family.Lowest();
+    count_ = 0;
+    Reserve(WalkRoom(family, left_out, steps));
+    FamilyPoint point = family.At(mode);
+    double term = 1;
+    double sum = 1;
+    double block_sum = 0;
+    blocks_beyond_.clear();
+    // The terms go through a local pointer, so that the loop keeps its count in a register.
+    std::size_t count = 0;
+    double* terms = terms_.get();
+    for (int64_t step = 0; step < steps; ++step) {
+      const RatioParts parts = kDirection > 0 ? point.Up() : point.Down();
+      const double ratio = parts.numerator / parts.denominator;
+      term *= ratio;
+      if constexpr (kDirection > 0) {
+        point.StepUp();
+      } else {
+        point.StepDown();
+      }
+      if (count == capacity_) {
+        count_ = count;
+        Reserve(2 * capacity_);
+        terms = terms_.get();
+      }
+      terms[count++] = term;
+      block_sum += term;
+      if (count % kBlock == 0) {
+        blocks_beyond_.push_back(block_sum);
+        block_sum = 0;
+      }
+      sum += term;
+      if (term * ratio < (1 - ratio) * left_out * sum) break;
+    }
+    count_ = count;
+    if (count % kBlock != 0) blocks_beyond_.push_back(block_sum);
+    // From the block sums to the sums of the blocks from each on.
+    blocks_beyond_.push_back(0);
+    for (std::size_t block = blocks_beyond_.size() - 1; block-- > 0;) {
+      blocks_beyond_[block] += blocks_beyond_[block + 1];
+    }
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 64;
+
+  std::unique_ptr<double[]> terms_;  // the first count_ hold the side's terms
+  std::size_t capacity_ = 0;
+  std::vector<double> blocks_beyond_;  // [b]: the terms of blocks b, b + 1, ... added up
+  std::size_t count_ = 0;
 };
 
 // The share of the family's probability, relative to the level, that the walks may leave out:
@@ -55,45 +143,13 @@ struct Side {
 // table beyond them has a p below the level.
 constexpr double kLeftOut = 1e-10;
 
-// Walks one side until the rest of it is below `left_out` of the side's sum so far (with the
-// mode's term): the ratios only fall outwards (log-concavity), so the rest is below
-// term * ratio / (1 - ratio).
-template <int kDirection>
-void WalkSide(const PairFamily& family, int64_t mode, double left_out, Side& side) {
-  side.terms.clear();
-  const int64_t steps = kDirection > 0 ? family.Highest() - mode : mode - family.Lowest();
-  FamilyPoint point = family.At(mode);
-  double term = 1;
-  double sum = 1;
-  for (int64_t step = 0; step < steps; ++step) {
-    const RatioParts parts = kDirection > 0 ? point.Up() : point.Down();
-    const double ratio = parts.numerator / parts.denominator;
-    term *= ratio;
-    if constexpr (kDirection > 0) {
-      point.StepUp();
-    } else {
-      point.StepDown();
-    }
-    side.terms.push_back(term);
-    sum += term;
-    if (term * ratio < (1 - ratio) * left_out * sum) break;
-  }
-  side.beyond.resize(side.terms.size() + 1);
-  double beyond = 0;
-  side.beyond.back() = 0;
-  for (std::size_t k = side.terms.size(); k-- > 0;) {
-    beyond += side.terms[k];
-    side.beyond[k] = beyond;
-  }
-}
-
 class FamilyBand {
  public:
   FamilyBand(const PairFamily& family, double level, Side& down, Side& up)
       : family_(family), level_(level), mode_(family.Mode()), down_(down), up_(up) {
-    WalkSide<-1>(family, mode_, kLeftOut * level, down_);
-    WalkSide<1>(family, mode_, kLeftOut * level, up_);
-    total_ = 1 + down_.beyond[0] + up_.beyond[0];
+    down_.Walk<-1>(family, mode_, kLeftOut * level);
+    up_.Walk<1>(family, mode_, kLeftOut * level);
+    total_ = 1 + down_.Beyond(0) + up_.Beyond(0);
   }
 
   // Fewer first-allele homozygotes, more heterozygotes: the highest accepted count; then the
@@ -111,7 +167,7 @@ class FamilyBand {
  private:
   // The most steps from the mode on a side whose table is accepted. The mode is (its p is 1).
   int64_t LastAccepted(const Side& side, int direction) {
-    const auto walked = static_cast<int64_t>(side.terms.size());
+    const auto walked = static_cast<int64_t>(side.Count());
     int64_t accepted = 0;
     int64_t rejected = walked + 1;
     while (rejected - accepted > 1) {
@@ -153,9 +209,9 @@ class FamilyBand {
     double counted = 1 <= threshold ? 1 : 0;
     for (const Side* side : {&down_, &up_}) {
       const std::size_t first = side->FirstCounted(threshold);
-      counted += side->beyond[first];
-      if (first > 0) near = near || Near(side->terms[first - 1], threshold);
-      if (first < side->terms.size()) near = near || Near(side->terms[first], threshold);
+      counted += side->Beyond(first);
+      if (first > 0) near = near || Near(side->Term(first - 1), threshold);
+      if (first < side->Count()) near = near || Near(side->Term(first), threshold);
     }
     const double p = counted / total_;
     if (!near && p >= level_ * (1 + kSumMargin)) return true;
@@ -203,6 +259,20 @@ std::vector<HeterozygoteCounts> AcceptanceBand(int64_t population,
   const int64_t copies = 2 * population;
   Side down;
   Side up;
+  // The widest family, nearest to equal copies, sets the room of both sides at once.
+  int64_t nearest = -1;
+  for (const int64_t second : second_copies) {
+    if (nearest < 0 || std::abs(second - population) < std::abs(nearest - population)) {
+      nearest = second;
+    }
+  }
+  if (nearest >= 0) {
+    const PairFamily widest{copies - nearest, nearest};
+    const std::size_t room =
+        Side::WalkRoom(widest, kLeftOut * level, widest.Highest() - widest.Lowest());
+    down.Reserve(room);
+    up.Reserve(room);
+  }
   // By the second allele's copies as asked; a certain range serves the mirrored count too.
   std::map<int64_t, Computed> computed;
   std::vector<HeterozygoteCounts> band;

@@ -371,16 +371,17 @@ void PrintStartInformation(const StartTimes& times) {
 
 // ---------------------------------------------------------------- screens
 
-// A screen that ENTER asks for: what it shows (nullptr: passed through, not timed), the text
-// that ends it and its budget.
+// A screen that a key asks for (ENTER unless said): what it shows (nullptr: passed through, not
+// timed), the text that ends it and its budget.
 struct Screen {
   const char* name = nullptr;
   const char* end = nullptr;
   double budget_ms = 0;
+  const char* key = "\r";
 };
 
 // An analysis measured screen by screen on a pseudo-terminal: the answers from the first
-// question up to the key that asks for the first screen, then ENTER for each screen in turn.
+// question up to the key that asks for the first screen, then each screen's key in turn.
 // The same analysis runs again and again (any key at the final prompt restarts it), the first
 // time to learn each screen's bytes, so that the others can be timed to their last byte.
 struct Dialogue {
@@ -411,7 +412,7 @@ void MeasureDialogue(const char* program, const Dialogue& dialogue,
       ScreenTimes& screen_times = times[k];
       child.output.clear();
       const Clock::time_point key = Clock::now();
-      Type(child, "\r");
+      Type(child, screen.key);
       double last_read = 0;
       for (;;) {
         if (!ReadSome(child, 5000)) {
@@ -478,6 +479,9 @@ void MeasureScreens(const char* program) {
   const char* report_end = "Hit ENTER to draw the Punnett Square";
   const char* x_report_end = "Hit ENTER to draw the Punnett Squares";
   const char* test_report_end = "Hit ENTER to test the equilibrium";
+  const char* diagram_end = ", B for the test screen";
+  const char* page_end = ", T for the test screen";
+  const std::vector<double> even = {0.5, 0.5};
 
   const std::vector<Dialogue> dialogues = {
       {nullptr,
@@ -502,6 +506,26 @@ void MeasureScreens(const char* program) {
            "y\n" + std::to_string(kLargest) + "\n" + NearEquilibriumCounts(five, kLargest) + "y",
        {{nullptr, test_report_end, 0},
         {"test screen, 5 alleles, X-linked, 2^31-1 a sex", x_report_end, kTestBudgetMs},
+        {nullptr, kFinalPrompt, 0}},
+       kTestRuns},
+      // The diagram's band at q = 1/2 walks the widest families.
+      {"--test",
+       "Sample\ntrait\n\n2\nn\nA\nB\n" + std::to_string(kLargest) + "\n" +
+           NearEquilibriumCounts(even, kLargest) + "y",
+       {{nullptr, test_report_end, 0},
+        {nullptr, report_end, 0},
+        {"de Finetti diagram, n = 2^31-1, p = 1/2", diagram_end, kScreenBudgetMs, "d"},
+        {nullptr, kFinalPrompt, 0}},
+       kScreenRuns},
+      {"--test",
+       study + "y\n" + alleles + std::to_string(kLargest) + "\n" + MaleCounts(five, kLargest) +
+           "y\n" + std::to_string(kLargest) + "\n" + NearEquilibriumCounts(five, kLargest) + "y",
+       {{nullptr, test_report_end, 0},
+        {nullptr, x_report_end, 0},
+        {"de Finetti diagram, 5 alleles, X-linked, 2^31-1 a sex", diagram_end, kScreenBudgetMs,
+         "d"},
+        {"its third page, C against the rest", page_end, kScreenBudgetMs, "3"},
+        {nullptr, "B for page 4, T for the test screen", 0, "5"},
         {nullptr, kFinalPrompt, 0}},
        kTestRuns},
   };

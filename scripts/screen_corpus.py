@@ -148,7 +148,8 @@ def analysis(d, rng, exotic, test, allow_errors):
         d.line(s)
     percent = rng.random() < 0.25
     if allow_errors and rng.random() < 0.3:
-        d.line(rng.choice(["99", "0", "abc", "12.5", " ", "2147483648"]))
+        # Under --test a sample of any size from 1 is taken: 99 is refused only without it.
+        d.line(rng.choice((["0"] if test else ["99", "0"]) + ["abc", "12.5", " ", "2147483648"]))
     if percent:
         population = 100
         d.line("")
@@ -162,7 +163,7 @@ def analysis(d, rng, exotic, test, allow_errors):
             d.line("")
         else:
             if allow_errors and rng.random() < 0.3:
-                d.line(rng.choice(["99", "abc"]))
+                d.line(rng.choice(["0", "abc"]))
             females = rng.choice([100, 200, 1000, 5000])
             d.line(str(females))
             enter_counts(d, rng, k * (k + 1) // 2, females, False, allow_errors)

@@ -62,6 +62,10 @@ class Console {
   virtual bool EscapesEnabled() const = 0;
   // Whether colours are written (escapes enabled and colours not refused).
   virtual bool ColoursEnabled() const = 0;
+  // Whether characters beyond ASCII show as they are, such as the braille patterns of a picture:
+  // the terminal is not dumb and the locale's character set is UTF-8. A pipe answers as its
+  // terminal would, so that a transcript holds what the screen shows.
+  virtual bool Utf8Enabled() const = 0;
   virtual WindowSize Window() const = 0;
 };
 

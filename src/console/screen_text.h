@@ -13,11 +13,18 @@
 // The colours the program sets, by their numbers in the PC palette.
 enum class Colour {
   kLightGrey = 7,
+  kDarkGrey = 8,
+  kLightGreen = 10,
+  kLightCyan = 11,
+  kLightRed = 12,
+  kLightMagenta = 13,
   kYellow = 14,
+  kWhite = 15,
 };
 
 enum class PieceKind {
-  kProgram,  // the program's own text: printable ASCII by construction
+  kProgram,  // the program's own text: printable ASCII by construction, and the braille
+             // patterns of a picture
   kUser,     // text from outside, shown in its printable form
 };
 

@@ -20,6 +20,8 @@
 #include <string>
 #include <utility>
 
+#include "console/text_display.h"
+
 namespace {
 
 // SGR 0: back to the terminal's own colours and attributes.
@@ -36,6 +38,7 @@ bool input_is_terminal = false;
 bool output_is_terminal = false;
 bool escapes_enabled = false;
 bool colours_enabled = false;
+bool utf8_enabled = false;
 
 // The settings found at start; whether the program's mode is in force, and whether it should
 // be (from the start to the end of the program, also while it is stopped).
@@ -274,7 +277,10 @@ void ProcessTerminal::Open() {
   input_is_terminal = isatty(kInput) == 1;
   output_is_terminal = isatty(kOutput) == 1;
   const char* term = std::getenv("TERM");
-  escapes_enabled = output_is_terminal && !(term != nullptr && std::strcmp(term, "dumb") == 0);
+  const bool dumb = term != nullptr && std::strcmp(term, "dumb") == 0;
+  escapes_enabled = output_is_terminal && !dumb;
+  utf8_enabled =
+      !dumb && LocaleIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
   const char* no_color = std::getenv("NO_COLOR");
   colours_enabled = escapes_enabled && !(no_color != nullptr && no_color[0] != '\0');
 
@@ -303,6 +309,7 @@ bool ProcessTerminal::InputIsTerminal() const { return input_is_terminal; }
 bool ProcessTerminal::OutputIsTerminal() const { return output_is_terminal; }
 bool ProcessTerminal::EscapesEnabled() const { return escapes_enabled; }
 bool ProcessTerminal::ColoursEnabled() const { return colours_enabled; }
+bool ProcessTerminal::Utf8Enabled() const { return utf8_enabled; }
 
 void ProcessTerminal::Write(std::string_view bytes) {
   if (bytes.size() > kOutputCapacity - output_length) {

@@ -28,6 +28,7 @@ class ProcessTerminal final : public Console {
   bool OutputIsTerminal() const override;
   bool EscapesEnabled() const override;
   bool ColoursEnabled() const override;
+  bool Utf8Enabled() const override;
   WindowSize Window() const override;
 
   // After `end`: drops the output not yet written, restores the terminal, ends the line on a

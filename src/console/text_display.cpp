@@ -10,6 +10,8 @@
 #include <wchar.h>
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -165,4 +167,20 @@ Glyph FirstGlyph(std::string_view text) {
   glyph.cells = CodePointCells(character.code_point);
   if (glyph.cells < 0) SetCodePointForm(glyph, character.code_point);
   return glyph;
+}
+
+bool LocaleIsUtf8(const char* lc_all, const char* lc_ctype, const char* lang) {
+  for (const char* name : {lc_all, lc_ctype, lang}) {
+    if (name == nullptr || name[0] == '\0') continue;
+    // language_territory.codeset@modifier
+    std::string_view codeset(name);
+    const std::size_t dot = codeset.find('.');
+    if (dot == std::string_view::npos) return false;
+    codeset.remove_prefix(dot + 1);
+    codeset = codeset.substr(0, codeset.find('@'));
+    std::string lowered;
+    for (const char c : codeset) lowered += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    return lowered == "utf-8" || lowered == "utf8";
+  }
+  return false;
 }

@@ -58,6 +58,12 @@ struct Glyph {
 // `text` must not be empty.
 Glyph FirstGlyph(std::string_view text);
 
+// Whether the locale that the environment names for characters is UTF-8: the first of LC_ALL,
+// LC_CTYPE and LANG that is set and not empty (null for one that is not set), its character set
+// after the "." being "UTF-8" or "utf8" in any case; none set is the C locale, which is ASCII.
+// The name decides, installed or not: a terminal set for UTF-8 shows it either way.
+bool LocaleIsUtf8(const char* lc_all, const char* lc_ctype, const char* lang);
+
 // Whether a byte is printable ASCII, which always shows as it is, one byte to a cell.
 inline bool IsPrintableAscii(unsigned char byte) { return byte >= 0x20 && byte < 0x7f; }
 // Whether every byte of a text is printable ASCII.

@@ -33,6 +33,7 @@ class TranscriptConsole final : public Console {
   bool OutputIsTerminal() const override { return shown_.OutputIsTerminal(); }
   bool EscapesEnabled() const override { return shown_.EscapesEnabled(); }
   bool ColoursEnabled() const override { return shown_.ColoursEnabled(); }
+  bool Utf8Enabled() const override { return shown_.Utf8Enabled(); }
   WindowSize Window() const override { return shown_.Window(); }
 
   // Writes the transcript not written yet, whatever became of the shown console; never throws.

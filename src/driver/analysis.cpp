@@ -17,6 +17,7 @@
 #include "genetics/gametes.h"
 #include "genetics/genotypes.h"
 #include "report/allele_frequencies.h"
+#include "report/de_finetti_figures.h"
 #include "report/equilibrium_table.h"
 #include "report/fit_screen.h"
 #include "report/headings.h"
@@ -103,15 +104,38 @@ XLinkedCounts XLinkedCountsOf(const Study& study) {
   return counts;
 }
 
-// The test screen and the screens behind it, composed once: the body of each page.
+// The diagram screen's page `page`: a diagram, or the sentence that stands for it.
+ScreenText DiagramPage(const Study& study, int page, ChartStyle style) {
+  if (study.PercentMode) return DiagramNeedsCountsText();
+  if (study.Linkage == 'X' && study.FemalePopulationSize == 0) return DiagramNeedsFemalesText();
+  if (study.Linkage == 'X') {
+    return XLinkedDiagramPage(study.Alleles, study.PairGenotypes, XLinkedCountsOf(study), page,
+                              style);
+  }
+  return AutosomalDiagramPage(study.Alleles, study.PairGenotypes, CountsOf(study), page, style);
+}
+
+// The test screen and the screens behind it: the body of each page, the diagram's composed when
+// first shown (each costs a few milliseconds at the largest samples, which the test screen need
+// not wait for).
 struct TestPages {
   ScreenText test;
   std::vector<ScreenText> working;
+  std::vector<std::optional<ScreenText>> diagram;
 
-  TestScreens Screens() const { return {static_cast<int>(working.size()), 0}; }
-  const ScreenText& Page(TestView view) const {
-    if (view.screen == TestScreen::kWorking) {
-      return working[static_cast<std::size_t>(view.page - 1)];
+  TestScreens Screens() const {
+    return {static_cast<int>(working.size()), static_cast<int>(diagram.size())};
+  }
+  const ScreenText& Page(const Study& study, TestView view, ChartStyle style) {
+    const auto index = static_cast<std::size_t>(view.page - 1);
+    switch (view.screen) {
+      case TestScreen::kWorking:
+        return working[index];
+      case TestScreen::kDiagram:
+        if (!diagram[index]) diagram[index] = DiagramPage(study, view.page, style);
+        return *diagram[index];
+      case TestScreen::kTest:
+        break;
     }
     return test;
   }
@@ -119,6 +143,7 @@ struct TestPages {
 
 TestPages ComposeTestPages(const Study& study, ChartStyle style) {
   TestPages pages;
+  pages.diagram.resize(static_cast<std::size_t>(DiagramPages(study.AlleleCount)));
   if (study.PercentMode) {
     pages.test = FitNeedsCountsText();
   } else if (study.Linkage == 'X' && study.FemalePopulationSize == 0) {
@@ -148,14 +173,14 @@ TestPages ComposeTestPages(const Study& study, ChartStyle style) {
 // The test screen, then the pages its keys open (report/test_navigation.h), until a key leads
 // on to the Punnett squares.
 void ShowFit(Screen& screen, Study& study, ChartStyle style) {
-  const TestPages pages = ComposeTestPages(study, style);
+  TestPages pages = ComposeTestPages(study, style);
   const TestScreens screens = pages.Screens();
   const bool squares = study.Linkage == 'X';
   TestView view;
   for (;;) {
     ComposeHeading(study);
     ShowTitle(screen, study.Heading);
-    screen.Show(pages.Page(view));
+    screen.Show(pages.Page(study, view, style));
     screen.LineEnd();
     screen.LineEnd();
     const std::string prompt = TestPrompt(screens, view, squares);
@@ -257,11 +282,9 @@ void RunAnalysis(Screen& screen, Study& study, const ProgramOptions& options, Ch
 void RunProgram(Console& console, const ProgramOptions& options) {
   Screen screen(console);
   Study study;
-  // A terminal that takes no escape sequences may not show braille either; a transcript gets
-  // what a screen shows.
-  const ChartStyle style = console.OutputIsTerminal() && !console.EscapesEnabled()
-                               ? ChartStyle::kAscii
-                               : ChartStyle::kBraille;
+  // Braille where characters beyond ASCII show (not under TERM=dumb, nor in a locale that is
+  // not UTF-8); a transcript gets what its screen would show.
+  const ChartStyle style = console.Utf8Enabled() ? ChartStyle::kBraille : ChartStyle::kAscii;
   do {
     if (options.phenotype) {
       RunPhenotypeAnalysis(screen, study);

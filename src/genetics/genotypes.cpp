@@ -25,7 +25,7 @@ void BuildGenotypeLists(TAlleles alleles, int32_t allele_count, char linkage,
                         TGenotypes& observed_genotypes, TGenotypes& pair_genotypes,
                         int32_t& observed_count, int32_t& pair_count) {
   assert(allele_count >= 0 && allele_count <= MaxAlleles);
-  const GenotypeKind observed = ObservedKind(LinkageOfFlag(linkage));
+  const GenotypeKind observed = ObservedKind(InheritanceOf(linkage));
   ForEachPair(allele_count, [&](int position, int i, int j) {
     pair_genotypes[position] = PairName(alleles, i, j);
     if (observed == GenotypeKind::kPairs) observed_genotypes[position] = pair_genotypes[position];

@@ -5,4 +5,9 @@
 
 enum class Inheritance { kAutosomal, kXLinked };
 
+// The dialogue's one-character flag: only 'X' makes a trait X-linked.
+constexpr Inheritance InheritanceOf(char linkage) {
+  return linkage == 'X' ? Inheritance::kXLinked : Inheritance::kAutosomal;
+}
+
 #endif  // HW_GENETICS_INHERITANCE_H_

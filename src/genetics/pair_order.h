@@ -4,20 +4,15 @@
 #ifndef HW_GENETICS_PAIR_ORDER_H_
 #define HW_GENETICS_PAIR_ORDER_H_
 
-enum class Linkage { kAutosomal, kXLinked };
+#include "genetics/inheritance.h"
 
 // What a genotype list holds: every unordered pair of the alleles (the autosomal genotypes, or
 // the females' of an X-linked trait), or one male genotype per allele, at the allele's position.
 enum class GenotypeKind { kPairs, kMales };
 
-// The dialogue's one-character flag: only 'X' makes a trait X-linked.
-constexpr Linkage LinkageOfFlag(char linkage) {
-  return linkage == 'X' ? Linkage::kXLinked : Linkage::kAutosomal;
-}
-
 // The genotypes whose counts are entered: all pairs, or for an X-linked trait the males'.
-constexpr GenotypeKind ObservedKind(Linkage linkage) {
-  return linkage == Linkage::kXLinked ? GenotypeKind::kMales : GenotypeKind::kPairs;
+constexpr GenotypeKind ObservedKind(Inheritance inheritance) {
+  return inheritance == Inheritance::kXLinked ? GenotypeKind::kMales : GenotypeKind::kPairs;
 }
 
 // k(k+1)/2 pairs of k alleles: 1, 3, 6, 10, 15 for k = 1..5.

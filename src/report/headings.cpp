@@ -34,10 +34,6 @@ std::string ReportHeading(std::string_view species, std::string_view trait,
   return heading;
 }
 
-Inheritance InheritanceOf(char linkage) {
-  return linkage == 'X' ? Inheritance::kXLinked : Inheritance::kAutosomal;
-}
-
 Sex SexOf(char sex) { return sex == 'M' ? Sex::kMale : Sex::kFemale; }
 
 std::string_view EquilibriumHeading(Inheritance inheritance, Sex sex) {

@@ -25,8 +25,7 @@ std::string ReportHeading(std::string_view species, std::string_view trait,
 // female).
 enum class Sex { kFemale, kMale };
 
-// The flags of the program's interfaces: only 'X' is X-linked, only 'M' is male.
-Inheritance InheritanceOf(char linkage);
+// The flag of the program's interfaces: only 'M' is male (InheritanceOf reads the linkage's).
 Sex SexOf(char sex);
 
 // "Equilibrium frequencies (males):" or "(females):" for an X-linked trait, else the

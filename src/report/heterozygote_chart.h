@@ -10,9 +10,8 @@
 #include <string>
 
 #include "console/screen_text.h"
+#include "report/chart_style.h"
 #include "stats/two_allele_tails.h"
-
-enum class ChartStyle { kBraille, kAscii };
 
 // The most bars a chart row holds beside its axis labels, and the rows of the bars.
 inline constexpr int kChartBars = 64;

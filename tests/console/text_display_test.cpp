@@ -254,4 +254,40 @@ TEST(FirstGlyphTest, EveryShortByteStringShowsAsValidPrintableText) {
   }
 }
 
+struct LocaleCase {
+  const char* lc_all;
+  const char* lc_ctype;
+  const char* lang;
+  bool utf8;
+};
+
+// The first of LC_ALL, LC_CTYPE and LANG that is set and not empty names the character set;
+// none is the C locale.
+TEST(LocaleIsUtf8Test, TakesTheFirstNamedLocale) {
+  const LocaleCase cases[] = {
+      {nullptr, nullptr, nullptr, false},
+      {nullptr, nullptr, "en_GB.UTF-8", true},
+      {nullptr, nullptr, "de_DE.utf8", true},
+      {nullptr, nullptr, "C.UTF-8", true},
+      {nullptr, nullptr, "sr_RS.UTF-8@latin", true},
+      {nullptr, nullptr, "fr_FR.ISO-8859-1", false},
+      {nullptr, nullptr, "en_US", false},
+      {nullptr, nullptr, "C", false},
+      {nullptr, nullptr, "POSIX", false},
+      {nullptr, nullptr, "en_US.UTF-16", false},
+      {nullptr, nullptr, "", false},
+      {"", "", "C.UTF-8", true},
+      {"C", nullptr, "en_GB.UTF-8", false},
+      {nullptr, "C", "en_GB.UTF-8", false},
+      {"en_GB.UTF-8", "C", "C", true},
+      {nullptr, "ja_JP.eucJP", "en_GB.UTF-8", false},
+      {nullptr, "ja_JP.Utf-8", nullptr, true},
+  };
+  for (const LocaleCase& c : cases) {
+    EXPECT_EQ(LocaleIsUtf8(c.lc_all, c.lc_ctype, c.lang), c.utf8)
+        << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_ctype ? c.lc_ctype : "-") << " "
+        << (c.lang ? c.lang : "-");
+  }
+}
+
 }  // namespace

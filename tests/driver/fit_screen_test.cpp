@@ -39,7 +39,7 @@ const std::vector<std::string> kBloodGroupsTest = {
     "At the 5% level the counts fit the equilibrium (exact p = 0.6557).",
     "",
     "",
-    "Hit ENTER to draw the Punnett Square, W for the working",
+    "Hit ENTER to draw the Punnett Square, W for the working, D for the diagram",
 };
 
 // Every row is at most `columns` wide, so that nothing wrapped.
@@ -60,7 +60,7 @@ TEST(FitScreenTest, TwoAllelesFromReportToPunnettSquare) {
 
   ASSERT_TRUE(ShowTest(session, /*x_linked=*/false));
   EXPECT_TRUE(ShowsScreen(session, kBloodGroupsTest));
-  EXPECT_EQ(session.Cursor(), (Position{56, 21}));
+  EXPECT_EQ(session.Cursor(), (Position{75, 21}));
   EXPECT_EQ(session.ForegroundColour(1, 1), kBrightYellow);
   EXPECT_EQ(session.ForegroundColour(3, 7), kLightGrey);
 
@@ -114,7 +114,8 @@ TEST_P(FitSentenceTest, SaysWhyThereIsNothingToTest) {
   std::vector<std::string> screen = {"Sample species, sample trait.",
                                      "=============================", ""};
   screen.insert(screen.end(), GetParam().rows.begin(), GetParam().rows.end());
-  screen.insert(screen.end(), {"", "", PunnettPrompt(analysis.x_linked())});
+  // The diagram's key leads to a sentence too.
+  screen.insert(screen.end(), {"", "", TestScreenPrompt(analysis.x_linked(), /*working=*/false)});
   EXPECT_TRUE(ShowsScreen(session, screen));
 }
 

@@ -39,11 +39,9 @@ ExitStatus FromWaitStatus(int status) {
 
 // Built before fork(): the child may only make async-signal-safe calls until exec.
 std::vector<std::string> BuildEnvironment(const std::vector<EnvSetting>& changes) {
-  std::vector<EnvSetting> settings = {{"TERM", "xterm-256color"},
-                                      {"NO_COLOR", std::nullopt},
-                                      {"ESCDELAY", std::nullopt},
-                                      {"COLUMNS", std::nullopt},
-                                      {"LINES", std::nullopt}};
+  std::vector<EnvSetting> settings = {{"TERM", "xterm-256color"}, {"LC_ALL", "C.UTF-8"},
+                                      {"NO_COLOR", std::nullopt}, {"ESCDELAY", std::nullopt},
+                                      {"COLUMNS", std::nullopt},  {"LINES", std::nullopt}};
   settings.insert(settings.end(), changes.begin(), changes.end());
   auto is_changed = [&settings](std::string_view entry) {
     std::string_view name = entry.substr(0, entry.find('='));

@@ -28,8 +28,8 @@ using hwtest::kDefaultDeadline;
 using hwtest::Position;
 
 // One change to the child's environment: a value, or std::nullopt to remove the variable.
-// Before the changes, TERM is xterm-256color and NO_COLOR, ESCDELAY, COLUMNS, LINES are
-// removed, so that the developer's own environment cannot change a test's outcome.
+// Before the changes, TERM is xterm-256color, LC_ALL is C.UTF-8 and NO_COLOR, ESCDELAY, COLUMNS,
+// LINES are removed, so that the developer's own environment cannot change a test's outcome.
 struct EnvSetting {
   std::string name;
   std::optional<std::string> value;

@@ -237,10 +237,10 @@ testing::AssertionResult DrawSquares(Session& session) {
   return WaitForPrompt(session, kFinalPrompt);
 }
 
-// The test screen's prompt: the Punnett prompt, and the key of the working where the counts
-// were tested.
+// The test screen's prompt: the Punnett prompt, the key of the working where the counts were
+// tested, and the key of the diagram (a sentence where there is none).
 inline std::string TestScreenPrompt(bool x_linked, bool working = true) {
-  return PunnettPrompt(x_linked) + (working ? ", W for the working" : "");
+  return PunnettPrompt(x_linked) + (working ? ", W for the working" : "") + ", D for the diagram";
 }
 
 // Under the test option: goes on from the report's prompt and waits for the test screen's

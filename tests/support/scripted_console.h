@@ -23,6 +23,7 @@ struct ConsoleKind {
   bool escapes = true;
   bool colours = true;
   WindowSize window{80, 25};
+  bool utf8 = true;  // a UTF-8 locale and a terminal that is not dumb
 };
 
 // An 80 x 25 colour terminal (TERM=xterm-256color), the default.
@@ -57,6 +58,7 @@ class ScriptedConsole final : public Console {
   bool OutputIsTerminal() const override { return kind_.output_is_terminal; }
   bool EscapesEnabled() const override { return kind_.escapes; }
   bool ColoursEnabled() const override { return kind_.colours; }
+  bool Utf8Enabled() const override { return kind_.utf8; }
   WindowSize Window() const override { return kind_.window; }
 
  private:

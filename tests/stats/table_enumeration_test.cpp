@@ -120,12 +120,14 @@ struct CopiesCase {
 
 // Samples large enough that the families of the last two alleles outgrow their windows, so
 // that the sums reach into the tails: near equilibrium, with a deficit and an excess of
-// heterozygotes, and all homozygotes (p far below 1e-100).
+// heterozygotes, and all homozygotes (p far below 1e-100, and below the smallest double).
 const CopiesCase kCopiesCases[] = {
     {"NearEquilibrium", 3, {1, 19, 19, 170, 341, 170}},
     {"HeterozygoteDeficit", 3, {10, 10, 10, 255, 180, 255}},
     {"HeterozygoteExcess", 3, {0, 20, 20, 100, 480, 100}},
     {"AllHomozygotes", 3, {20, 0, 0, 350, 0, 350}},
+    // p about 2e-360: it reads 0, log10 p holds.
+    {"AllHomozygotesBelowTheSmallestDouble", 3, {30, 0, 0, 500, 0, 500}},
     {"FourAlleles", 4, {0, 1, 2, 3, 1, 3, 4, 152, 291, 161}},
     {"FourAllelesAllHomozygotes", 4, {3, 0, 0, 0, 5, 0, 0, 300, 0, 310}},
     // Families small enough to be walked whole.

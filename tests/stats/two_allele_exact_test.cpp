@@ -113,8 +113,8 @@ TEST(TwoAlleleExactTest, KeepsItsDigitsFarOutInTheTails) {
 // Below the smallest double p reads 0, but its logarithm is formed from the sums' own
 // logarithms: checked against the plain sum in long double, down to 1e-1200.
 TEST(TwoAlleleExactTest, Log10PHoldsWherePUnderflows) {
-  const FarCase cases[] = {{0, 3000, 0}, {1000, 0, 1000}, {0, 2400, 600}, {1200, 100, 3700},
-                           {2, 8000, 1}};
+  const FarCase cases[] = {
+      {0, 3000, 0}, {1000, 0, 1000}, {0, 2400, 600}, {1200, 100, 3700}, {2, 8000, 1}};
   for (const FarCase& c : cases) {
     const long double p = PlainSum(c.aa, c.ab, c.bb).p;
     ASSERT_LT(p, 1e-300L) << c.aa << " " << c.ab << " " << c.bb;

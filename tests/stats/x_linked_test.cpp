@@ -243,6 +243,9 @@ TEST(EnumerateXLinkedTest, MatchesEverySampleWithTheTotals) {
     EXPECT_EQ(test.tables, plain.tables) << c.alleles << " alleles";
     const double p = static_cast<double>(plain.p);
     EXPECT_NEAR(test.p_value, p, 1e-10 * p) << c.alleles << " alleles, p " << p;
+    EXPECT_NEAR(test.mid_p_value, static_cast<double>(plain.MidP()), 1e-10 * p)
+        << c.alleles << " alleles";
+    EXPECT_NEAR(test.log10_p_value, std::log10(p), 1e-10) << c.alleles << " alleles";
   }
 }
 
@@ -263,6 +266,10 @@ TEST(SampleXLinkedTest, AgreesWithTheEnumerationWithinThreeStandardErrors) {
     const double se = std::sqrt(enumerated.p_value * (1 - enumerated.p_value) / kRandomTables);
     EXPECT_NEAR(sampled.p_value, enumerated.p_value, 3 * se + 1e-12)
         << c.alleles << " alleles, enumerated p " << enumerated.p_value;
+    const double mid_se =
+        std::sqrt(enumerated.mid_p_value * (1 - enumerated.mid_p_value) / kRandomTables);
+    EXPECT_NEAR(sampled.mid_p_value, enumerated.mid_p_value, 3 * mid_se + 1e-12)
+        << c.alleles << " alleles, enumerated mid-p " << enumerated.mid_p_value;
   }
   const XTable observed = MakeXTable(3, {10, 20, 30}, {5, 6, 7, 8, 9, 10});
   EXPECT_EQ(SampleXLinked(observed, 20000).p_value, SampleXLinked(observed, 20000).p_value);

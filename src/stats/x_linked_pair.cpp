@@ -23,13 +23,15 @@
 // to the next. A row whose most probable table is no more probable than the observed sample
 // counts whole, and its mass H(m) follows from the observed row's by the hypergeometric ratio:
 // the centres of the families are never walked. Everything is summed in units of P(observed).
+// Where the families are wide, a row's tail is the integral of f (continued through log-gamma)
+// up to where f meets P(observed), smooth from row to row, plus a local part that the cut's
+// place on the lattice decides: the first is interpolated between rows walked exactly, the
+// second formed at each row's own cut (SmoothRows).
 
 namespace {
 
 constexpr double kLn2 = std::numbers::ln2;
-// A table within the tie tolerance of the observed one, in units of P(observed), and the
-// tables that count.
-constexpr double kTieBelow = 1 - 2 * kTieTolerance;
+// The tables that count, in units of P(observed) (those from kTiesFrom on tie with it).
 constexpr double kCountsBelow = 1 + kTieTolerance;
 // The smooth path: nodes per segment of rows, and how often the swept cuts' values are formed
 // afresh from log-factorial ratios.
@@ -117,7 +119,7 @@ void WalkTail(const PairFamily& family, int64_t start, int direction, double sta
   double term = start_value;
   for (;;) {
     counted.sum += term;
-    if (term >= kTieBelow) counted.ties += term;
+    if (term >= kTiesFrom) counted.ties += term;
     if (steps_left-- == 0) return;
     const RatioParts parts = direction > 0 ? point.Up() : point.Down();
     const double ratio = parts.numerator / parts.denominator;
@@ -336,8 +338,6 @@ class RowInterpolant {
     }
     return sum;
   }
-
-  double At(int64_t m) const { return AtReal(static_cast<double>(m)); }
 
  private:
   double AtReal(double m) const {
@@ -794,7 +794,7 @@ bool JointSum::SmoothRows(int64_t first, int64_t last, int64_t edge_low, int64_t
     if (!low.Settle<1>(anchor) || !high.Settle<-1>(anchor)) return false;
     counted.sum += low.Local() + high.Local();
     for (const double value : {low.value, high.value}) {
-      if (value >= kTieBelow) counted.ties += value;
+      if (value >= kTiesFrom) counted.ties += value;
     }
     if (m < last) {
       // From row m to row m + 1 at the same x: one more male with the first allele, one female

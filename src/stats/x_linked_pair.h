@@ -1,7 +1,10 @@
 // The joint exact test of an X-linked trait with two alleles (Graffelman and Weir 2016), by
-// every table at every size the program accepts: the male splits one by one, each with the
-// tails of its female family beyond its own cut points. The p keeps its digits however small
-// (it is summed in units of the observed table and joined to the total in logarithms).
+// every table at every size the program accepts (2^31 - 1 of each sex): the male splits one by
+// one, each with the tails of its female family beyond its own cut points, walked table by
+// table or, for wide families, by a smooth part interpolated from rows walked so and a local
+// part of its own. p is exact to about 1e-11 relative (1e-8 beyond ten million crossing rows,
+// where p is below 1e-10000) and keeps its digits however small: it is summed in units of the
+// observed table and joined to the total in logarithms.
 #ifndef HW_STATS_X_LINKED_PAIR_H_
 #define HW_STATS_X_LINKED_PAIR_H_
 

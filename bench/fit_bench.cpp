@@ -3,12 +3,15 @@
 // the two-allele family, the enumeration, the random tables and the joint X-linked test, small,
 // at the largest population (2^31 - 1), and the slowest inputs that searches over some
 // thousands of counts have found.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
 #include "stats/equilibrium_fit.h"
+#include "stats/two_allele_exact.h"
+#include "stats/two_allele_locus.h"
 
 namespace {
 
@@ -109,6 +112,57 @@ void XLinkedNear(const char* name, const std::vector<double>& p, int64_t males, 
   XLinked(name, static_cast<int>(p.size()), male_counts, NearEquilibrium(p, females));
 }
 
+// The table mode's statistics for a million two-allele loci of 1000 individuals, minor allele
+// frequencies spread over 0.01..0.5 and counts a few individuals off the equilibrium: the
+// whole list through the one-call path, beside the full fit and the exact test alone.
+void TableLoci() {
+  struct Locus {
+    int64_t aa, ab, bb;
+  };
+  constexpr int kLoci = 1'000'000;
+  constexpr int64_t kIndividuals = 1000;
+  std::vector<Locus> loci;
+  loci.reserve(kLoci);
+  for (int i = 0; i < kLoci; ++i) {
+    const double golden = 0.6180339887498949 * i;
+    const double p = 0.01 + 0.49 * (golden - static_cast<double>(static_cast<int64_t>(golden)));
+    const double n = static_cast<double>(kIndividuals);
+    int64_t aa = static_cast<int64_t>(n * p * p + 0.5);
+    int64_t ab = static_cast<int64_t>(2 * n * p * (1 - p) + 0.5);
+    const int64_t shift = std::min<int64_t>(i % 7 - 3, ab / 2);
+    aa = std::max<int64_t>(0, aa + shift);
+    ab = std::max<int64_t>(0, ab - 2 * shift);
+    loci.push_back({aa, ab, kIndividuals - aa - ab < 0 ? 0 : kIndividuals - aa - ab});
+  }
+  double checksum = 0;
+  const double lean = Fastest([&] {
+    for (const Locus& locus : loci) {
+      const TwoAlleleLocus tested = TestTwoAlleleLocus(locus.aa, locus.ab, locus.bb);
+      checksum += tested.exact.p_value + tested.deficit_p + tested.chi_square.p_value;
+    }
+  });
+  std::printf("%-44s %-10s %12d loci    %-14s %9.3f ms  (budget %.0f ms)\n",
+              "table mode, 10^6 loci of n = 1000", "one call", kLoci, "", lean,
+              kBudgetMilliseconds);
+  const double exact = Fastest([&] {
+    for (const Locus& locus : loci) {
+      checksum += TwoAlleleExact(locus.aa, locus.ab, locus.bb).p_value;
+    }
+  });
+  const double fit = Fastest([&] {
+    for (const Locus& locus : loci) {
+      AutosomalCounts counts;
+      counts.allele_count = 2;
+      counts.genotypes[1] = locus.aa;
+      counts.genotypes[2] = locus.ab;
+      counts.genotypes[3] = locus.bb;
+      checksum += FitAutosomal(counts).exact.p_value;
+    }
+  });
+  std::printf("  (the exact test alone %.0f ms, the full fit %.0f ms; checksum %.6g)\n", exact, fit,
+              checksum);
+}
+
 }  // namespace
 
 int main() {
@@ -124,6 +178,12 @@ int main() {
   AutosomalNear("autosomal, 5 alleles, n = 2^31-1", five, kLargest);
   XLinkedNear("X-linked, 2 alleles, 100 + 100", two, 100, 100);
   XLinkedNear("X-linked, 2 alleles, n = 2^31-1", two, kLargest / 2, kLargest - kLargest / 2);
+  XLinked("X-linked, 2 alleles, 2^31-1 + 2^31-1, sexes differ", 2, {1063741823, 1083741824},
+          {536870912, 1073741823, 536870912});
+  XLinked("X-linked, 2 alleles, 2^31-1 + 2^31-1, F = 0.02", 2, {1073741823, 1073741824},
+          {546870912, 1053741823, 546870912});
+  XLinked("X-linked, 2 alleles, 10^7 + 10^9, F = 0.3", 2, {5050000, 4950000},
+          {262500000, 475000000, 262500000});
   XLinkedNear("X-linked, 5 alleles, 10 + 12", five, 10, 12);
   XLinkedNear("X-linked, 5 alleles, n = 2^31-1", five, kLargest / 2, kLargest - kLargest / 2);
 
@@ -148,6 +208,9 @@ int main() {
           {0, 484, 1, 6, 0, 4, 0, 1, 0, 17, 12694, 199, 75, 7141, 6636});
   XLinked("X-linked, 5 alleles, 19 + 755", 5, {0, 3, 4, 1, 11},
           {9, 55, 35, 12, 55, 31, 64, 37, 140, 25, 21, 96, 8, 46, 86});
+
+  std::printf("\nThe table mode's statistics:\n");
+  TableLoci();
 
   std::printf("\nInputs that the walk can enumerate in milliseconds:\n");
   Autosomal("autosomal, 4 alleles, n = 10^4, two of 16 copies", 4,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "genetics/genetic_arrays.h"
@@ -10,6 +11,7 @@
 #include "stats/random_tables.h"
 #include "stats/table_enumeration.h"
 #include "stats/two_allele_exact.h"
+#include "stats/x_linked_pair.h"
 
 namespace {
 
@@ -35,6 +37,14 @@ XTable ByIncreasingCopies(const XTable& sample) {
     }
   }
   return sorted;
+}
+
+// The least work a joint two-allele test is allowed before it turns to random tables.
+constexpr int64_t kFewRows = 1'000'000;
+
+XLinkedPair Pair(const XTable& table) {
+  return {table.males[1], table.males[2], table.females.pairs[1][1], table.females.pairs[1][2],
+          table.females.pairs[2][2]};
 }
 
 ExactPlan Sampled(int64_t table_work, const ExactOptions& options) {
@@ -65,6 +75,13 @@ ExactPlan PlanXLinked(const XTable& unsorted, const ExactOptions& options) {
   assert(unsorted.females.alleles >= 2);
   const XTable observed = ByIncreasingCopies(unsorted);
   const int64_t budget = options.enumeration_budget;
+  // Two alleles: the male splits, each with the tails of its female family, within the budget
+  // at every size but for samples far out where many rows' tails meet their families' ends.
+  if (observed.females.alleles == 2) {
+    const int64_t work = XLinkedPairWork(Pair(observed));
+    if (work <= budget) return {ExactMethod::kEnumerated, work, 0, 0};
+    return Sampled(RandomTableWork(observed), options);
+  }
   const int64_t work = XLinkedEnumerationWork(TotalsOf(observed), observed.females.alleles, budget);
   if (work <= budget) return {ExactMethod::kEnumerated, work, 0, 0};
   return Sampled(RandomTableWork(observed), options);
@@ -104,6 +121,13 @@ ExactTest ExactAutosomal(const PairTable& unsorted, const ExactPlan& plan, uint6
 
 ExactTest ExactXLinked(const XTable& unsorted, const ExactPlan& plan, uint64_t seed) {
   const XTable observed = ByIncreasingCopies(unsorted);
+  if (observed.females.alleles == 2 && plan.method == ExactMethod::kEnumerated) {
+    // Within four times the plan's estimate, or random tables after all.
+    const std::optional<ExactTest> exact =
+        XLinkedPairExactWithin(Pair(observed), std::max<int64_t>(4 * plan.work, kFewRows));
+    if (exact) return *exact;
+    return SampleXLinked(observed, kRandomTables, seed);
+  }
   if (plan.method == ExactMethod::kEnumerated) return EnumerateXLinked(observed);
   return SampleXLinked(observed, plan.tables, seed);
 }

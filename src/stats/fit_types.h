@@ -33,6 +33,13 @@ struct ExactTest {
   ExactMethod method = ExactMethod::kEnumerated;
   int64_t tables = 0;
   double standard_error = 0;  // of a sampled estimate; 0 when enumerated
+  // The mid-p: the tables as probable as the observed one (itself among them) counted half
+  // (Lancaster 1961), so that it is P(less probable) + P(as probable) / 2. Sampled: the share of
+  // random tables, a tie counting half, with the standard error above.
+  double mid_p_value = 1;
+  // log10 p from the logarithms of the sums, right where p itself underflows (below 1e-308);
+  // sampled: log10 of the estimate, -infinity when no random table was as extreme.
+  double log10_p_value = 0;
 };
 
 // Two table probabilities within this relative distance of each other count as equal, so that

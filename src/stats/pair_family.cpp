@@ -103,13 +103,14 @@ int64_t FirstAtMost(const PairFamily& family, const Tail& tail, int64_t mode,
 // The terms from `start` outwards, the first worth start_value, until the rest is below 2^-64
 // of `reference` (what the sum will be added to) plus the sum so far.
 double WalkOut(const PairFamily& family, const Tail& tail, int64_t start, double start_value,
-               double reference) {
+               double reference, double& ties) {
   FamilyPoint point = family.At(start);
   int64_t steps_left = tail.direction > 0 ? tail.end - start : start - tail.end;
   double term = start_value;
   double sum = 0;
   for (;;) {
     sum += term;
+    if (term >= kTiesFrom) ties += term;
     if (steps_left-- == 0) break;
     const RatioParts parts = tail.direction > 0 ? point.Up() : point.Down();
     const double ratio = parts.numerator / parts.denominator;
@@ -185,6 +186,7 @@ bool WalkWindowSide(const PairFamily& family, int64_t steps, int64_t mode,
     if (counts) {
       const double counted = term * scale.to_reference;
       sums.at_most += counted;
+      if (counted >= kTiesFrom) sums.ties += counted;
       // Past the total's reach, with every further term counting and the ratios falling, the
       // rest is at most counted * ratio / (1 - ratio): done once that is negligible beside what
       // has counted (or is dropped, below 2^-1000 of the reference).
@@ -292,7 +294,10 @@ FamilySums SumFamily(const PairFamily& family, const FamilyWindow& window, doubl
   // The mode itself, which counts only when no table of the family is more probable than the
   // reference.
   sums.total = 1;
-  if (log_threshold >= 0) sums.at_most = scale.to_reference;
+  if (log_threshold >= 0) {
+    sums.at_most = scale.to_reference;
+    if (sums.at_most >= kTiesFrom) sums.ties = sums.at_most;
+  }
   const int64_t mode = window.mode;
   const bool edge_counts[2] = {
       WalkWindowSide<-1>(family, mode - window.low, mode, threshold, scale, sums),
@@ -310,7 +315,7 @@ FamilySums SumFamily(const PairFamily& family, const FamilyWindow& window, doubl
     }
     // Otherwise the whole tail counts, beside the window's terms that count.
     const double start_value = std::exp(family.LogRatio(start, window.mode) - log_reference);
-    sums.at_most += WalkOut(family, tail, start, start_value, sums.at_most);
+    sums.at_most += WalkOut(family, tail, start, start_value, sums.at_most, sums.ties);
   }
   return sums;
 }

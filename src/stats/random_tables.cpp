@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "stats/hypergeometric.h"
 #include "stats/log_factorial.h"
 #include "stats/pair_family.h"
 
@@ -13,48 +14,6 @@ namespace {
 
 // Up to this many items a draw is simulated item by item; beyond it, ratio of uniforms.
 constexpr int64_t kSimulateUpTo = 16;
-
-// The number of good items drawn, as a distribution over Lowest()..Highest() with the
-// operations of PairFamily that the sampler uses, so that one sampler serves both.
-struct Hypergeometric {
-  int64_t draws = 0;
-  int64_t good = 0;
-  int64_t total = 0;
-
-  int64_t Bad() const { return total - good; }
-  int64_t Lowest() const { return std::max<int64_t>(0, draws - Bad()); }
-  int64_t Highest() const { return std::min(draws, good); }
-  // Products in double: the counts reach 2^33 and their products overflow int64_t.
-  RatioParts UpParts(int64_t j) const {
-    return {static_cast<double>(good - j) * static_cast<double>(draws - j),
-            (static_cast<double>(j) + 1) * (static_cast<double>(Bad() - draws + j) + 1)};
-  }
-  RatioParts DownParts(int64_t j) const {
-    return {static_cast<double>(j) * static_cast<double>(Bad() - draws + j),
-            (static_cast<double>(good - j) + 1) * (static_cast<double>(draws - j) + 1)};
-  }
-  double LogRatio(int64_t j, int64_t reference) const {
-    const FactorialRatio terms[] = {{j, reference, -1},
-                                    {good - j, good - reference, -1},
-                                    {draws - j, draws - reference, -1},
-                                    {Bad() - draws + j, Bad() - draws + reference, -1}};
-    return LogFactorialRatioSum(terms, 4);
-  }
-  double Spread() const {
-    if (total < 2) return 0;
-    const double share = static_cast<double>(good) / static_cast<double>(total);
-    return std::sqrt(static_cast<double>(draws) * share * (1 - share) *
-                     static_cast<double>(total - draws) / static_cast<double>(total - 1));
-  }
-  int64_t Mode() const {
-    const double guess = (static_cast<double>(draws) + 1) * (static_cast<double>(good) + 1) /
-                         (static_cast<double>(total) + 2);
-    int64_t j = std::clamp(static_cast<int64_t>(guess), Lowest(), Highest());
-    while (j < Highest() && UpParts(j).numerator > UpParts(j).denominator) ++j;
-    while (j > Lowest() && DownParts(j).numerator > DownParts(j).denominator) --j;
-    return j;
-  }
-};
 
 // The first x in [from, to] where `stop(x)` holds, for a predicate that holds from some point
 // on; `to` when it never holds before. `stop(to)` is never asked.
@@ -368,13 +327,19 @@ int64_t RandomTableWork(const XTable& observed) {
 
 namespace {
 
-ExactTest Estimate(int64_t no_more_probable, int64_t tables) {
+// The share of random tables no more probable than the observed one, and its mid-p share, a
+// tie counting half: each with the standard error of a binomial share.
+ExactTest Estimate(int64_t no_more_probable, int64_t ties, int64_t tables) {
   ExactTest test;
   test.method = ExactMethod::kSampled;
   test.tables = tables;
   const double draws = static_cast<double>(tables);
   test.p_value = static_cast<double>(no_more_probable) / draws;
   test.standard_error = std::sqrt(test.p_value * (1 - test.p_value) / draws);
+  test.mid_p_value =
+      (static_cast<double>(no_more_probable) - 0.5 * static_cast<double>(ties)) / draws;
+  test.log10_p_value =
+      no_more_probable > 0 ? std::log10(test.p_value) : -std::numeric_limits<double>::infinity();
   return test;
 }
 
@@ -387,11 +352,16 @@ ExactTest SampleAutosomal(const PairTable& observed, int64_t tables, uint64_t se
   RandomSource random(seed);
   const TAlleleTallies copies = CopiesOf(observed);
   int64_t no_more_probable = 0;
+  int64_t ties = 0;
   for (int64_t draw = 0; draw < tables; ++draw) {
     const PairTable table = DrawTable(random, copies, observed.alleles);
-    if (LogRatio(table, observed) <= kLogTieTolerance) ++no_more_probable;
+    const double log_ratio = LogRatio(table, observed);
+    if (log_ratio <= kLogTieTolerance) {
+      ++no_more_probable;
+      if (log_ratio >= -kLogTieTolerance) ++ties;
+    }
   }
-  return Estimate(no_more_probable, tables);
+  return Estimate(no_more_probable, ties, tables);
 }
 
 ExactTest SampleXLinked(const XTable& observed, int64_t tables, uint64_t seed) {
@@ -399,9 +369,14 @@ ExactTest SampleXLinked(const XTable& observed, int64_t tables, uint64_t seed) {
   RandomSource random(seed);
   const XTotals totals = TotalsOf(observed);
   int64_t no_more_probable = 0;
+  int64_t ties = 0;
   for (int64_t draw = 0; draw < tables; ++draw) {
     const XTable table = DrawXTable(random, totals, observed.females.alleles);
-    if (LogRatio(table, observed) <= kLogTieTolerance) ++no_more_probable;
+    const double log_ratio = LogRatio(table, observed);
+    if (log_ratio <= kLogTieTolerance) {
+      ++no_more_probable;
+      if (log_ratio >= -kLogTieTolerance) ++ties;
+    }
   }
-  return Estimate(no_more_probable, tables);
+  return Estimate(no_more_probable, ties, tables);
 }

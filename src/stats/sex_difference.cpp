@@ -8,50 +8,14 @@
 
 #include "genetics/pair_order.h"
 #include "stats/chi_square_tail.h"
-#include "stats/family_walk.h"
 #include "stats/genotype_table.h"
+#include "stats/hypergeometric.h"
 #include "stats/log_factorial.h"
 #include "stats/pair_family.h"
 #include "stats/random_tables.h"
 #include "stats/two_allele_exact.h"
 
 namespace {
-
-// The copies of allele 1 among `draws` chromosomes drawn from `total`, of which `good` carry
-// it: P(j) ~ 1 / (j! (good - j)! (draws - j)! (total - good - draws + j)!).
-struct DrawnCopies {
-  int64_t draws = 0;
-  int64_t good = 0;
-  int64_t total = 0;
-
-  int64_t Bad() const { return total - good; }
-  int64_t Lowest() const { return std::max<int64_t>(0, draws - Bad()); }
-  int64_t Highest() const { return std::min(draws, good); }
-  // The counts reach 2^33: their products are formed in double.
-  RatioParts UpParts(int64_t j) const {
-    return {static_cast<double>(good - j) * static_cast<double>(draws - j),
-            (static_cast<double>(j) + 1) * (static_cast<double>(Bad() - draws + j) + 1)};
-  }
-  RatioParts DownParts(int64_t j) const {
-    return {static_cast<double>(j) * static_cast<double>(Bad() - draws + j),
-            (static_cast<double>(good - j) + 1) * (static_cast<double>(draws - j) + 1)};
-  }
-  double LogRatio(int64_t j, int64_t reference) const {
-    const FactorialRatio terms[] = {{j, reference, -1},
-                                    {good - j, good - reference, -1},
-                                    {draws - j, draws - reference, -1},
-                                    {Bad() - draws + j, Bad() - draws + reference, -1}};
-    return LogFactorialRatioSum(terms, 4);
-  }
-  int64_t Mode() const {
-    const double guess = (static_cast<double>(draws) + 1) * (static_cast<double>(good) + 1) /
-                         (static_cast<double>(total) + 2);
-    int64_t j = std::clamp(static_cast<int64_t>(guess), Lowest(), Highest());
-    while (j < Highest() && UpParts(j).numerator > UpParts(j).denominator) ++j;
-    while (j > Lowest() && DownParts(j).numerator > DownParts(j).denominator) --j;
-    return j;
-  }
-};
 
 // The alleles that occur: copies over both sexes, and drawn into the smaller row (the males'
 // chromosomes, or the females' when they are fewer; the probabilities are the same).
@@ -222,7 +186,8 @@ SexDifference TestSexDifference(const XLinkedCounts& counts) {
                        ChiSquareUpperTail(statistic, degrees_of_freedom)};
 
   if (margins.alleles == 2) {
-    const DrawnCopies family{margins.draws, margins.totals[1], margins.all};
+    // The copies of allele 1 among the smaller row's chromosomes, drawn from all of them.
+    const Hypergeometric family{margins.draws, margins.totals[1], margins.all};
     result.exact.method = ExactMethod::kEnumerated;
     result.exact.tables = family.Highest() - family.Lowest() + 1;
     result.exact.p_value = family_walk::ExactOverFamily(family, margins.drawn[1]).p;

@@ -179,6 +179,7 @@ class Weigher {
     const FamilySums sums = SumFamily(family, window, -mode_weight);
     AddToTotal(mode_weight, sums.total);
     numerator_ += sums.at_most;
+    ties_ += sums.ties;
     return true;
   }
 
@@ -186,11 +187,14 @@ class Weigher {
     ExactTest test;
     test.method = ExactMethod::kEnumerated;
     test.tables = tables_;
-    // p = numerator / (scaled_total * e^scale)
-    test.p_value =
-        numerator_ > 0
-            ? std::min(1.0, std::exp(std::log(numerator_) - std::log(scaled_total_) - scale_))
-            : 0;
+    // p = numerator / (scaled_total * e^scale), by logarithms, which hold p far below the
+    // smallest double; the mid-p counts the ties half.
+    const double log_scale = -std::log(scaled_total_) - scale_;
+    const double log_p = std::log(numerator_) + log_scale;
+    test.p_value = numerator_ > 0 ? std::min(1.0, std::exp(log_p)) : 0;
+    test.mid_p_value =
+        numerator_ > 0 ? std::min(1.0, std::exp(std::log(numerator_ - ties_ / 2) + log_scale)) : 0;
+    test.log10_p_value = std::min(0.0, log_p / std::numbers::ln10);
     return test;
   }
 
@@ -213,6 +217,7 @@ class Weigher {
   int64_t tables_ = 0;
   // In units of the observed table's probability: every term here is at most 1 + tolerance.
   double numerator_ = 0;
+  double ties_ = 0;  // the part of numerator_ that ties with the observed table
   double scaled_total_ = 0;
   double scale_ = 0;
 };

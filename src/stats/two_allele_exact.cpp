@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "stats/fit_types.h"
 #include "stats/pair_family.h"
@@ -19,7 +20,10 @@ ExactTest TwoAlleleExact(int64_t first_homozygotes, int64_t heterozygotes,
   test.tables = family.Count();
   // p = at_most f(observed) / (total f(mode)), by logarithms: the observed table may lie far
   // below the smallest double in units of f(mode).
-  test.p_value =
-      std::min(1.0, std::exp(std::log(sums.at_most) + log_observed - std::log(sums.total)));
+  const double log_scale = log_observed - std::log(sums.total);
+  const double log_p = std::log(sums.at_most) + log_scale;
+  test.p_value = std::min(1.0, std::exp(log_p));
+  test.mid_p_value = std::min(1.0, std::exp(std::log(sums.at_most - sums.ties / 2) + log_scale));
+  test.log10_p_value = std::min(0.0, log_p / std::numbers::ln10);
   return test;
 }

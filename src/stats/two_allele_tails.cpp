@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "stats/family_walk.h"
 #include "stats/pair_family.h"
 #include "stats/two_allele_exact.h"
 

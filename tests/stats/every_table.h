@@ -92,16 +92,22 @@ inline long double LogJoint(const XTable& table) {
 }
 
 // The sum of exp(log_p) over the visited tables that are no more probable than the observed
-// one, whose ln P is `observed` (with the program's tolerance for ties), and their number.
+// one, whose ln P is `observed` (with the program's tolerance for ties), and their number;
+// the mid-p counts the tables as probable as the observed one half. In long double, whose
+// range reaches 1e-4900: log10 p far below the smallest double is checked against it.
 struct PlainSum {
   long double observed = 0;
   int64_t tables = 0;
   long double p = 0;
+  long double ties = 0;
 
   void Add(long double log_p) {
     ++tables;
-    if (log_p <= observed + std::log1p(1e-9L)) p += std::exp(log_p);
+    if (log_p > observed + std::log1p(1e-9L)) return;
+    p += std::exp(log_p);
+    if (log_p >= observed - std::log1p(1e-9L)) ties += std::exp(log_p);
   }
+  long double MidP() const { return p - ties / 2; }
 };
 
 #endif  // HW_TESTS_STATS_EVERY_TABLE_H_

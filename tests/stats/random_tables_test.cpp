@@ -179,7 +179,23 @@ TEST(SampleAutosomalTest, AgreesWithTheEnumerationWithinThreeStandardErrors) {
     EXPECT_NEAR(sampled.p_value, enumerated.p_value, 3 * se + 1e-12)
         << c.alleles << " alleles, enumerated p " << enumerated.p_value;
     EXPECT_NEAR(sampled.standard_error, se, 0.1 * se + 1e-6);
+    // The mid-p: random tables that tie with the observed one count half, as the tables
+    // that tie do in the enumeration.
+    const double mid_se =
+        std::sqrt(enumerated.mid_p_value * (1 - enumerated.mid_p_value) / kRandomTables);
+    EXPECT_NEAR(sampled.mid_p_value, enumerated.mid_p_value, 3 * mid_se + 1e-12)
+        << c.alleles << " alleles, enumerated mid-p " << enumerated.mid_p_value;
+    EXPECT_DOUBLE_EQ(sampled.log10_p_value, std::log10(sampled.p_value));
   }
+}
+
+// Where no random table is as extreme as the observed one, p reads 0 and log10 p is
+// -infinity: the estimate bounds p, it does not give its logarithm.
+TEST(SampleAutosomalTest, NoTableAsExtremeGivesMinusInfinity) {
+  const ExactTest sampled = SampleAutosomal(MakeTable(3, {30, 0, 0, 500, 0, 500}), 1000);
+  EXPECT_EQ(sampled.p_value, 0);
+  EXPECT_EQ(sampled.mid_p_value, 0);
+  EXPECT_TRUE(std::isinf(sampled.log10_p_value) && sampled.log10_p_value < 0);
 }
 
 TEST(SampleAutosomalTest, SameCountsGiveTheSameEstimate) {

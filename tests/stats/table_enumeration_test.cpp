@@ -36,6 +36,7 @@ void EveryTable(int alleles, int64_t n, const std::function<void(const PairTable
 struct PlainResult {
   int64_t tables = 0;
   double p = 0;
+  double mid_p = 0;
 };
 
 // Every table of the population, filtered by its allele copies: obviously right, and slow.
@@ -45,16 +46,11 @@ PlainResult PlainExact(const PairTable& observed) {
   for (int i = 1; i <= observed.alleles; ++i) n += copies[i];
   n /= 2;
   const long double observed_log_p = LogLevene(observed);
-  PlainResult result;
-  long double p = 0;
+  PlainSum plain{observed_log_p};
   EveryTable(observed.alleles, n, [&](const PairTable& table) {
-    if (!(CopiesOf(table) == copies)) return;
-    ++result.tables;
-    const long double log_p = LogLevene(table);
-    if (log_p <= observed_log_p + std::log1p(1e-9L)) p += std::exp(log_p);
+    if (CopiesOf(table) == copies) plain.Add(LogLevene(table));
   });
-  result.p = static_cast<double>(p);
-  return result;
+  return {plain.tables, static_cast<double>(plain.p), static_cast<double>(plain.MidP())};
 }
 
 struct SmallCase {
@@ -83,6 +79,9 @@ TEST(EnumerateAutosomalTest, MatchesEveryTableOfThePopulationFiltered) {
     const ExactTest test = EnumerateAutosomal(observed);
     EXPECT_EQ(test.tables, plain.tables) << c.alleles << " alleles";
     EXPECT_NEAR(test.p_value, plain.p, 1e-12 * plain.p) << c.alleles << " alleles";
+    // Alleles with the same copies make tables tie: the mid-p counts them half.
+    EXPECT_NEAR(test.mid_p_value, plain.mid_p, 1e-12 * plain.p) << c.alleles << " alleles";
+    EXPECT_NEAR(test.log10_p_value, std::log10(plain.p), 1e-12) << c.alleles << " alleles";
     EXPECT_EQ(test.method, ExactMethod::kEnumerated);
     const int64_t work = AutosomalEnumerationWork(CopiesOf(observed), c.alleles,
                                                   std::numeric_limits<int64_t>::max());
@@ -121,12 +120,14 @@ struct CopiesCase {
 
 // Samples large enough that the families of the last two alleles outgrow their windows, so
 // that the sums reach into the tails: near equilibrium, with a deficit and an excess of
-// heterozygotes, and all homozygotes (p far below 1e-100).
+// heterozygotes, and all homozygotes (p far below 1e-100, and below the smallest double).
 const CopiesCase kCopiesCases[] = {
     {"NearEquilibrium", 3, {1, 19, 19, 170, 341, 170}},
     {"HeterozygoteDeficit", 3, {10, 10, 10, 255, 180, 255}},
     {"HeterozygoteExcess", 3, {0, 20, 20, 100, 480, 100}},
     {"AllHomozygotes", 3, {20, 0, 0, 350, 0, 350}},
+    // p about 2e-360: it reads 0, log10 p holds.
+    {"AllHomozygotesBelowTheSmallestDouble", 3, {30, 0, 0, 500, 0, 500}},
     {"FourAlleles", 4, {0, 1, 2, 3, 1, 3, 4, 152, 291, 161}},
     {"FourAllelesAllHomozygotes", 4, {3, 0, 0, 0, 5, 0, 0, 300, 0, 310}},
     // Families small enough to be walked whole.
@@ -144,6 +145,8 @@ TEST(EnumerateAutosomalTest, MatchesEveryTableWithTheCopies) {
     EXPECT_EQ(test.tables, plain.tables) << c.name;
     const double p = static_cast<double>(plain.p);
     EXPECT_NEAR(test.p_value, p, 1e-10 * p) << c.name;
+    EXPECT_NEAR(test.mid_p_value, static_cast<double>(plain.MidP()), 1e-10 * p) << c.name;
+    EXPECT_NEAR(test.log10_p_value, static_cast<double>(std::log10(plain.p)), 1e-9) << c.name;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "stats/genotype_table.h"
 #include "stats/random_tables.h"
 #include "stats/table_enumeration.h"
+#include "stats/x_linked_pair.h"
 
 namespace {
 
@@ -242,6 +243,9 @@ TEST(EnumerateXLinkedTest, MatchesEverySampleWithTheTotals) {
     EXPECT_EQ(test.tables, plain.tables) << c.alleles << " alleles";
     const double p = static_cast<double>(plain.p);
     EXPECT_NEAR(test.p_value, p, 1e-10 * p) << c.alleles << " alleles, p " << p;
+    EXPECT_NEAR(test.mid_p_value, static_cast<double>(plain.MidP()), 1e-10 * p)
+        << c.alleles << " alleles";
+    EXPECT_NEAR(test.log10_p_value, std::log10(p), 1e-10) << c.alleles << " alleles";
   }
 }
 
@@ -262,6 +266,10 @@ TEST(SampleXLinkedTest, AgreesWithTheEnumerationWithinThreeStandardErrors) {
     const double se = std::sqrt(enumerated.p_value * (1 - enumerated.p_value) / kRandomTables);
     EXPECT_NEAR(sampled.p_value, enumerated.p_value, 3 * se + 1e-12)
         << c.alleles << " alleles, enumerated p " << enumerated.p_value;
+    const double mid_se =
+        std::sqrt(enumerated.mid_p_value * (1 - enumerated.mid_p_value) / kRandomTables);
+    EXPECT_NEAR(sampled.mid_p_value, enumerated.mid_p_value, 3 * mid_se + 1e-12)
+        << c.alleles << " alleles, enumerated mid-p " << enumerated.mid_p_value;
   }
   const XTable observed = MakeXTable(3, {10, 20, 30}, {5, 6, 7, 8, 9, 10});
   EXPECT_EQ(SampleXLinked(observed, 20000).p_value, SampleXLinked(observed, 20000).p_value);
@@ -311,3 +319,118 @@ INSTANTIATE_TEST_SUITE_P(Largest, FitXLinkedLargeTest, testing::ValuesIn(kLargeC
                          });
 
 }  // namespace
+
+// The two-allele joint test by male splits, against every sample with the same totals summed
+// from the formula: p, mid-p (ties counted half), log10 p and the number of samples.
+const SampleCase kPairSamples[] = {
+    {2, {3, 1}, {1, 2, 1}},          {2, {0, 4}, {3, 0, 2}},
+    {2, {0, 0}, {0, 4, 2}},  // no males: the females' test, two tables tied
+    {2, {1, 0}, {0, 0, 1}},  // one male, one female
+    {2, {7, 2}, {0, 5, 0}},          {2, {12, 9}, {4, 10, 7}},
+    {2, {30, 70}, {36, 48, 16}},     {2, {60, 40}, {36, 48, 16}},
+    {2, {300, 500}, {30, 240, 530}}, {2, {400, 400}, {200, 0, 400}},
+    {2, {2, 998}, {0, 3, 497}},
+};
+
+TEST(XLinkedPairExactTest, MatchesEverySampleWithTheTotals) {
+  for (const SampleCase& c : kPairSamples) {
+    const XTable observed = MakeXTable(2, c.males, c.females);
+    PlainSum plain{LogJoint(observed)};
+    EverySampleWithTotals(TotalsOf(observed), 2,
+                          [&](const XTable& sample) { plain.Add(LogJoint(sample)); });
+    const ExactTest test =
+        XLinkedPairExact({c.males[0], c.males[1], c.females[0], c.females[1], c.females[2]});
+    const double p = static_cast<double>(plain.p);
+    EXPECT_EQ(test.method, ExactMethod::kEnumerated);
+    EXPECT_EQ(test.tables, plain.tables) << c.males[0] << " " << c.females[0];
+    EXPECT_NEAR(test.p_value, p, 1e-11 * p) << c.males[0] << " " << c.females[0];
+    EXPECT_NEAR(test.mid_p_value, static_cast<double>(plain.MidP()), 1e-11 * p)
+        << c.males[0] << " " << c.females[0];
+    EXPECT_NEAR(test.log10_p_value, std::log10(p), 1e-11) << c.males[0] << " " << c.females[0];
+  }
+}
+
+// An established tool's figures for males 2000 A and 3000 a with females 11250 AA, 22500 Aa,
+// 11250 aa: the females are in equilibrium, their allele frequency is not the males'.
+TEST(XLinkedPairExactTest, GivesThePublishedFigures) {
+  const XLinkedFit fit = FitXLinked(Counts(2, {2000, 3000}, {11250, 22500, 11250}));
+  EXPECT_EQ(fit.exact.method, ExactMethod::kEnumerated);
+  EXPECT_NEAR(fit.exact.p_value, 3.713e-42, 0.0005e-42);
+  EXPECT_NEAR(fit.chi_square.p_value, 7.106e-42, 0.0005e-42);
+  EXPECT_NEAR(fit.exact.log10_p_value, std::log10(3.7132505575e-42), 1e-9);
+  EXPECT_NEAR(fit.females_only.exact.p_value, 1, 1e-12);
+}
+
+// From about 1.4 million females of two common alleles on, the rows are summed by their smooth
+// parts between exactly walked rows and their own local parts; walked table by table, the same
+// samples give the same p. With the local parts averaged over the lattice (as beyond ten
+// million crossing rows, where it moves log10 p by about 1e-9) the few thousand rows here
+// still give log10 p within 1e-4.
+TEST(XLinkedPairExactTest, SmoothPathAgreesWithEveryRowWalked) {
+  const XLinkedPair cases[] = {
+      {792000, 808000, 400000, 800000, 400000},    // the sexes' frequencies differ
+      {800000, 800000, 408000, 784000, 408000},    // a deficit of heterozygotes
+      {798400, 801600, 400800, 798400, 400800},    // p near 1e-6
+      {1600000, 1600000, 392000, 816000, 392000},  // an excess, more males
+  };
+  for (const XLinkedPair& c : cases) {
+    const ExactTest walked = XLinkedPairExact(c, PairRows::kEachRowWalked);
+    const ExactTest smooth = XLinkedPairExact(c, PairRows::kEachLocalPart);
+    const ExactTest averaged = XLinkedPairExact(c, PairRows::kAverageLattice);
+    ASSERT_LT(walked.log10_p_value, -2) << c.males_first;
+    EXPECT_NEAR(smooth.log10_p_value, walked.log10_p_value, 1e-11 * -walked.log10_p_value + 5e-12)
+        << c.males_first << " " << c.first_homozygotes;
+    EXPECT_NEAR(smooth.mid_p_value, walked.mid_p_value, 1e-10 * walked.mid_p_value);
+    EXPECT_NEAR(averaged.log10_p_value, walked.log10_p_value, 1e-4)
+        << c.males_first << " " << c.first_homozygotes;
+  }
+}
+
+struct SlowPair {
+  const char* name;
+  XLinkedPair counts;
+};
+
+// At the largest sizes, 2^31 - 1 of each sex, near and far from the equilibrium, and the
+// slowest found by a search over sizes, allele frequencies and deviations: all exact.
+const SlowPair kSlowPairs[] = {
+    {"Equilibrium", {1073741823, 1073741824, 536870912, 1073741823, 536870912}},
+    {"SexesDiffer", {1063741823, 1083741824, 536870912, 1073741823, 536870912}},
+    {"Deficit", {1073741823, 1073741824, 537870912, 1071741823, 537870912}},
+    {"FarDeficit", {1073741823, 1073741824, 546870912, 1053741823, 546870912}},
+    {"RareAllele", {100000000, 2047483647, 10000000, 180000000, 1957483647}},
+    {"NoHeterozygotes", {707000, 693000, 5000000, 0, 5000000}},
+    {"RareFarOut", {23999, 9976001, 1294503, 6000928, 2140188216}},
+};
+
+TEST(XLinkedPairExactTest, LargestSamplesAreExactWithinTheirBudget) {
+  for (const SlowPair& c : kSlowPairs) {
+    XLinkedCounts counts;
+    counts.allele_count = 2;
+    counts.males[1] = c.counts.males_first;
+    counts.males[2] = c.counts.males_second;
+    counts.females[1] = c.counts.first_homozygotes;
+    counts.females[2] = c.counts.heterozygotes;
+    counts.females[3] = c.counts.second_homozygotes;
+    const auto start = std::chrono::steady_clock::now();
+    const XLinkedFit fit = FitXLinked(counts);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(fit.exact.method, ExactMethod::kEnumerated) << c.name;
+    EXPECT_TRUE(fit.exact.log10_p_value <= 0 && std::isfinite(fit.exact.log10_p_value)) << c.name;
+    EXPECT_TRUE(fit.exact.p_value >= 0 && fit.exact.p_value <= 1) << c.name;
+    // A release build takes a tenth of a second or so; checked builds are several times slower.
+    EXPECT_LT(seconds, 10) << c.name;
+  }
+}
+
+// Far out, where the tails of most of the 2^31 rows end at their families' ends, the joint test
+// would walk every row: random tables instead, as the budget asks.
+TEST(XLinkedPairExactTest, BeyondItsBudgetTheJointTestSamples) {
+  const XLinkedFit fit =
+      FitXLinked(Counts(2, {1073741823, 1073741824}, {1020054732, 107374182, 1020054733}));
+  EXPECT_EQ(fit.exact.method, ExactMethod::kSampled);
+  EXPECT_EQ(fit.exact.p_value, 0);
+  EXPECT_FALSE(XLinkedPairExactWithin({1073741823, 1073741824, 1020054732, 107374182, 1020054733},
+                                      kEnumerationBudget));
+}

@@ -1,0 +1,150 @@
+// The table mode's one call per two-allele locus, against the plain sum over every table and
+// against the full fit, whose figures it must repeat.
+#include "stats/two_allele_locus.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "stats/equilibrium_fit.h"
+#include "stats/two_allele_exact.h"
+#include "stats/two_allele_tails.h"
+
+namespace {
+
+// Levene's probability of every table with the copies of aa/ab/bb from its factorials in long
+// double, and the sums the locus reports.
+struct Plain {
+  long double p = 0;
+  long double mid_p = 0;
+  long double observed = 0;
+  long double deficit = 0;
+  long double excess = 0;
+};
+
+Plain PlainSums(int64_t aa, int64_t ab, int64_t bb) {
+  const int64_t a = 2 * aa + ab;
+  const int64_t b = 2 * bb + ab;
+  const int64_t n = aa + ab + bb;
+  auto log_p = [&](int64_t h) {
+    const int64_t x = (a - h) / 2;
+    const int64_t y = (b - h) / 2;
+    return std::lgamma(n + 1.0L) + std::lgamma(a + 1.0L) + std::lgamma(b + 1.0L) +
+           h * std::log(2.0L) - std::lgamma(2 * n + 1.0L) - std::lgamma(x + 1.0L) -
+           std::lgamma(h + 1.0L) - std::lgamma(y + 1.0L);
+  };
+  const long double observed = log_p(ab);
+  const long double tolerance = std::log1p(1e-9L);
+  Plain plain;
+  plain.observed = std::exp(observed);
+  long double ties = 0;
+  for (int64_t h = a % 2; h <= std::min(a, b); h += 2) {
+    const long double log_table = log_p(h);
+    const long double probability = std::exp(log_table);
+    if (log_table <= observed + tolerance) {
+      plain.p += probability;
+      if (log_table >= observed - tolerance) ties += probability;
+    }
+    if (h <= ab) plain.deficit += probability;
+    if (h >= ab) plain.excess += probability;
+  }
+  plain.mid_p = plain.p - ties / 2;
+  return plain;
+}
+
+AutosomalFit FullFit(int64_t aa, int64_t ab, int64_t bb) {
+  AutosomalCounts counts;
+  counts.allele_count = 2;
+  counts.genotypes[1] = aa;
+  counts.genotypes[2] = ab;
+  counts.genotypes[3] = bb;
+  return FitAutosomal(counts);
+}
+
+TEST(TwoAlleleLocusTest, MatchesThePlainSumsAndTheFullFit) {
+  for (int64_t n = 1; n <= 40; ++n) {
+    for (int64_t aa = 0; aa <= n; ++aa) {
+      for (int64_t ab = 0; aa + ab <= n; ++ab) {
+        const int64_t bb = n - aa - ab;
+        const TwoAlleleLocus locus = TestTwoAlleleLocus(aa, ab, bb);
+        const AutosomalFit fit = FullFit(aa, ab, bb);
+        ASSERT_EQ(locus.population, n);
+        ASSERT_EQ(locus.testable, fit.testable) << aa << " " << ab << " " << bb;
+        ASSERT_DOUBLE_EQ(locus.first_frequency, (2.0 * aa + ab) / (2.0 * n));
+        ASSERT_NEAR(locus.heterozygosity.observed, fit.heterozygosity.observed, 1e-15);
+        ASSERT_NEAR(locus.heterozygosity.expected, fit.heterozygosity.expected, 1e-15);
+        if (!fit.testable) continue;
+        ASSERT_NEAR(locus.heterozygosity.f, fit.heterozygosity.f, 1e-13);
+        ASSERT_NEAR(locus.chi_square.statistic, fit.chi_square.statistic,
+                    1e-12 * (1 + fit.chi_square.statistic));
+        ASSERT_EQ(locus.chi_square.degrees_of_freedom, 1);
+        ASSERT_NEAR(locus.chi_square.p_value, fit.chi_square.p_value, 1e-12);
+        const Plain plain = PlainSums(aa, ab, bb);
+        const auto near = [](long double expected) {
+          return 1e-14 + 1e-11 * static_cast<double>(expected);
+        };
+        ASSERT_NEAR(locus.exact.p_value, plain.p, near(plain.p)) << aa << " " << ab << " " << bb;
+        ASSERT_NEAR(locus.exact.mid_p_value, plain.mid_p, near(plain.p));
+        ASSERT_NEAR(locus.exact.log10_p_value, std::log10(static_cast<double>(plain.p)), 1e-11);
+        ASSERT_NEAR(locus.observed_probability, plain.observed, near(plain.observed));
+        ASSERT_NEAR(locus.deficit_p, plain.deficit, near(plain.deficit));
+        ASSERT_NEAR(locus.excess_p, plain.excess, near(plain.excess));
+        ASSERT_EQ(locus.exact.tables, fit.exact.tables);
+      }
+    }
+  }
+}
+
+struct FarCase {
+  int64_t aa;
+  int64_t ab;
+  int64_t bb;
+};
+
+// Larger samples near the mode, in the tails the one walk still reaches (p down to 1e-250), and
+// beyond them (the general tests' far tails): the figures of TwoAlleleExact and
+// TailsOfTwoAlleles.
+TEST(TwoAlleleLocusTest, RepeatsTheGeneralTestsNearAndFar) {
+  const FarCase cases[] = {{250, 500, 250},    {240, 520, 240},    {100, 900, 9000},
+                           {2600, 4800, 2600}, {4200, 1600, 4200}, {1000, 8000, 1000},
+                           {0, 3000, 0},       {1000, 0, 1000},    {1, 2000, 7999},
+                           {50000, 0, 50000},  {3, 994, 3},        {0, 1, 999}};
+  for (const FarCase& c : cases) {
+    const TwoAlleleLocus locus = TestTwoAlleleLocus(c.aa, c.ab, c.bb);
+    const ExactTest exact = TwoAlleleExact(c.aa, c.ab, c.bb);
+    const TwoAlleleTails tails = TailsOfTwoAlleles(c.aa, c.ab, c.bb);
+    EXPECT_NEAR(locus.exact.p_value, exact.p_value, 1e-10 * exact.p_value) << c.aa << " " << c.ab;
+    EXPECT_NEAR(locus.exact.mid_p_value, exact.mid_p_value, 1e-10 * exact.p_value) << c.aa;
+    EXPECT_NEAR(locus.exact.log10_p_value, exact.log10_p_value, 1e-9) << c.aa << " " << c.ab;
+    EXPECT_NEAR(locus.observed_probability, tails.observed, 1e-10 * tails.observed) << c.aa;
+    EXPECT_NEAR(locus.deficit_p, tails.deficit, 1e-10 * tails.deficit + 1e-15) << c.aa;
+    EXPECT_NEAR(locus.excess_p, tails.excess, 1e-10 * tails.excess + 1e-15) << c.aa;
+  }
+}
+
+// The MN blood groups of 1000 people: exact p 0.6557, mid-p 0.6331. With 489 heterozygotes
+// against 496.4 expected, the deficit's one-sided p is below a half, the excess's above.
+TEST(TwoAlleleLocusTest, GivesThePublishedFigures) {
+  const TwoAlleleLocus mn = TestTwoAlleleLocus(298, 489, 213);
+  EXPECT_NEAR(mn.exact.p_value, 0.6557, 5e-5);
+  EXPECT_NEAR(mn.exact.mid_p_value, 0.6331, 5e-5);
+  EXPECT_NEAR(mn.first_frequency, 0.5425, 1e-12);
+  EXPECT_LT(mn.deficit_p, 0.5);
+  EXPECT_GT(mn.excess_p, 0.5);
+  EXPECT_NEAR(mn.deficit_p + mn.excess_p - mn.observed_probability, 1, 1e-12);
+}
+
+TEST(TwoAlleleLocusTest, NothingToTestIsAResult) {
+  const TwoAlleleLocus empty = TestTwoAlleleLocus(0, 0, 0);
+  EXPECT_FALSE(empty.testable);
+  EXPECT_EQ(empty.population, 0);
+  EXPECT_EQ(empty.first_frequency, 0);
+  const TwoAlleleLocus monomorphic = TestTwoAlleleLocus(0, 0, 17);
+  EXPECT_FALSE(monomorphic.testable);
+  EXPECT_EQ(monomorphic.first_frequency, 0);
+  EXPECT_EQ(monomorphic.heterozygosity.expected, 0);
+  EXPECT_EQ(monomorphic.exact.p_value, 1);
+}
+
+}  // namespace

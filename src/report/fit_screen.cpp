@@ -22,6 +22,8 @@ constexpr char kColumnGap[] = "  ";
 constexpr int kOneColumnMost = 6;
 // The figures' labels are padded to one width, so that the figures start in one column.
 constexpr int kLabelWidth = 20;
+// No figure's row is wider than this, so that none wraps in 80 columns.
+constexpr int kWidestRow = 79;
 
 constexpr char kNothingToTest[] = "Only one allele occurs in the counts: there is nothing to test.";
 
@@ -58,8 +60,13 @@ TextRow ExactLine(const ExactTest& exact) {
   TextRow row = Labelled("Exact test");
   row.Add(ExactPValueText(exact));
   if (exact.method == ExactMethod::kEnumerated) {
-    // What the p sums, in a few words, so that it can be compared with other tools' p.
-    row.Add(", tables no more probable, of ").Add(GroupedText(exact.tables)).Add(" in all");
+    // What the p sums, in a few words, so that it can be compared with other tools' p. Beside a
+    // long p, ten million tables and more would pass the row's cells: their number is then told
+    // to four digits ("1.093e8"), which is all a reader takes from a number that large.
+    TextRow in_all = row;
+    in_all.Add(", tables no more probable, of ").Add(GroupedText(exact.tables)).Add(" in all");
+    if (in_all.Cells() <= kWidestRow) return in_all;
+    row.Add(", tables no more probable, of ").Add(CountText(exact.tables)).Add(" in all");
   } else if (exact.p_value == 0) {
     row.Add(": none of ").Add(GroupedText(exact.tables)).Add(" random tables as extreme");
   } else if (exact.p_value == 1) {

@@ -98,6 +98,11 @@ std::string GroupedText(int64_t value) {
   return (value < 0 ? "-" : "") + grouped;
 }
 
+std::string CountText(int64_t value) {
+  if (value < 10'000) return IntToText(value);
+  return ScientificText(static_cast<double>(value), kSignificantDigits);
+}
+
 double UpperBoundOfNone(int64_t tables) {
   // P(no table of `tables` as extreme) = (1 - p)^tables = 5% at the bound.
   return -std::expm1(std::log(0.05) / static_cast<double>(tables));

@@ -182,6 +182,44 @@ TEST(FitScreenTest, XLinkedWithBothSexes) {
                 TestScreenPrompt(true)}));
 }
 
+// A published X-linked sample (males 2000 A and 3000 B, females 11250, 22500 and 11250): its
+// joint test is exact however large the sexes, p = 3.713e-42 beside the chi-square's 7.106e-42.
+TEST(FitScreenTest, XLinkedJointTestIsExactAtLargeSizes) {
+  DialogueSession session(WholeProgram(/*test=*/true));
+  Analysis analysis = {.linkage = "y",
+                       .alleles = {"A", "B"},
+                       .population = "5000",
+                       .counts = {"2000"},
+                       .test = true,
+                       .female_population = "45000",
+                       .female_counts = {"11250", "22500"}};
+  ASSERT_TRUE(EnterAnalysis(session, analysis));
+  ASSERT_TRUE(ShowTest(session, /*x_linked=*/true));
+  EXPECT_TRUE(ShowsScreen(
+      session, {"Sample species, sample trait.",
+                "=============================",
+                "",
+                "Test of the equilibrium with 5000 males and 45000 females:",
+                "",
+                "  Genotype    Observed       Expected",
+                "  A/-             2000        2473.68",
+                "  B/-             3000        2526.32",
+                "  A/A            11250       11014.40",
+                "  A/B            22500       22497.51",
+                "  B/B            11250       11488.09",
+                "",
+                "  Chi-square test   189.4952 with 2 degrees of freedom, p = 7.106e-42",
+                "  Exact test        p = 3.713e-42, tables no more probable, of 1.093e8 in all",
+                "  Exact mid-p       p = 3.713e-42, the observed table counted half",
+                "  Females alone     exact p = 1.000, chi-square p = 1.000",
+                "  Sexes alike       exact p = 2.561e-43, chi-square p = 4.099e-43",
+                "",
+                "At the 5% level the counts depart from the equilibrium (exact p = 3.713e-42).",
+                "",
+                "",
+                TestScreenPrompt(true)}));
+}
+
 TEST(FitScreenTest, XLinkedFiveAllelesFitTheWindow) {
   DialogueSession session(WholeProgram(/*test=*/true));
   Analysis analysis = {.linkage = "y",

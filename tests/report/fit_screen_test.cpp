@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -140,6 +141,45 @@ TEST(FitScreenTextTest, TheWidestFiguresKeepToTheirRows) {
             "  G test            8.500e307 with 10 degrees of freedom, p = 5.397e-108");
   EXPECT_EQ(line_of("  Exact test"),
             "  Exact test        p = 0.0499999 from 100,000 random tables, s.e. 9.876e-4");
+}
+
+// An enumeration's number of tables is grouped for reading while its row keeps to 79 cells;
+// beyond that (tens of millions of tables beside a long p) it is told to four digits.
+TEST(FitScreenTextTest, TheNumberOfTablesKeepsToItsRow) {
+  const struct {
+    double p;
+    int64_t tables;
+    std::string line;
+  } cases[] = {
+      {0.6557, 458, "  Exact test        p = 0.6557, tables no more probable, of 458 in all"},
+      {0.6557, 999'999'999,
+       "  Exact test        p = 0.6557, tables no more probable, of 999,999,999 in all"},
+      {0.6557, 1'073'741'824,
+       "  Exact test        p = 0.6557, tables no more probable, of 1.074e9 in all"},
+      {3.713e-42, 109'275'001,
+       "  Exact test        p = 3.713e-42, tables no more probable, of 1.093e8 in all"},
+      {9.999e-300, 1'729'382'257'447'141'376,
+       "  Exact test        p = 9.999e-300, tables no more probable, of 1.729e18 in all"},
+  };
+  AutosomalCounts counts;
+  counts.allele_count = 3;
+  for (int i = 1; i <= 6; ++i) counts.genotypes[i] = 10;
+  for (const auto& c : cases) {
+    AutosomalFit fit = FitAutosomal(counts);
+    fit.exact.p_value = c.p;
+    fit.exact.tables = c.tables;
+    const ScreenText text = AutosomalFitText(Pairs({"A/A", "A/B", "A/C", "B/B", "B/C", "C/C"}),
+                                             counts, fit, WorkedFit{});
+    bool found = false;
+    for (const TextRow& row : text.rows()) {
+      EXPECT_LE(row.Cells(), 79) << row.Shown();
+      if (row.Shown().starts_with("  Exact test")) {
+        found = true;
+        EXPECT_EQ(row.Shown(), c.line);
+      }
+    }
+    EXPECT_TRUE(found) << c.tables;
+  }
 }
 
 }  // namespace

@@ -83,21 +83,12 @@ Tail TailOf(const PairFamily& family, const FamilyWindow& window, int direction)
 }
 
 // The first x of the tail, outwards, with ln f(x) / f(mode) <= log_threshold; the end's
-// successor when there is none. ln f falls monotonically away from the mode, hence bisection.
+// successor when there is none.
 int64_t FirstAtMost(const PairFamily& family, const Tail& tail, int64_t mode,
                     double log_threshold) {
-  if (family.LogRatio(tail.end, mode) > log_threshold) return tail.end + tail.direction;
-  int64_t inner = tail.first - tail.direction;  // the window's edge: above the threshold
-  int64_t outer = tail.end;                     // at most the threshold
-  while (outer - inner != tail.direction) {
-    const int64_t middle = inner + (outer - inner) / 2;
-    if (family.LogRatio(middle, mode) <= log_threshold) {
-      outer = middle;
-    } else {
-      inner = middle;
-    }
-  }
-  return outer;
+  // The window's edge lies above the threshold.
+  return family_walk::FirstOutwardAtMost(family, tail.first - tail.direction, tail.end,
+                                         tail.direction, mode, log_threshold);
 }
 
 // The terms from `start` outwards, the first worth start_value, until the rest is below 2^-64

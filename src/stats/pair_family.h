@@ -152,26 +152,34 @@ double TotalInModeUnits(const Family& family, int64_t mode) {
   return total;
 }
 
-// The x nearest to the mode on the side `direction` whose table is no more probable than the
-// one at `observed` (ties within kTieTolerance); one step past that side's end when there is
-// none. ln f(x) - ln f(observed) falls monotonically away from the mode: a bisection finds it.
+// The first x outwards from `inner` (exclusive) to the family's `end` on the side `direction`
+// with ln f(x) - ln f(reference) <= log_threshold, given that `inner` lies above it; end +
+// direction when there is none. ln f falls monotonically away from the mode: a bisection.
 template <typename Family>
-int64_t InnermostCounted(const Family& family, int64_t mode, int64_t observed, int direction) {
-  const double tolerance = std::log1p(kTieTolerance);
-  const int64_t end = direction > 0 ? family.Highest() : family.Lowest();
-  if (family.LogRatio(end, observed) > tolerance) return end + direction;
-  int64_t inner = mode;
+int64_t FirstOutwardAtMost(const Family& family, int64_t inner, int64_t end, int direction,
+                           int64_t reference, double log_threshold) {
+  if (family.LogRatio(end, reference) > log_threshold) return end + direction;
   int64_t outer = end;
-  if (family.LogRatio(inner, observed) <= tolerance) return inner;
   while (inner + direction != outer) {
     const int64_t middle = inner + (outer - inner) / 2;
-    if (family.LogRatio(middle, observed) <= tolerance) {
+    if (family.LogRatio(middle, reference) <= log_threshold) {
       outer = middle;
     } else {
       inner = middle;
     }
   }
   return outer;
+}
+
+// The x nearest to the mode on the side `direction` whose table is no more probable than the
+// one at `observed` (ties within kTieTolerance); one step past that side's end when there is
+// none.
+template <typename Family>
+int64_t InnermostCounted(const Family& family, int64_t mode, int64_t observed, int direction) {
+  const double tolerance = std::log1p(kTieTolerance);
+  if (family.LogRatio(mode, observed) <= tolerance) return mode;
+  const int64_t end = direction > 0 ? family.Highest() : family.Lowest();
+  return FirstOutwardAtMost(family, mode, end, direction, observed, tolerance);
 }
 
 // The exact test over one family: p = the total probability of the tables no more probable

@@ -417,13 +417,30 @@ Block Chart(const WorkedFit& worked, const TAlleles& symbols, const TGenotypes& 
     if (copies == 0) continue;
     (first == 0 ? first : second) = i;
   }
-  TextRow& intro = block.Add();
-  intro.Add("Given ").Add(IntToText(worked.chart.first_copies)).Add(" ").AddUser(symbols[first]);
-  intro.Add(" and ").Add(IntToText(worked.chart.second_copies)).Add(" ").AddUser(symbols[second]);
-  intro.Add(females ? " in the females" : "").Add(", each count of ");
-  intro.AddUser(pair_genotypes[PairPosition(first, second, k)]).Add(" has its probability:");
-  const ScreenText chart = HeterozygoteChartText(
-      worked.chart, pair_genotypes[PairPosition(first, second, k)], ExactPValueText(exact), style);
+  const std::string& heterozygote = pair_genotypes[PairPosition(first, second, k)];
+  // The copies as far as the row holds them: copies of a sample of thousands of millions and
+  // the females named pass 79 cells; the page's title says whose test it is.
+  auto intro_of = [&](bool with_copies, bool named) {
+    TextRow intro;
+    if (with_copies) {
+      intro.Add("Given ")
+          .Add(IntToText(worked.chart.first_copies))
+          .Add(" ")
+          .AddUser(symbols[first]);
+      intro.Add(" and ").Add(IntToText(worked.chart.second_copies)).Add(" ");
+      intro.AddUser(symbols[second]).Add(named ? " in the females" : "");
+    } else {
+      intro.Add("Given the allele copies");
+    }
+    intro.Add(", each count of ").AddUser(heterozygote).Add(" has its probability:");
+    return intro;
+  };
+  TextRow intro = intro_of(true, females);
+  if (intro.Cells() > kWidest) intro = intro_of(true, false);
+  if (intro.Cells() > kWidest) intro = intro_of(false, false);
+  block.rows.push_back(intro);
+  const ScreenText chart =
+      HeterozygoteChartText(worked.chart, heterozygote, ExactPValueText(exact), style);
   for (const TextRow& row : chart.rows()) block.rows.push_back(row);
   return block;
 }
@@ -434,11 +451,14 @@ std::string MidPText(double mid_p, const ExactTest& exact) {
   return PValueText(mid_p);
 }
 
-// One named p: its label, its value and what it adds up.
+// One named p: its label, its value and what it adds up; in the `shorter` words where the
+// figures of the largest samples would take the row past 79 cells.
 void AddP(Block& block, std::string_view label, const std::string& value,
-          const std::string& meaning) {
+          const std::string& meaning, const std::string& shorter = "") {
   TextRow& row = block.Add();
-  row.Add("  ").Add(label).PadTo(20).Add(value).PadTo(35).Add(meaning);
+  row.Add("  ").Add(label).PadTo(20).Add(value).PadTo(35);
+  row.Add(shorter.empty() || row.Cells() + static_cast<int>(meaning.size()) <= kWidest ? meaning
+                                                                                       : shorter);
 }
 
 std::string ExactMeaning(const ExactTest& exact) {
@@ -473,13 +493,14 @@ Block EveryP(const WorkedFit& worked, const ChiSquare& chi_square, const ChiSqua
   AddP(block, "Exact mid-p", MidPText(worked.mid_p, exact), "the same, the observed table half");
   if (worked.two_alleles && !worked.x_linked) {
     const int64_t observed = worked.chart.observed;
-    AddP(block, "Deficit", PValueText(worked.tails.deficit),
-         "tables with at most " + IntToText(observed) + " heterozygotes");
-    AddP(block, "Excess", PValueText(worked.tails.excess),
-         "tables with at least " + IntToText(observed) + " heterozygotes");
+    const std::string most = "at most " + IntToText(observed) + " heterozygotes";
+    const std::string least = "at least " + IntToText(observed) + " heterozygotes";
+    AddP(block, "Deficit", PValueText(worked.tails.deficit), "tables with " + most, most);
+    AddP(block, "Excess", PValueText(worked.tails.excess), "tables with " + least, least);
+    const std::string corrected =
+        "chi-square " + StatisticText(worked.corrected.statistic, worked.corrected.p_value);
     AddP(block, "Yates-corrected", PValueText(worked.corrected.p_value),
-         "chi-square " + StatisticText(worked.corrected.statistic, worked.corrected.p_value) +
-             ", each |O - E| less 0.5");
+         corrected + ", each |O - E| less 0.5", corrected);
     block.Add().Add("    (the continuity correction that one widely used statistics package");
     block.Add().Add("    applies by default: a smaller chi-square, so a larger p)");
   }

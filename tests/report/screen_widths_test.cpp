@@ -172,6 +172,56 @@ TEST_P(ScreenWidthsTest, TestTablesLineUp) {
   }
 }
 
+// The largest samples, whose copies and counts of heterozygotes run to ten digits: the test
+// screen and every page of the working, the chart's included, keep to the window.
+TEST_P(ScreenWidthsTest, TheLargestSamplesKeepToTheWindow) {
+  const std::vector<std::string> two(GetParam().symbols.begin(), GetParam().symbols.begin() + 2);
+  const Lists autosomal = MakeLists(two, 'N');
+  AutosomalCounts counts;
+  counts.allele_count = 2;
+  counts.genotypes[1] = 536870912;
+  counts.genotypes[2] = 1073741823;
+  counts.genotypes[3] = 536870912;
+  const AutosomalFit autosomal_fit = FitAutosomal(counts);
+  const WorkedFit autosomal_worked = WorkAutosomal(counts, autosomal_fit, kChartBars);
+  std::vector<ScreenText> screens =
+      AutosomalWorkingPages(autosomal.alleles, autosomal.pairs, counts, autosomal_fit,
+                            autosomal_worked, ChartStyle::kBraille);
+  screens.push_back(AutosomalFitText(autosomal.pairs, counts, autosomal_fit, autosomal_worked));
+  // Far from the equilibrium: a chi-square of thousands of millions.
+  AutosomalCounts apart = counts;
+  apart.genotypes[1] = 1073741823;
+  apart.genotypes[2] = 1;
+  apart.genotypes[3] = 1073741823;
+  const AutosomalFit apart_fit = FitAutosomal(apart);
+  const WorkedFit apart_worked = WorkAutosomal(apart, apart_fit, kChartBars);
+  const std::vector<ScreenText> apart_pages = AutosomalWorkingPages(
+      autosomal.alleles, autosomal.pairs, apart, apart_fit, apart_worked, ChartStyle::kAscii);
+  screens.insert(screens.end(), apart_pages.begin(), apart_pages.end());
+  screens.push_back(AutosomalFitText(autosomal.pairs, apart, apart_fit, apart_worked));
+
+  const Lists x_linked = MakeLists(two, 'X');
+  XLinkedCounts both;
+  both.allele_count = 2;
+  both.males[1] = 1;
+  both.males[2] = 1;
+  both.females[1] = 536870912;
+  both.females[2] = 1073741823;
+  both.females[3] = 536870912;
+  const XLinkedFit x_linked_fit = FitXLinked(both);
+  const WorkedFit x_linked_worked = WorkXLinked(both, x_linked_fit, kChartBars);
+  const std::vector<ScreenText> x_pages =
+      XLinkedWorkingPages(x_linked.alleles, x_linked.observed, x_linked.pairs, both, x_linked_fit,
+                          x_linked_worked, ChartStyle::kAscii);
+  screens.insert(screens.end(), x_pages.begin(), x_pages.end());
+  screens.push_back(
+      XLinkedFitText(x_linked.observed, x_linked.pairs, both, x_linked_fit, x_linked_worked));
+  for (const ScreenText& screen : screens) {
+    EXPECT_TRUE(NoRowWiderThan(screen, kWidestRow)) << screen.Lines()[0];
+    EXPECT_LE(screen.rows().size(), static_cast<std::size_t>(kFitBodyRows)) << screen.Lines()[0];
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Symbols, ScreenWidthsTest,
     testing::Values(SymbolCase{"Ascii", {"A", "B", "C", "D", "E"}},

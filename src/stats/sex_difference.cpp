@@ -74,16 +74,14 @@ ExactTest EnumerateRows(const Margins& margins, double log_observed) {
   }
   const double log_reference = LogWeight(margins, expected);
   const double threshold = log_observed + std::log1p(kTieTolerance);
-  // Each allele's terms -ln d! - ln (T - d)! for every d it may take.
-  std::vector<double> terms[MaxAlleles + 1];
+  // Each allele's term -ln d! - ln (T - d)!, formed as the walk goes: a table of the terms of
+  // every d an allele may take would hold thousands of millions of them for an allele as common
+  // as the sample is large, though few of those d belong to any row.
+  auto term = [&margins](int i, int64_t d) {
+    return -LogFactorial(d) - LogFactorial(margins.totals[i] - d);
+  };
   TAlleleTallies later;  // copies of the alleles after i
-  for (int i = margins.alleles; i >= 1; --i) {
-    const int64_t most = std::min(margins.totals[i], margins.draws);
-    for (int64_t d = 0; d <= most; ++d) {
-      terms[i].push_back(-LogFactorial(d) - LogFactorial(margins.totals[i] - d));
-    }
-    if (i > 1) later[i - 1] = later[i] + margins.totals[i];
-  }
+  for (int i = margins.alleles; i > 1; --i) later[i - 1] = later[i] + margins.totals[i];
   double total = 0;
   double counted = 0;
   int64_t rows = 0;
@@ -91,7 +89,7 @@ ExactTest EnumerateRows(const Margins& margins, double log_observed) {
     // The last allele takes what is left (margins.alleles <= MaxAlleles: the second test only
     // bounds the depth for the compiler).
     if (i >= margins.alleles || i >= MaxAlleles) {
-      const double log_row = log_weight + terms[i][static_cast<std::size_t>(left)];
+      const double log_row = log_weight + term(i, left);
       const double weight = std::exp(log_row - log_reference);
       total += weight;
       if (log_row <= threshold) counted += weight;
@@ -101,7 +99,7 @@ ExactTest EnumerateRows(const Margins& margins, double log_observed) {
     const int64_t lowest = std::max<int64_t>(0, left - later[i]);
     const int64_t highest = std::min(left, margins.totals[i]);
     for (int64_t d = lowest; d <= highest; ++d) {
-      self(self, i + 1, left - d, log_weight + terms[i][static_cast<std::size_t>(d)]);
+      self(self, i + 1, left - d, log_weight + term(i, d));
     }
   };
   visit(visit, 1, margins.draws, 0.0);

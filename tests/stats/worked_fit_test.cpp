@@ -203,6 +203,19 @@ TEST(SexDifferenceTest, MatchesTheBruteForceOverEveryTable) {
   }
 }
 
+// A few copies of two alleles beside a third as common as the samples are large: a few dozen
+// tables, counted without a table of the common allele's terms (which would hold thousands of
+// millions of them). The logarithms of factorials of thousands of millions agree to about 1e-6.
+TEST(SexDifferenceTest, AnAlleleAsCommonAsTheSampleIsLarge) {
+  const std::vector<int64_t> males = {1, 1, 2147483645};
+  const std::vector<int64_t> females = {1, 1, 1, 1, 1, 2147483642};
+  const SexDifference test = TestSexDifference(XLinked(3, males, females));
+  EXPECT_EQ(test.exact.method, ExactMethod::kEnumerated);
+  EXPECT_EQ(test.exact.tables, 36);
+  const long double expected = PlainSexP({5, 5, 2147483645 + 2 * 2147483642LL + 2}, males);
+  EXPECT_NEAR(test.exact.p_value, expected, 1e-5 * expected);
+}
+
 // Males of 0.3 and females of 0.6 for the first allele: the females fit the equilibrium, the
 // sexes differ (chi-square 24 with 1 degree of freedom).
 TEST(SexDifferenceTest, SexesThatDiffer) {

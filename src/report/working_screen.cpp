@@ -164,21 +164,31 @@ void AddFrequencies(Block& block, const Alleles& alleles, std::string_view denom
   }
 }
 
-Block AutosomalCounting(const Alleles& alleles, const AutosomalCounts& counts) {
+// Each allele's copies as a sum: its males (when `males` is given), twice its homozygotes and
+// each of its heterozygotes.
+void AddCopySums(Block& block, const Alleles& alleles, const TGenotypeTallies& pairs,
+                 const TAlleleTallies* males) {
   const WorkedFit& worked = alleles.worked;
   const int k = worked.allele_count;
-  Block block{"the allele frequencies", {}, -1};
-  block.Add().Add("Each homozygote carries two copies of its allele, each heterozygote one:");
   for (const int i : alleles.present) {
-    std::vector<std::string> terms = {"2 x " + IntToText(counts.genotypes[PairPosition(i, i, k)])};
+    std::vector<std::string> terms;
+    if (males != nullptr) terms.push_back(IntToText((*males)[i]) + " males");
+    terms.push_back("2 x " + IntToText(pairs[PairPosition(i, i, k)]));
     for (int j = 1; j <= k; ++j) {
       if (j == i || worked.copies[j] == 0) continue;
-      terms.push_back(IntToText(counts.genotypes[PairPosition(std::min(i, j), std::max(i, j), k)]));
+      terms.push_back(IntToText(pairs[PairPosition(std::min(i, j), std::max(i, j), k)]));
     }
     TextRow start;
     start.Add("  ").AddUser(alleles.symbols[i]).Add(": ");
     AddSum(block, start, terms, IntToText(worked.copies[i]));
   }
+}
+
+Block AutosomalCounting(const Alleles& alleles, const AutosomalCounts& counts) {
+  const WorkedFit& worked = alleles.worked;
+  Block block{"the allele frequencies", {}, -1};
+  block.Add().Add("Each homozygote carries two copies of its allele, each heterozygote one:");
+  AddCopySums(block, alleles, counts.genotypes, nullptr);
   block.Add()
       .Add("  All alleles: 2n = 2 x ")
       .Add(IntToText(worked.individuals))
@@ -190,21 +200,10 @@ Block AutosomalCounting(const Alleles& alleles, const AutosomalCounts& counts) {
 
 Block XLinkedCounting(const Alleles& alleles, const XLinkedCounts& counts) {
   const WorkedFit& worked = alleles.worked;
-  const int k = worked.allele_count;
   Block block{"the allele frequencies", {}, -1};
   block.Add().Add("Each male carries one X, each female two: a female homozygote two copies of");
   block.Add().Add("its allele, a heterozygote one.");
-  for (const int i : alleles.present) {
-    std::vector<std::string> terms = {IntToText(counts.males[i]) + " males",
-                                      "2 x " + IntToText(counts.females[PairPosition(i, i, k)])};
-    for (int j = 1; j <= k; ++j) {
-      if (j == i || worked.copies[j] == 0) continue;
-      terms.push_back(IntToText(counts.females[PairPosition(std::min(i, j), std::max(i, j), k)]));
-    }
-    TextRow start;
-    start.Add("  ").AddUser(alleles.symbols[i]).Add(": ");
-    AddSum(block, start, terms, IntToText(worked.copies[i]));
-  }
+  AddCopySums(block, alleles, counts.females, &counts.males);
   block.Add()
       .Add("  All X chromosomes: n_m + 2 n_f = ")
       .Add(IntToText(worked.males))

@@ -13,57 +13,6 @@
 namespace hwtest {
 namespace {
 
-const Analysis kTypical = {.alleles = {"A", "a"}, .population = "100", .counts = {"36", "48"}};
-
-const std::vector<std::string> kTypicalReport = TypicalReport({
-    "Sample species, sample trait.",
-    "=============================",
-    "",
-    "Studied population size = 100.",
-    "",
-});
-
-// The Punnett screen of alleles A and a under the default heading, with the frequencies of A/A,
-// of A/a (in two cells) and of a/a.
-std::vector<std::string> TwoAlleleSquare(const std::string& first, const std::string& mixed,
-                                         const std::string& second) {
-  return {
-      "Sample species, sample trait.",
-      "=============================",
-      "",
-      "Equilibrium freqencies:",
-      "",
-      "  -----------------------------",
-      "  |   |     A     |     a     |",
-      "  -----------------------------",
-      "  | A |    A/A    |    A/a    |",
-      "  |   |  " + first + "  |  " + mixed + "  |",
-      "  -----------------------------",
-      "  | a |    A/a    |    a/a    |",
-      "  |   |  " + mixed + "  |  " + second + "  |",
-      "  -----------------------------",
-      "",
-      "",
-      "Hit ESC to exit, any other key to restart...",
-  };
-}
-
-const std::vector<std::string> kTypicalSquare = TwoAlleleSquare("0.36000", "0.24000", "0.16000");
-
-// The banner fills rows 1 to `banner_rows` (more than two when a long heading wraps): every
-// character there is yellow, and the first row below the empty line is light grey.
-void ExpectBannerColours(const DialogueSession& session, int banner_rows) {
-  for (int row = 1; row <= banner_rows; ++row) {
-    for (int column = 1; column <= static_cast<int>(session.Row(row).size()); ++column) {
-      if (session.Cell(column, row).empty()) continue;
-      EXPECT_EQ(session.ForegroundColour(column, row), kBrightYellow)
-          << "column " << column << ", row " << row << "\n"
-          << session.Dump();
-    }
-  }
-  EXPECT_EQ(session.ForegroundColour(1, banner_rows + 2), kLightGrey) << session.Dump();
-}
-
 // The rows above the table depend on the heading and on the population; the table follows on
 // the next free row.
 struct ReportHeadCase {

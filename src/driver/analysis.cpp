@@ -42,14 +42,6 @@ constexpr char kTestPrompt[] = "Hit ENTER to test the equilibrium";
 constexpr char kFinalPrompt[] = "Hit ESC to exit, any other key to restart... ";
 constexpr uint8_t kEscape = 27;
 
-void ShowIntroduction(Screen& screen) {
-  ShowTitle(screen, kProgramTitle);
-  ScreenText introduction;
-  for (const char* line : kIntroduction) introduction.AddRow().Add(line);
-  introduction.AddEmptyRow();
-  screen.Show(introduction);
-}
-
 void ShowReport(Screen& screen, Study& study, const ProgramOptions& options) {
   ComposeHeading(study);
   ShowTitle(screen, study.Heading);
@@ -210,7 +202,19 @@ void WritePunnettPrompt(Screen& screen, const Study& study) {
   if (study.Linkage == 'X') screen.Write("s");
 }
 
-void ShowPunnettSquares(Screen& screen, Study& study) {
+void ShowIntroduction(Screen& screen, std::span<const char* const> lines) {
+  ShowTitle(screen, kProgramTitle);
+  ScreenText introduction;
+  for (const char* line : lines) introduction.AddRow().Add(line);
+  introduction.AddEmptyRow();
+  screen.Show(introduction);
+}
+
+void ShowPunnettSquaresToTheEnd(Screen& screen, Study& study) {
+  DeriveGametes(study.PairGenotypes, study.PairCount, study.RowGametes, study.RowGameteCount);
+  DeriveGametes(study.ObservedGenotypes, study.ObservedCount, study.MaleGametes,
+                study.MaleGameteCount);
+  DeriveGametes(study.PairGenotypes, study.PairCount, study.ColumnGametes, study.ColumnGameteCount);
   // Composed again for each screen, as the report's was: nothing has changed the description.
   ComposeHeading(study);
   ShowTitle(screen, study.Heading);
@@ -224,15 +228,12 @@ void ShowPunnettSquares(Screen& screen, Study& study) {
   screen.LineEnd();
   screen.LineEnd();
   screen.Write(kFinalPrompt);
-}
-
-void ReadFinalKey(Screen& screen, Study& study) {
   study.LastKey = screen.ReadKeyCode();
   if (study.LastKey == 0) screen.ReadKeyCode();  // the second code of an extended key
 }
 
 void RunAnalysis(Screen& screen, Study& study, const ProgramOptions& options, ChartStyle style) {
-  ShowIntroduction(screen);
+  ShowIntroduction(screen, kIntroduction);
 
   study.SpeciesName.clear();
   study.TraitName.clear();
@@ -269,14 +270,7 @@ void RunAnalysis(Screen& screen, Study& study, const ProgramOptions& options, Ch
 
   ShowReport(screen, study, options);
   if (options.test_equilibrium) ShowFit(screen, study, style);
-
-  DeriveGametes(study.PairGenotypes, study.PairCount, study.RowGametes, study.RowGameteCount);
-  DeriveGametes(study.ObservedGenotypes, study.ObservedCount, study.MaleGametes,
-                study.MaleGameteCount);
-  DeriveGametes(study.PairGenotypes, study.PairCount, study.ColumnGametes, study.ColumnGameteCount);
-
-  ShowPunnettSquares(screen, study);
-  ReadFinalKey(screen, study);
+  ShowPunnettSquaresToTheEnd(screen, study);
 }
 
 void RunProgram(Console& console, const ProgramOptions& options) {

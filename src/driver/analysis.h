@@ -3,6 +3,8 @@
 #ifndef HW_DRIVER_ANALYSIS_H_
 #define HW_DRIVER_ANALYSIS_H_
 
+#include <span>
+
 #include "console/console.h"
 #include "console/screen.h"
 #include "driver/options.h"
@@ -19,12 +21,12 @@ void RunAnalysis(Screen& screen, Study& study, const ProgramOptions& options,
 // trait), without a line end.
 void WritePunnettPrompt(Screen& screen, const Study& study);
 
-// The Punnett screen of the study's alleles and gametes, up to its final prompt.
-void ShowPunnettSquares(Screen& screen, Study& study);
+// The program's title above `lines` of introduction and an empty row.
+void ShowIntroduction(Screen& screen, std::span<const char* const> lines);
 
-// The key at the final prompt, into study.LastKey (an extended key's second code is taken and
-// dropped).
-void ReadFinalKey(Screen& screen, Study& study);
+// The gametes of the study's genotypes, the Punnett screen of them and its final prompt, and
+// the key there, into study.LastKey (an extended key's second code is taken and dropped).
+void ShowPunnettSquaresToTheEnd(Screen& screen, Study& study);
 
 // Runs analyses on `console` until one ends with ESC: phenotype analyses with
 // options.phenotype, else analyses of genotype counts. The end of the input, or a console that

@@ -2,12 +2,10 @@
 
 #include <optional>
 
-#include "console/screen_text.h"
 #include "driver/analysis.h"
 #include "driver/heading.h"
 #include "entry/phenotype_dialogue.h"
 #include "entry/study_description.h"
-#include "genetics/gametes.h"
 #include "genetics/genotypes.h"
 #include "genetics/inheritance.h"
 #include "genetics/recessive_phenotype.h"
@@ -24,14 +22,6 @@ constexpr const char* kIntroduction[] = {
     "X-linked traits, for that of the affected males, the genotypes and carriers",
     "being deduced from these numbers.",
 };
-
-void ShowIntroduction(Screen& screen) {
-  ShowTitle(screen, kProgramTitle);
-  ScreenText introduction;
-  for (const char* line : kIntroduction) introduction.AddRow().Add(line);
-  introduction.AddEmptyRow();
-  screen.Show(introduction);
-}
 
 PhenotypeReport ReportOf(const Study& study, const PhenotypeAnswers& answers,
                          Inheritance inheritance) {
@@ -55,7 +45,7 @@ PhenotypeReport ReportOf(const Study& study, const PhenotypeAnswers& answers,
 }  // namespace
 
 void RunPhenotypeAnalysis(Screen& screen, Study& study) {
-  ShowIntroduction(screen);
+  ShowIntroduction(screen, kIntroduction);
 
   study.SpeciesName.clear();
   study.TraitName.clear();
@@ -84,10 +74,5 @@ void RunPhenotypeAnalysis(Screen& screen, Study& study) {
   // The squares of random mating take the allele frequencies that the phenotype gave.
   study.AlleleFreq[1] = report.figures.p;
   study.AlleleFreq[2] = report.figures.q;
-  DeriveGametes(study.PairGenotypes, study.PairCount, study.RowGametes, study.RowGameteCount);
-  DeriveGametes(study.ObservedGenotypes, study.ObservedCount, study.MaleGametes,
-                study.MaleGameteCount);
-  DeriveGametes(study.PairGenotypes, study.PairCount, study.ColumnGametes, study.ColumnGameteCount);
-  ShowPunnettSquares(screen, study);
-  ReadFinalKey(screen, study);
+  ShowPunnettSquaresToTheEnd(screen, study);
 }

@@ -101,11 +101,7 @@ class Side {
       const RatioParts parts = kDirection > 0 ? point.Up() : point.Down();
       const double ratio = parts.numerator / parts.denominator;
       term *= ratio;
-      if constexpr (kDirection > 0) {
-        point.StepUp();
-      } else {
-        point.StepDown();
-      }
+      point.Step(kDirection);
       if (count == capacity_) {
         count_ = count;
         Reserve(2 * capacity_);

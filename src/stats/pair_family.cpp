@@ -109,11 +109,7 @@ double WalkOut(const PairFamily& family, const Tail& tail, int64_t start, double
     // geometric series term * ratio / (1 - ratio), compared without dividing.
     if (term * ratio < (1 - ratio) * kNegligible * (reference + sum)) break;
     term *= ratio;
-    if (tail.direction > 0) {
-      point.StepUp();
-    } else {
-      point.StepDown();
-    }
+    point.Step(tail.direction);
   }
   return sum;
 }
@@ -163,11 +159,7 @@ bool WalkWindowSide(const PairFamily& family, int64_t steps, int64_t mode,
     const RatioParts parts = kDirection > 0 ? point.Up() : point.Down();
     const double ratio = parts.numerator / parts.denominator;
     term *= ratio;
-    if constexpr (kDirection > 0) {
-      point.StepUp();
-    } else {
-      point.StepDown();
-    }
+    point.Step(kDirection);
     if (term < kRescaleBelow) {
       term *= kRescaleBy;
       scale = threshold.At(++level);

@@ -48,6 +48,12 @@ struct FamilyPoint {
     y -= 1;
     h += 2;
   }
+  // Onto the next table on the side `direction`: +1 for StepUp, -1 for StepDown.
+  void Step(int direction) {
+    x += direction;
+    y += direction;
+    h -= 2 * direction;
+  }
 };
 
 struct PairFamily {

@@ -47,11 +47,7 @@ void WalkSide(const PairFamily& family, int64_t mode, int64_t observed, double o
     const double ratio = parts.numerator / parts.denominator;
     term *= ratio;
     x += kDirection;
-    if constexpr (kDirection > 0) {
-      point.StepUp();
-    } else {
-      point.StepDown();
-    }
+    point.Step(kDirection);
     sums.total += term;
     if (term <= counts_below) {
       sums.counted += term;

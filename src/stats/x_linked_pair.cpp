@@ -125,11 +125,7 @@ void WalkTail(const PairFamily& family, int64_t start, int direction, double sta
     const double ratio = parts.numerator / parts.denominator;
     if (term * ratio < (1 - ratio) * kNegligible * counted.sum) return;
     term *= ratio;
-    if (direction > 0) {
-      point.StepUp();
-    } else {
-      point.StepDown();
-    }
+    point.Step(direction);
   }
 }
 
@@ -407,11 +403,7 @@ struct SweptCut {
 
   template <int kDirection>
   void Step() {
-    if constexpr (kDirection > 0) {
-      point.StepUp();
-    } else {
-      point.StepDown();
-    }
+    point.Step(kDirection);
   }
 
   double Local() const { return LocalPart(value, rho, log_rho, phi2); }
@@ -570,11 +562,7 @@ RowTails JointSum::ExactRow(int64_t m, RowState& state) const {
       if (direction > 0) inner += term;
       for (int64_t x = mode; x != last && x - direction != last; x += direction) {
         term *= Ratio(direction > 0 ? point.Up() : point.Down());
-        if (direction > 0) {
-          point.StepUp();
-        } else {
-          point.StepDown();
-        }
+        point.Step(direction);
         inner += term;
       }
     }

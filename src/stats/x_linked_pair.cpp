@@ -596,13 +596,19 @@ void JointSum::WalkRows(int64_t first, int64_t last, RowState& state) {
         high.point = family.At(family.Highest());
         high.value = std::exp(rows_.LogRatio(m, family, family.Highest()));
       }
-      // Each cut to the row's counted table nearest the mode on its side (the rows cross, so
-      // a cut moving inwards stops before the mode), or to the family's end, where the side
-      // then has no tail.
+      // Each cut to the row's counted table nearest the mode on its side, or to the family's
+      // end, where the side then has no tail. A cut moving inwards stops before the mode in a
+      // row that crosses; a row of a few tables may count whole instead, its cuts running to
+      // the family's far end: such a row is summed afresh below.
+      bool passed = false;
       low_tail = true;
       if (low.value <= kCountsBelow) {
         for (;;) {
           const RatioParts in = low.point.Up();
+          if (in.numerator == 0) {
+            passed = true;
+            break;
+          }
           if (low.value * in.numerator > kCountsBelow * in.denominator) break;
           low.value = low.value * in.numerator / in.denominator;
           low.point.StepUp();
@@ -621,6 +627,10 @@ void JointSum::WalkRows(int64_t first, int64_t last, RowState& state) {
       if (high.value <= kCountsBelow) {
         for (;;) {
           const RatioParts in = high.point.Down();
+          if (in.numerator == 0) {
+            passed = true;
+            break;
+          }
           if (high.value * in.numerator > kCountsBelow * in.denominator) break;
           high.value = high.value * in.numerator / in.denominator;
           high.point.StepDown();
@@ -640,9 +650,11 @@ void JointSum::WalkRows(int64_t first, int64_t last, RowState& state) {
       double tail_steps = 0;
       if (low_tail) tail_steps += TailSteps(Ratio(low.point.Down()));
       if (high_tail) tail_steps += TailSteps(Ratio(high.point.Up()));
-      // Where the centre is shorter than the tails, the row's mass less its centre.
-      if (!(low_tail && high_tail) ||
-          static_cast<double>(state.high_cut - state.low_cut - 1) >= tail_steps) {
+      // Where the centre is shorter than the tails, the row's mass less its centre; a row whose
+      // cuts passed is summed afresh as well.
+      if (!passed && state.low_cut < state.high_cut &&
+          (!(low_tail && high_tail) ||
+           static_cast<double>(state.high_cut - state.low_cut - 1) >= tail_steps)) {
         Counted tails;
         if (low_tail) WalkTail(family, state.low_cut, -1, low.value, tails);
         if (high_tail) WalkTail(family, state.high_cut, 1, high.value, tails);
@@ -947,18 +959,28 @@ std::optional<ExactTest> Exact(const XLinkedPair& observed, PairRows method, dou
   return sum.Result();
 }
 
+// The sample with the rarer allele first, as the walks take it (the p is the same either way):
+// the male splits are walked over the first allele's copies.
+XLinkedPair RarerFirst(const XLinkedPair& sample) {
+  const int64_t first = sample.males_first + 2 * sample.first_homozygotes + sample.heterozygotes;
+  const int64_t second = sample.males_second + 2 * sample.second_homozygotes + sample.heterozygotes;
+  if (first <= second) return sample;
+  return {sample.males_second, sample.males_first, sample.second_homozygotes, sample.heterozygotes,
+          sample.first_homozygotes};
+}
+
 }  // namespace
 
 ExactTest XLinkedPairExact(const XLinkedPair& observed, PairRows method) {
-  return *Exact(observed, method, std::numeric_limits<double>::infinity());
+  return *Exact(RarerFirst(observed), method, std::numeric_limits<double>::infinity());
 }
 
 std::optional<ExactTest> XLinkedPairExactWithin(const XLinkedPair& observed, int64_t work_limit) {
-  return Exact(observed, PairRows::kChosen, static_cast<double>(work_limit));
+  return Exact(RarerFirst(observed), PairRows::kChosen, static_cast<double>(work_limit));
 }
 
-int64_t XLinkedPairWork(const XLinkedPair& observed) {
-  const JointSum sum(observed);
+int64_t XLinkedPairWork(const XLinkedPair& unsorted) {
+  const JointSum sum(RarerFirst(unsorted));
   const JointRows& rows = sum.Rows();
   // The observed row's family, the search for the crossing rows, the whole rows beyond.
   double work = static_cast<double>(SumWork(rows.FamilyAt(rows.ObservedSplit()))) + kSearchWork +

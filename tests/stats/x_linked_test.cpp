@@ -323,13 +323,22 @@ INSTANTIATE_TEST_SUITE_P(Largest, FitXLinkedLargeTest, testing::ValuesIn(kLargeC
 // The two-allele joint test by male splits, against every sample with the same totals summed
 // from the formula: p, mid-p (ties counted half), log10 p and the number of samples.
 const SampleCase kPairSamples[] = {
-    {2, {3, 1}, {1, 2, 1}},          {2, {0, 4}, {3, 0, 2}},
+    {2, {3, 1}, {1, 2, 1}},
+    {2, {0, 4}, {3, 0, 2}},
     {2, {0, 0}, {0, 4, 2}},  // no males: the females' test, two tables tied
     {2, {1, 0}, {0, 0, 1}},  // one male, one female
-    {2, {7, 2}, {0, 5, 0}},          {2, {12, 9}, {4, 10, 7}},
-    {2, {30, 70}, {36, 48, 16}},     {2, {60, 40}, {36, 48, 16}},
-    {2, {300, 500}, {30, 240, 530}}, {2, {400, 400}, {200, 0, 400}},
+    {2, {7, 2}, {0, 5, 0}},
+    {2, {12, 9}, {4, 10, 7}},
+    {2, {30, 70}, {36, 48, 16}},
+    {2, {60, 40}, {36, 48, 16}},
+    {2, {300, 500}, {30, 240, 530}},
+    {2, {400, 400}, {200, 0, 400}},
     {2, {2, 998}, {0, 3, 497}},
+    {2, {47, 2}, {261, 20, 1}},  // the common allele first, and far from its rows' middle
+    {2, {2, 47}, {1, 20, 261}},
+    // Two females beside many males: rows of one to three tables, some counted whole.
+    {2, {39, 58}, {0, 0, 2}},
+    {2, {640678, 353159}, {1, 0, 2}},
 };
 
 TEST(XLinkedPairExactTest, MatchesEverySampleWithTheTotals) {

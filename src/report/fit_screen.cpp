@@ -84,7 +84,7 @@ TextRow SampledNote(const ExactTest& exact) {
   if (exact.p_value == 0) {
     row.Add("(the bound holds with 95% confidence)");
   } else {
-    row.Add("(the share of them no more probable than the observed table)");
+    row.Add("(the share of them no more probable than the observed one)");
   }
   return row;
 }

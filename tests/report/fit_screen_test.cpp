@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -180,6 +181,27 @@ TEST(FitScreenTextTest, TheNumberOfTablesKeepsToItsRow) {
     }
     EXPECT_TRUE(found) << c.tables;
   }
+}
+
+// A sampled p says what it counts on the row below it, within 79 cells.
+TEST(FitScreenTextTest, ASampledPSaysWhatItCounts) {
+  AutosomalCounts counts;
+  counts.allele_count = 3;
+  for (int i = 1; i <= 6; ++i) counts.genotypes[i] = 10;
+  AutosomalFit fit = FitAutosomal(counts);
+  fit.exact = {0.0123, ExactMethod::kSampled, 100000, 0.00035};
+  const ScreenText text =
+      AutosomalFitText(Pairs({"A/A", "A/B", "A/C", "B/B", "B/C", "C/C"}), counts, fit, WorkedFit{});
+  const std::vector<std::string> lines = text.Lines();
+  const auto exact = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.starts_with("  Exact test");
+  });
+  ASSERT_NE(exact, lines.end());
+  EXPECT_EQ(*exact, "  Exact test        p = 0.01230 from 100,000 random tables, s.e. 3.500e-4");
+  ASSERT_NE(exact + 1, lines.end());
+  EXPECT_EQ(*(exact + 1),
+            "                    (the share of them no more probable than the observed one)");
+  for (const TextRow& row : text.rows()) EXPECT_LE(row.Cells(), 79) << row.Shown();
 }
 
 }  // namespace

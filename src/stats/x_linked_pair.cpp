@@ -821,47 +821,68 @@ struct CrossingRows {
   int64_t last = 0;
 };
 
+// The rows' most probable tables rise and fall over the male splits within each parity of the
+// split, not across them: from one split to the next the female copies change parity, and with
+// them the lattice of the family's tables, so that the tops of neighbouring rows may zigzag
+// (males 9 A and 13 B beside 0, 3 and 3 females: the tops of rows 7, 8 and 9 are 1.029, 0.964
+// and 1 times the observed table). Each parity is climbed and bounded apart, in steps of two;
+// the crossing rows run over both.
 CrossingRows FindCrossingRows(const JointSum& sum) {
   const Hypergeometric& splits = sum.Rows().Splits();
-  int64_t top = splits.Mode();
-  double log_top = sum.LogTop(top);
-  for (const int direction : {1, -1}) {
-    for (;;) {
-      const int64_t next = top + direction;
-      if (next < splits.Lowest() || next > splits.Highest()) break;
-      const double log_next = sum.LogTop(next);
-      if (log_next <= log_top) break;
-      top = next;
-      log_top = log_next;
-    }
-  }
   CrossingRows crossing;
-  crossing.peak = top;
-  if (log_top <= kLogTieTolerance) return crossing;
-  crossing.any = true;
-  for (const int direction : {1, -1}) {
-    const int64_t end = direction > 0 ? splits.Highest() : splits.Lowest();
-    int64_t inside = top;  // crossing
-    int64_t outside = end + direction;
-    for (int64_t step = 1; inside != end; step *= 2) {
-      int64_t probe = inside + direction * step;
-      if (direction > 0 ? probe > end : probe < end) probe = end;
-      if (sum.LogTop(probe) > kLogTieTolerance) {
-        inside = probe;
-      } else {
-        outside = probe;
-        break;
+  double best = -std::numeric_limits<double>::infinity();
+  for (const int64_t start : {splits.Mode(), splits.Mode() + 1}) {
+    // The ends of this parity's rows.
+    const int64_t lowest = splits.Lowest() + ((start - splits.Lowest()) % 2 + 2) % 2;
+    const int64_t highest = splits.Highest() - ((splits.Highest() - start) % 2 + 2) % 2;
+    if (lowest > highest) continue;
+    int64_t top = std::clamp(start, lowest, highest);
+    double log_top = sum.LogTop(top);
+    for (const int direction : {2, -2}) {
+      for (;;) {
+        const int64_t next = top + direction;
+        if (next < lowest || next > highest) break;
+        const double log_next = sum.LogTop(next);
+        if (log_next <= log_top) break;
+        top = next;
+        log_top = log_next;
       }
     }
-    while (outside - inside != direction && inside != end) {
-      const int64_t middle = inside + (outside - inside) / 2;
-      if (sum.LogTop(middle) > kLogTieTolerance) {
-        inside = middle;
+    if (log_top > best) {
+      best = log_top;
+      crossing.peak = top;
+    }
+    if (log_top <= kLogTieTolerance) continue;
+    for (const int direction : {2, -2}) {
+      const int64_t end = direction > 0 ? highest : lowest;
+      int64_t inside = top;  // crossing
+      int64_t outside = end + direction;
+      for (int64_t step = 1; inside != end; step *= 2) {
+        int64_t probe = inside + direction * step;
+        if (direction > 0 ? probe > end : probe < end) probe = end;
+        if (sum.LogTop(probe) > kLogTieTolerance) {
+          inside = probe;
+        } else {
+          outside = probe;
+          break;
+        }
+      }
+      while (outside - inside != direction && inside != end) {
+        const int64_t middle = inside + (outside - inside) / 4 * 2;
+        if (sum.LogTop(middle) > kLogTieTolerance) {
+          inside = middle;
+        } else {
+          outside = middle;
+        }
+      }
+      int64_t& bound = direction > 0 ? crossing.last : crossing.first;
+      if (!crossing.any) {
+        bound = inside;
       } else {
-        outside = middle;
+        bound = direction > 0 ? std::max(bound, inside) : std::min(bound, inside);
       }
     }
-    (direction > 0 ? crossing.last : crossing.first) = inside;
+    crossing.any = true;
   }
   return crossing;
 }
@@ -949,10 +970,20 @@ std::optional<ExactTest> Exact(const XLinkedPair& observed, PairRows method, dou
     RowState state;
     sum.Add(sum.ExactRow(crossing.peak, state).counted);
   }
-  for (const int64_t m : {whole_below, whole_above}) {
-    if (m < splits.Lowest() || m > splits.Highest()) continue;
-    RowState state;
-    sum.Add(sum.ExactRow(m, state).counted);
+  // Beyond them, a run of rows whose most probable tables tie the observed one where that is
+  // among the most probable (in either parity of the split): walked as well, so that their
+  // ties count half in the mid-p.
+  auto ties = [&](int64_t m) {
+    return m >= splits.Lowest() && m <= splits.Highest() && sum.LogTop(m) >= -kLogTieTolerance;
+  };
+  for (const int direction : {-1, 1}) {
+    int64_t& whole = direction < 0 ? whole_below : whole_above;
+    while (whole >= splits.Lowest() && whole <= splits.Highest()) {
+      RowState state;
+      sum.Add(sum.ExactRow(whole, state).counted);
+      if (!ties(whole) && !ties(whole + direction)) break;
+      whole += direction;
+    }
   }
   sum.WholeRows(whole_above + 1, 1);
   sum.WholeRows(whole_below - 1, -1);

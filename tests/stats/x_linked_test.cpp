@@ -395,6 +395,64 @@ TEST(XLinkedPairExactTest, SmoothPathAgreesWithEveryRowWalked) {
   }
 }
 
+// Every sample of up to 22 males and 6 females, against the plain sum over every sample with
+// its totals: small samples tie often, and the tops of neighbouring male splits zigzag
+// (the female copies change parity from one split to the next), so that a search over the
+// splits that assumes one peak, or ties sought next to it only, goes wrong there.
+TEST(XLinkedPairExactTest, EverySmallSampleMatchesThePlainSum) {
+  auto log_factorial = [](int64_t n) { return std::lgamma(static_cast<long double>(n) + 1); };
+  int wrong = 0;
+  for (int64_t males = 0; males <= 22; ++males) {
+    for (int64_t females = 1; females <= 6; ++females) {
+      for (int64_t first_males = 0; first_males <= males; ++first_males) {
+        for (int64_t aa = 0; aa <= females; ++aa) {
+          for (int64_t ab = 0; aa + ab <= females; ++ab) {
+            const int64_t bb = females - aa - ab;
+            const int64_t copies = first_males + 2 * aa + ab;  // of the first allele
+            if (copies == 0 || copies == males + 2 * females) continue;
+            // ln P of `m` first-allele males and `h` heterozygous females, up to a constant.
+            auto log_p = [&](int64_t m, int64_t h) {
+              const int64_t female_copies = copies - m;
+              const int64_t x = (female_copies - h) / 2;
+              return -log_factorial(m) - log_factorial(males - m) - log_factorial(x) -
+                     log_factorial(h) - log_factorial(females - x - h) +
+                     static_cast<long double>(h) * std::log(2.0L);
+            };
+            const long double observed = log_p(first_males, ab);
+            long double total = 0;
+            long double p = 0;
+            long double ties = 0;
+            for (int64_t m = 0; m <= males; ++m) {
+              for (int64_t h = 0; h <= 2 * females; ++h) {
+                const int64_t female_copies = copies - m;
+                if (female_copies < h || (female_copies - h) % 2 != 0) continue;
+                if ((female_copies - h) / 2 + h > females) continue;
+                const long double value = log_p(m, h);
+                const long double weight = std::exp(value - observed);
+                total += weight;
+                if (value <= observed + 1e-9L) p += weight;
+                if (std::fabs(value - observed) <= 1e-9L) ties += weight;
+              }
+            }
+            const double plain_p = static_cast<double>(p / total);
+            const double plain_mid = static_cast<double>((p - ties / 2) / total);
+            const ExactTest test = XLinkedPairExact({first_males, males - first_males, aa, ab, bb});
+            if (std::fabs(test.p_value - plain_p) > 1e-11 * plain_p ||
+                std::fabs(test.mid_p_value - plain_mid) > 1e-11 * plain_p) {
+              if (++wrong <= 5) {
+                ADD_FAILURE() << first_males << " " << males - first_males << " " << aa << " " << ab
+                              << " " << bb << ": p " << test.p_value << " (" << plain_p
+                              << "), mid-p " << test.mid_p_value << " (" << plain_mid << ")";
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 struct SlowPair {
   const char* name;
   XLinkedPair counts;

@@ -143,82 +143,73 @@ INSTANTIATE_TEST_SUITE_P(
              "Only one allele occurs in the counts: there is nothing to test."}}),
     [](const testing::TestParamInfo<SentenceCase>& param_info) { return param_info.param.name; });
 
-// An X-linked trait tested with both sexes (males 30 A and 70 B, females 36, 48 and 16):
-// the females alone fit, but the sexes carry different allele frequencies.
-TEST(FitScreenTest, XLinkedWithBothSexes) {
+// X-linked traits tested with both sexes: the test screen from the title to its prompt.
+struct BothSexesCase {
+  std::string name;
+  Analysis analysis;
+  std::vector<std::string> body;  // the rows below the heading's empty row, up to the verdict
+};
+
+class XLinkedScreenTest : public testing::TestWithParam<BothSexesCase> {};
+
+TEST_P(XLinkedScreenTest, ShowsBothSexes) {
   DialogueSession session(WholeProgram(/*test=*/true));
-  Analysis analysis = {.linkage = "y",
-                       .alleles = {"A", "B"},
-                       .counts = {"30"},
-                       .test = true,
-                       .female_population = "100",
-                       .female_counts = {"36", "48"}};
-  ASSERT_TRUE(EnterAnalysis(session, analysis));
+  ASSERT_TRUE(EnterAnalysis(session, GetParam().analysis));
   ASSERT_TRUE(ShowTest(session, /*x_linked=*/true));
-  // The caption keeps its blank row; the test of the sexes' allele frequencies shows why the
-  // joint test fails while the females alone fit.
-  EXPECT_TRUE(ShowsScreen(
-      session, {"Sample species, sample trait.",
-                "=============================",
-                "",
-                "Test of the equilibrium with 100 males and 100 females:",
-                "",
-                "  Genotype    Observed       Expected",
-                "  A/-               30          50.00",
-                "  B/-               70          50.00",
-                "  A/A               36          25.00",
-                "  A/B               48          50.00",
-                "  B/B               16          25.00",
-                "",
-                "  Chi-square test   24.1600 with 2 degrees of freedom, p = 5.672e-6",
-                "  Exact test        p = 5.355e-6, tables no more probable, of 3,851 in all",
-                "  Exact mid-p       p = 5.313e-6, the observed table counted half",
-                "  Females alone     exact p = 1.000, chi-square p = 1.000",
-                "  Sexes alike       exact p = 1.419e-6, chi-square p = 9.634e-7",
-                "",
-                "At the 5% level the counts depart from the equilibrium (exact p = 5.355e-6).",
-                "",
-                "",
-                TestScreenPrompt(true)}));
+  std::vector<std::string> rows = {"Sample species, sample trait.",
+                                   "=============================", ""};
+  rows.insert(rows.end(), GetParam().body.begin(), GetParam().body.end());
+  rows.insert(rows.end(), {"", "", TestScreenPrompt(true)});
+  EXPECT_TRUE(ShowsScreen(session, rows));
 }
 
-// A published X-linked sample (males 2000 A and 3000 B, females 11250, 22500 and 11250): its
-// joint test is exact however large the sexes, p = 3.713e-42 beside the chi-square's 7.106e-42.
-TEST(FitScreenTest, XLinkedJointTestIsExactAtLargeSizes) {
-  DialogueSession session(WholeProgram(/*test=*/true));
-  Analysis analysis = {.linkage = "y",
-                       .alleles = {"A", "B"},
-                       .population = "5000",
-                       .counts = {"2000"},
-                       .test = true,
-                       .female_population = "45000",
-                       .female_counts = {"11250", "22500"}};
-  ASSERT_TRUE(EnterAnalysis(session, analysis));
-  ASSERT_TRUE(ShowTest(session, /*x_linked=*/true));
-  EXPECT_TRUE(ShowsScreen(
-      session, {"Sample species, sample trait.",
-                "=============================",
-                "",
-                "Test of the equilibrium with 5000 males and 45000 females:",
-                "",
-                "  Genotype    Observed       Expected",
-                "  A/-             2000        2473.68",
-                "  B/-             3000        2526.32",
-                "  A/A            11250       11014.40",
-                "  A/B            22500       22497.51",
-                "  B/B            11250       11488.09",
-                "",
-                "  Chi-square test   189.4952 with 2 degrees of freedom, p = 7.106e-42",
-                "  Exact test        p = 3.713e-42, tables no more probable, of 1.093e8 in all",
-                "  Exact mid-p       p = 3.713e-42, the observed table counted half",
-                "  Females alone     exact p = 1.000, chi-square p = 1.000",
-                "  Sexes alike       exact p = 2.561e-43, chi-square p = 4.099e-43",
-                "",
-                "At the 5% level the counts depart from the equilibrium (exact p = 3.713e-42).",
-                "",
-                "",
-                TestScreenPrompt(true)}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Samples, XLinkedScreenTest,
+    testing::Values(
+        // Males 30 A and 70 B, females 36, 48 and 16: the caption keeps its blank row; the
+        // females alone fit, and the test of the sexes' allele frequencies shows why the joint
+        // test fails all the same.
+        BothSexesCase{
+            "FemalesFitSexesDiffer",
+            {.linkage = "y",
+             .alleles = {"A", "B"},
+             .counts = {"30"},
+             .test = true,
+             .female_population = "100",
+             .female_counts = {"36", "48"}},
+            {"Test of the equilibrium with 100 males and 100 females:", "",
+             "  Genotype    Observed       Expected", "  A/-               30          50.00",
+             "  B/-               70          50.00", "  A/A               36          25.00",
+             "  A/B               48          50.00", "  B/B               16          25.00", "",
+             "  Chi-square test   24.1600 with 2 degrees of freedom, p = 5.672e-6",
+             "  Exact test        p = 5.355e-6, tables no more probable, of 3,851 in all",
+             "  Exact mid-p       p = 5.313e-6, the observed table counted half",
+             "  Females alone     exact p = 1.000, chi-square p = 1.000",
+             "  Sexes alike       exact p = 1.419e-6, chi-square p = 9.634e-7", "",
+             "At the 5% level the counts depart from the equilibrium (exact p = 5.355e-6)."}},
+        // A published sample (males 2000 A and 3000 B, females 11250, 22500 and 11250): the
+        // joint test is exact however large the sexes, p = 3.713e-42 beside the chi-square's
+        // 7.106e-42, and its 109,275,001 tables told to four digits to keep to the row.
+        BothSexesCase{
+            "PublishedLargeSample",
+            {.linkage = "y",
+             .alleles = {"A", "B"},
+             .population = "5000",
+             .counts = {"2000"},
+             .test = true,
+             .female_population = "45000",
+             .female_counts = {"11250", "22500"}},
+            {"Test of the equilibrium with 5000 males and 45000 females:", "",
+             "  Genotype    Observed       Expected", "  A/-             2000        2473.68",
+             "  B/-             3000        2526.32", "  A/A            11250       11014.40",
+             "  A/B            22500       22497.51", "  B/B            11250       11488.09", "",
+             "  Chi-square test   189.4952 with 2 degrees of freedom, p = 7.106e-42",
+             "  Exact test        p = 3.713e-42, tables no more probable, of 1.093e8 in all",
+             "  Exact mid-p       p = 3.713e-42, the observed table counted half",
+             "  Females alone     exact p = 1.000, chi-square p = 1.000",
+             "  Sexes alike       exact p = 2.561e-43, chi-square p = 4.099e-43", "",
+             "At the 5% level the counts depart from the equilibrium (exact p = 3.713e-42)."}}),
+    [](const testing::TestParamInfo<BothSexesCase>& param_info) { return param_info.param.name; });
 
 TEST(FitScreenTest, XLinkedFiveAllelesFitTheWindow) {
   DialogueSession session(WholeProgram(/*test=*/true));

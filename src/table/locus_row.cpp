@@ -1,11 +1,16 @@
 #include "table/locus_row.h"
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
-#include "stats/equilibrium_fit.h"
 #include "genetics/pair_order.h"
+#include "stats/equilibrium_fit.h"
+#include "stats/locus_options.h"
+#include "stats/sex_difference.h"
+#include "stats/two_allele_locus.h"
 #include "table/number_output.h"
 
 namespace {
@@ -19,6 +24,9 @@ constexpr const char* kFigureColumns =
     "method\tse\tp_mid\tp_deficit\tp_excess\tneglog10_p";
 constexpr const char* kXLinkedColumns = "\tp_females\tp_equal_freq";
 constexpr const char* kAdjustmentColumns = "\tq_bh\tbonferroni\n";
+
+// The sexes' test counts tables of about five walk steps each.
+constexpr int64_t kSexTableWork = 5;
 
 void Tab(std::string& out) { out += '\t'; }
 
@@ -109,25 +117,33 @@ void AppendAlleles(std::string& out, const LocusCounts& locus, const AlleleShare
 }
 
 // het_obs, het_exp, f of a (female) sample.
-void AppendHeterozygosity(std::string& out, const AutosomalFit& fit) {
-  if (fit.population == 0) {
+void AppendHeterozygosity(std::string& out, int64_t population, bool testable,
+                          const Heterozygosity& heterozygosity) {
+  if (population == 0) {
     NotAvailable(out);
     NotAvailable(out);
     NotAvailable(out);
     return;
   }
-  Real(out, fit.heterozygosity.observed);
-  Real(out, fit.heterozygosity.expected);
-  if (fit.testable) {
-    Real(out, fit.heterozygosity.f);
+  Real(out, heterozygosity.observed);
+  Real(out, heterozygosity.expected);
+  if (testable) {
+    Real(out, heterozygosity.f);
   } else {
     NotAvailable(out);
   }
 }
 
+// The one-sided p-values of a deficit and of an excess of heterozygotes, for two alleles.
+struct OneSided {
+  bool known = false;
+  double deficit = 1;
+  double excess = 1;
+};
+
 // chisq .. neglog10_p.
-void AppendTests(std::string& out, bool tested, const ChiSquare& chi_square,
-                 const ExactTest& exact) {
+void AppendTests(std::string& out, bool tested, const ChiSquare& chi_square, const ExactTest& exact,
+                 const OneSided& one_sided) {
   if (!tested) {
     for (int i = 0; i < 10; ++i) NotAvailable(out);
     return;
@@ -139,36 +155,89 @@ void AppendTests(std::string& out, bool tested, const ChiSquare& chi_square,
   Tab(out);
   out += exact.method == ExactMethod::kEnumerated ? "enumerated" : "sampled";
   Real(out, exact.standard_error);
-  // The mid-p, the one-sided p of a deficit and of an excess of heterozygotes, and -log10 p
-  // from the logarithm of the sums: their figures come with the next tests of the library.
-  for (int i = 0; i < 4; ++i) NotAvailable(out);
+  Real(out, exact.mid_p_value);
+  if (one_sided.known) {
+    Real(out, one_sided.deficit);
+    Real(out, one_sided.excess);
+  } else {
+    NotAvailable(out);
+    NotAvailable(out);
+  }
+  // From the logarithm of the sums, so that it holds where p is below the smallest double. A
+  // sampled p of 0 says only that p is below about one over the random tables: no figure.
+  if (std::isfinite(exact.log10_p_value)) {
+    Real(out, -exact.log10_p_value);
+  } else {
+    NotAvailable(out);
+  }
 }
 
-LocusOutcome AutosomalRow(std::string& out, const LocusCounts& locus) {
-  AutosomalCounts counts;
-  counts.allele_count = locus.allele_count;
-  counts.genotypes = locus.pairs;
-  const AutosomalFit fit = FitAutosomal(counts);
+LocusStatus AutosomalStatus(int64_t population, bool testable) {
+  return population == 0 ? LocusStatus::kEmpty
+         : testable      ? LocusStatus::kTested
+                         : LocusStatus::kMonomorphic;
+}
+
+// A locus of two alleles (or of two that occur among more): one walk over its one family.
+LocusOutcome TwoAlleleRow(std::string& out, const LocusCounts& locus, const AlleleShares& shares,
+                          int first, int second) {
+  const int k = locus.allele_count;
+  const TwoAlleleLocus test = TestTwoAlleleLocus(locus.pairs[PairPosition(first, first, k)],
+                                                 locus.pairs[PairPosition(first, second, k)],
+                                                 locus.pairs[PairPosition(second, second, k)]);
   LocusOutcome outcome;
-  outcome.status = fit.population == 0 ? LocusStatus::kEmpty
-                   : fit.testable      ? LocusStatus::kTested
-                                       : LocusStatus::kMonomorphic;
+  outcome.status = AutosomalStatus(test.population, test.testable);
+  outcome.p_value = test.exact.p_value;
+  Tab(out);
+  out += StatusText(outcome.status);
+  Whole(out, test.population);
+  AppendAlleles(out, locus, shares);
+  AppendHeterozygosity(out, test.population, test.testable, test.heterozygosity);
+  AppendTests(out, test.testable, test.chi_square, test.exact,
+              {true, test.deficit_p, test.excess_p});
+  return outcome;
+}
+
+LocusOutcome AutosomalRow(std::string& out, const LocusCounts& locus, const ExactOptions& options) {
+  const AlleleShares shares = SharesOf(locus);
+  const int k = locus.allele_count;
+  int present[3] = {0, 0, 0};
+  int alleles_present = 0;
+  for (int i = 1; i <= k; ++i) {
+    if (shares.copies[i] > 0 && alleles_present < 3) present[alleles_present] = i;
+    if (shares.copies[i] > 0) ++alleles_present;
+  }
+  if (k == 2) return TwoAlleleRow(out, locus, shares, 1, 2);
+  if (alleles_present == 2) return TwoAlleleRow(out, locus, shares, present[0], present[1]);
+  AutosomalCounts counts;
+  counts.allele_count = k;
+  counts.genotypes = locus.pairs;
+  const AutosomalFit fit = FitAutosomal(counts, LocusOptions(counts, options));
+  LocusOutcome outcome;
+  outcome.status = AutosomalStatus(fit.population, fit.testable);
   outcome.p_value = fit.exact.p_value;
   Tab(out);
   out += StatusText(outcome.status);
   Whole(out, fit.population);
-  AppendAlleles(out, locus, SharesOf(locus));
-  AppendHeterozygosity(out, fit);
-  AppendTests(out, fit.testable, fit.chi_square, fit.exact);
+  AppendAlleles(out, locus, shares);
+  AppendHeterozygosity(out, fit.population, fit.testable, fit.heterozygosity);
+  AppendTests(out, fit.testable, fit.chi_square, fit.exact, {});
   return outcome;
 }
 
-LocusOutcome XLinkedRow(std::string& out, const LocusCounts& locus) {
+LocusOutcome XLinkedRow(std::string& out, const LocusCounts& locus, const ExactOptions& options) {
   XLinkedCounts counts;
   counts.allele_count = locus.allele_count;
   counts.males = locus.males;
   counts.females = locus.pairs;
-  const XLinkedFit fit = FitXLinked(counts);
+  const AlleleShares shares = SharesOf(locus);
+  int alleles_present = 0;
+  for (int i = 1; i <= counts.allele_count; ++i) alleles_present += shares.copies[i] > 0 ? 1 : 0;
+  // Two alleles are tested exactly at every size, as in the dialogue; more within the table's
+  // budget.
+  const ExactOptions locus_options =
+      LocusOptions(counts, alleles_present <= 2 ? ExactOptions{} : options);
+  const XLinkedFit fit = FitXLinked(counts, locus_options);
   LocusOutcome outcome;
   outcome.status = fit.males + fit.females == 0 ? LocusStatus::kEmpty
                    : fit.alleles_present < 2    ? LocusStatus::kMonomorphic
@@ -179,16 +248,24 @@ LocusOutcome XLinkedRow(std::string& out, const LocusCounts& locus) {
   out += StatusText(outcome.status);
   Whole(out, fit.males);
   Whole(out, fit.females);
-  AppendAlleles(out, locus, SharesOf(locus));
-  AppendHeterozygosity(out, fit.females_only);
-  AppendTests(out, fit.testable, fit.chi_square, fit.exact);
+  AppendAlleles(out, locus, shares);
+  AppendHeterozygosity(out, fit.females_only.population, fit.females_only.testable,
+                       fit.females_only.heterozygosity);
+  AppendTests(out, fit.testable, fit.chi_square, fit.exact, {});
   if (fit.females_only.testable) {
     Real(out, fit.females_only.exact.p_value);
   } else {
     NotAvailable(out);
   }
-  // The test of equal allele frequencies in the sexes comes with the next tests of the library.
-  NotAvailable(out);
+  const SexDifference sexes =
+      fit.testable ? TestSexDifference(counts, options.enumeration_budget / kSexTableWork,
+                                       locus_options.random_tables, locus_options.seed)
+                   : SexDifference{};
+  if (sexes.testable) {
+    Real(out, sexes.exact.p_value);
+  } else {
+    NotAvailable(out);
+  }
   return outcome;
 }
 
@@ -217,9 +294,20 @@ std::string HeaderRow(bool x_linked) {
   return row;
 }
 
-LocusOutcome AppendLocusRow(std::string& out, const LocusCounts& locus, int64_t line_number) {
+ExactOptions TableExactOptions(int64_t random_tables) {
+  ExactOptions options;
+  options.enumeration_budget = kTableEnumerationBudget;
+  options.random_tables = random_tables;
+  // The random tables asked for are drawn, however long they take.
+  options.work_budget = std::numeric_limits<int64_t>::max() / 4;
+  return options;
+}
+
+LocusOutcome AppendLocusRow(std::string& out, const LocusCounts& locus, int64_t line_number,
+                            const ExactOptions& options) {
   AppendName(out, locus, line_number);
-  const LocusOutcome outcome = locus.x_linked ? XLinkedRow(out, locus) : AutosomalRow(out, locus);
+  const LocusOutcome outcome =
+      locus.x_linked ? XLinkedRow(out, locus, options) : AutosomalRow(out, locus, options);
   out += '\n';
   return outcome;
 }

@@ -163,6 +163,7 @@ struct Job {
   const TableLayout* layout = nullptr;
   std::string file;  // as messages name it
   double level = 0.05;
+  ExactOptions exact;
 };
 
 void Process(const Job& job, Chunk& chunk) {
@@ -182,7 +183,8 @@ void Process(const Job& job, Chunk& chunk) {
         // adjustments.
         const std::size_t mark = chunk.rows.size();
         chunk.rows += kUntestedMark;
-        const LocusOutcome outcome = AppendLocusRow(chunk.rows, reading.locus, line_number);
+        const LocusOutcome outcome =
+            AppendLocusRow(chunk.rows, reading.locus, line_number, job.exact);
         ++chunk.loci;
         if (outcome.status == LocusStatus::kTested) {
           chunk.rows[mark] = kTestedMark;
@@ -387,6 +389,7 @@ class Run {
     const bool standard_input = options_.path.empty() || options_.path == "-";
     job_.file = standard_input ? "standard input" : options_.path;
     job_.level = options_.level;
+    job_.exact = TableExactOptions(options_.random_tables);
     int fd = streams_.input;
     if (!standard_input) {
       fd = open(options_.path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -176,8 +176,8 @@ int main(int argc, char** argv) {
   const std::string program = argv[1];
   const int64_t count = argc > 2 ? std::max<int64_t>(1, std::atoll(argv[2])) : 1000000;
   const char* tmp = std::getenv("TMPDIR");
-  std::string directory = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                          "/hw-table-bench-XXXXXX";
+  std::string directory =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/hw-table-bench-XXXXXX";
   if (mkdtemp(directory.data()) == nullptr) {
     std::perror("mkdtemp");
     return 1;
@@ -191,8 +191,8 @@ int main(int argc, char** argv) {
   }
   const bool plink = Plink2Present();
   if (plink) {
-    const std::string make_pgen = "plink2 --bfile '" + prefix + "' --make-pgen --out '" +
-                                  prefix + "' >/dev/null 2>&1";
+    const std::string make_pgen =
+        "plink2 --bfile '" + prefix + "' --make-pgen --out '" + prefix + "' >/dev/null 2>&1";
     if (std::system(make_pgen.c_str()) != 0) std::fprintf(stderr, "plink2 --make-pgen failed\n");
   }
 
@@ -210,10 +210,10 @@ int main(int argc, char** argv) {
     std::printf("  plink2 is not installed (apt-get install plink2): no figures beside ours\n");
   } else {
     for (const char* input : {"--bfile", "--pfile"}) {
-      const std::string name = std::string("plink2 --hardy, ") +
-                               (std::string(input) == "--bfile" ? ".bed" : ".pgen");
-      const std::vector<std::string> base = {"plink2", input, prefix, "--hardy", "--out",
-                                             directory + "/plink"};
+      const std::string name =
+          std::string("plink2 --hardy, ") + (std::string(input) == "--bfile" ? ".bed" : ".pgen");
+      const std::vector<std::string> base = {"plink2",  input,   prefix,
+                                             "--hardy", "--out", directory + "/plink"};
       std::vector<std::string> one = base;
       one.insert(one.end(), {"--threads", "1"});
       const double plink_one = Best(one, directory + "/plink.stdout", true);
@@ -234,6 +234,11 @@ int main(int argc, char** argv) {
                 std::min(our_p.size(), their_p.size()), static_cast<long long>(differ));
   }
   ManyAlleleLoci(program, directory);
-  std::system(("rm -rf '" + directory + "'").c_str());
+  // HW_TABLE_BENCH_KEEP keeps the loci and the outputs, for a profile of the same run.
+  if (std::getenv("HW_TABLE_BENCH_KEEP") != nullptr) {
+    std::printf("\nThe loci and the outputs are kept in %s\n", directory.c_str());
+  } else {
+    std::system(("rm -rf '" + directory + "'").c_str());
+  }
   return 0;
 }

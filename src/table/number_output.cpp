@@ -34,12 +34,23 @@ void AppendByToChars(std::string& out, double value) {
 
 // The six digits `significand` (100000..999999) times 10^(exponent - 5) in the form of %g,
 // written from `at` on; returns the end.
-char* WriteDigits(char* at, bool negative, int64_t significand, int exponent) {
+char* WriteDigits(char* at, bool negative, uint32_t significand, int exponent) {
+  // Two digits at a time from a table: three short divisions where six would form a chain.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   char digits[kDigits];
-  for (int i = kDigits - 1; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + significand % 10);
-    significand /= 10;
-  }
+  const uint32_t high = significand / 10000;
+  const uint32_t rest = significand - high * 10000;
+  const uint32_t middle = rest / 100;
+  const uint32_t low = rest - middle * 100;
+  digits[0] = kPairs[2 * high];
+  digits[1] = kPairs[2 * high + 1];
+  digits[2] = kPairs[2 * middle];
+  digits[3] = kPairs[2 * middle + 1];
+  digits[4] = kPairs[2 * low];
+  digits[5] = kPairs[2 * low + 1];
   int last = kDigits - 1;  // the last digit that stays: trailing zeros go
   while (last > 0 && digits[last] == '0') --last;
   if (negative) *at++ = '-';
@@ -109,7 +120,7 @@ void AppendReal(std::string& out, double value) {
     AppendByToChars(out, value);
     return;
   }
-  int64_t significand = whole + (fraction > 0.5 ? 1 : 0);
+  uint32_t significand = static_cast<uint32_t>(whole) + (fraction > 0.5 ? 1 : 0);
   if (significand == 1'000'000) {
     significand = 100'000;
     ++exponent;

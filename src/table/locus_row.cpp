@@ -100,20 +100,26 @@ void AppendAlleles(std::string& out, const LocusCounts& locus, const AlleleShare
   }
   const double total = static_cast<double>(shares.total);
   Tab(out);
+  // Where the minor allele's frequency begins and ends in the text, to be copied into maf.
+  std::size_t minor_begin = 0;
+  std::size_t minor_end = 0;
+  // Of two equally common alleles the second counts as the minor one.
+  const int minor = k == 2 && shares.copies[1] < shares.copies[2] ? 1 : 2;
   for (int i = 1; i <= k; ++i) {
     if (i > 1) out += ',';
+    if (i == minor) minor_begin = out.size();
     AppendReal(out, static_cast<double>(shares.copies[i]) / total);
+    if (i == minor) minor_end = out.size();
   }
   if (k != 2) {
     NotAvailable(out);
     NotAvailable(out);
     return;
   }
-  // Of two equally common alleles the second counts as the minor one.
-  const int minor = shares.copies[1] < shares.copies[2] ? 1 : 2;
   Tab(out);
   out.append(locus.alleles[minor]);
-  Real(out, static_cast<double>(shares.copies[minor]) / total);
+  Tab(out);
+  out.append(out, minor_begin, minor_end - minor_begin);
 }
 
 // het_obs, het_exp, f of a (female) sample.

@@ -157,6 +157,7 @@ struct Chunk {
   int64_t skipped = 0;
   int64_t left_aside = 0;
   int64_t below_level = 0;
+  bool reused = false;  // the one thread's chunk, emptied and filled again
 };
 
 struct Job {
@@ -203,7 +204,8 @@ void Process(const Job& job, Chunk& chunk) {
         break;
     }
   }
-  chunk.text = std::string();  // its memory goes back before the chunk waits for its turn
+  // Its memory goes back before the chunk waits for its turn (a chunk of one thread keeps it).
+  if (!chunk.reused) chunk.text = std::string();
 }
 
 // Workers that test chunks as the reader hands them over, each chunk by one worker.
@@ -439,8 +441,14 @@ class Run {
     const std::size_t chunk_bytes = layout.allele_count <= 2 ? 16 << 10 : 1 << 10;
     const int threads = threads_;
     if (threads == 1) {
+      // One chunk, emptied after each piece: its buffers keep their room.
+      Chunk chunk;
+      chunk.reused = true;
       for (;;) {
-        Chunk chunk;
+        chunk.rows.clear();
+        chunk.errors.clear();
+        chunk.tested.clear();
+        chunk.loci = chunk.skipped = chunk.left_aside = chunk.below_level = 0;
         chunk.first_line = source.next_line();
         if (!source.Next(chunk_bytes, chunk.text)) return ReadFailure();
         if (chunk.text.empty()) break;

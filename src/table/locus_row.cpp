@@ -1,7 +1,9 @@
 #include "table/locus_row.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -28,32 +30,83 @@ constexpr const char* kAdjustmentColumns = "\tq_bh\tbonferroni\n";
 // The sexes' test counts tables of about five walk steps each.
 constexpr int64_t kSexTableWork = 5;
 
-void Tab(std::string& out) { out += '\t'; }
+// A row's text, built in a buffer of its own and handed to the output string in large pieces:
+// a field costs a few stores, not a call that copies it.
+class Row {
+ public:
+  explicit Row(std::string& out) : out_(out) {}
+  Row(const Row&) = delete;
+  Row& operator=(const Row&) = delete;
+  ~Row() { Flush(); }
 
-void NotAvailable(std::string& out) {
+  Row& operator+=(char c) {
+    Room(1);
+    *at_++ = c;
+    return *this;
+  }
+  Row& operator+=(std::string_view text) {
+    if (text.size() > kBytes / 2) {
+      Flush();
+      out_.append(text);
+      return *this;
+    }
+    Room(text.size());
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
+    return *this;
+  }
+  void AddReal(double value) {
+    Room(kRealRoom);
+    at_ = WriteReal(at_, value);
+  }
+  void AddWhole(int64_t value) {
+    Room(24);
+    at_ = WriteWhole(at_, value);
+  }
+
+ private:
+  static constexpr std::size_t kBytes = 2048;
+
+  void Room(std::size_t bytes) {
+    if (static_cast<std::size_t>(buffer_ + kBytes - at_) < bytes) Flush();
+  }
+  void Flush() {
+    out_.append(buffer_, at_);
+    at_ = buffer_;
+  }
+
+  std::string& out_;
+  char buffer_[kBytes];
+  char* at_ = buffer_;
+};
+
+void Tab(Row& out) { out += '\t'; }
+
+void NotAvailable(Row& out) { out += std::string_view("\tNA"); }
+
+void Real(Row& out, double value) {
   out += '\t';
-  out += kNotAvailable;
+  out.AddReal(value);
 }
 
-void Real(std::string& out, double value) {
+void Whole(Row& out, int64_t value) {
   out += '\t';
-  AppendReal(out, value);
-}
-
-void Whole(std::string& out, int64_t value) {
-  out += '\t';
-  AppendWhole(out, value);
+  out.AddWhole(value);
 }
 
 // The name as one field: a tab or a line end inside it (possible in comma-separated tables)
 // would break the row, so they become blanks.
-void AppendName(std::string& out, const LocusCounts& locus, int64_t line_number) {
+void AppendName(Row& out, const LocusCounts& locus, int64_t line_number) {
   if (locus.name.empty() && locus.name_suffix.empty()) {
-    out += "line";
-    AppendWhole(out, line_number);
+    out += std::string_view("line");
+    out.AddWhole(line_number);
     return;
   }
   auto add = [&out](std::string_view text) {
+    if (text.find_first_of("\t\n\r") == std::string_view::npos) {
+      out += text;
+      return;
+    }
     for (const char c : text) out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
   };
   add(locus.name);
@@ -85,12 +138,12 @@ AlleleShares SharesOf(const LocusCounts& locus) {
 }
 
 // alleles, frequencies, minor, maf.
-void AppendAlleles(std::string& out, const LocusCounts& locus, const AlleleShares& shares) {
+void AppendAlleles(Row& out, const LocusCounts& locus, const AlleleShares& shares) {
   const int k = locus.allele_count;
   Tab(out);
   for (int i = 1; i <= k; ++i) {
     if (i > 1) out += ',';
-    out.append(locus.alleles[i]);
+    out += locus.alleles[i];
   }
   if (shares.total == 0) {
     NotAvailable(out);
@@ -100,16 +153,21 @@ void AppendAlleles(std::string& out, const LocusCounts& locus, const AlleleShare
   }
   const double total = static_cast<double>(shares.total);
   Tab(out);
-  // Where the minor allele's frequency begins and ends in the text, to be copied into maf.
-  std::size_t minor_begin = 0;
-  std::size_t minor_end = 0;
-  // Of two equally common alleles the second counts as the minor one.
+  // Of two equally common alleles the second counts as the minor one; its frequency's text is
+  // kept for maf.
   const int minor = k == 2 && shares.copies[1] < shares.copies[2] ? 1 : 2;
+  char minor_text[kRealRoom];
+  std::string_view minor_frequency;
   for (int i = 1; i <= k; ++i) {
     if (i > 1) out += ',';
-    if (i == minor) minor_begin = out.size();
-    AppendReal(out, static_cast<double>(shares.copies[i]) / total);
-    if (i == minor) minor_end = out.size();
+    const double frequency = static_cast<double>(shares.copies[i]) / total;
+    if (i == minor) {
+      minor_frequency = std::string_view(
+          minor_text, static_cast<std::size_t>(WriteReal(minor_text, frequency) - minor_text));
+      out += minor_frequency;
+    } else {
+      out.AddReal(frequency);
+    }
   }
   if (k != 2) {
     NotAvailable(out);
@@ -117,13 +175,13 @@ void AppendAlleles(std::string& out, const LocusCounts& locus, const AlleleShare
     return;
   }
   Tab(out);
-  out.append(locus.alleles[minor]);
+  out += locus.alleles[minor];
   Tab(out);
-  out.append(out, minor_begin, minor_end - minor_begin);
+  out += minor_frequency;
 }
 
 // het_obs, het_exp, f of a (female) sample.
-void AppendHeterozygosity(std::string& out, int64_t population, bool testable,
+void AppendHeterozygosity(Row& out, int64_t population, bool testable,
                           const Heterozygosity& heterozygosity) {
   if (population == 0) {
     NotAvailable(out);
@@ -148,7 +206,7 @@ struct OneSided {
 };
 
 // chisq .. neglog10_p.
-void AppendTests(std::string& out, bool tested, const ChiSquare& chi_square, const ExactTest& exact,
+void AppendTests(Row& out, bool tested, const ChiSquare& chi_square, const ExactTest& exact,
                  const OneSided& one_sided) {
   if (!tested) {
     for (int i = 0; i < 10; ++i) NotAvailable(out);
@@ -159,7 +217,7 @@ void AppendTests(std::string& out, bool tested, const ChiSquare& chi_square, con
   Real(out, chi_square.p_value);
   Real(out, exact.p_value);
   Tab(out);
-  out += exact.method == ExactMethod::kEnumerated ? "enumerated" : "sampled";
+  out += std::string_view(exact.method == ExactMethod::kEnumerated ? "enumerated" : "sampled");
   Real(out, exact.standard_error);
   Real(out, exact.mid_p_value);
   if (one_sided.known) {
@@ -185,8 +243,8 @@ LocusStatus AutosomalStatus(int64_t population, bool testable) {
 }
 
 // A locus of two alleles (or of two that occur among more): one walk over its one family.
-LocusOutcome TwoAlleleRow(std::string& out, const LocusCounts& locus, const AlleleShares& shares,
-                          int first, int second) {
+LocusOutcome TwoAlleleRow(Row& out, const LocusCounts& locus, const AlleleShares& shares, int first,
+                          int second) {
   const int k = locus.allele_count;
   const TwoAlleleLocus test = TestTwoAlleleLocus(locus.pairs[PairPosition(first, first, k)],
                                                  locus.pairs[PairPosition(first, second, k)],
@@ -195,7 +253,7 @@ LocusOutcome TwoAlleleRow(std::string& out, const LocusCounts& locus, const Alle
   outcome.status = AutosomalStatus(test.population, test.testable);
   outcome.p_value = test.exact.p_value;
   Tab(out);
-  out += StatusText(outcome.status);
+  out += std::string_view(StatusText(outcome.status));
   Whole(out, test.population);
   AppendAlleles(out, locus, shares);
   AppendHeterozygosity(out, test.population, test.testable, test.heterozygosity);
@@ -204,7 +262,7 @@ LocusOutcome TwoAlleleRow(std::string& out, const LocusCounts& locus, const Alle
   return outcome;
 }
 
-LocusOutcome AutosomalRow(std::string& out, const LocusCounts& locus, const ExactOptions& options) {
+LocusOutcome AutosomalRow(Row& out, const LocusCounts& locus, const ExactOptions& options) {
   const AlleleShares shares = SharesOf(locus);
   const int k = locus.allele_count;
   int present[3] = {0, 0, 0};
@@ -223,7 +281,7 @@ LocusOutcome AutosomalRow(std::string& out, const LocusCounts& locus, const Exac
   outcome.status = AutosomalStatus(fit.population, fit.testable);
   outcome.p_value = fit.exact.p_value;
   Tab(out);
-  out += StatusText(outcome.status);
+  out += std::string_view(StatusText(outcome.status));
   Whole(out, fit.population);
   AppendAlleles(out, locus, shares);
   AppendHeterozygosity(out, fit.population, fit.testable, fit.heterozygosity);
@@ -231,7 +289,7 @@ LocusOutcome AutosomalRow(std::string& out, const LocusCounts& locus, const Exac
   return outcome;
 }
 
-LocusOutcome XLinkedRow(std::string& out, const LocusCounts& locus, const ExactOptions& options) {
+LocusOutcome XLinkedRow(Row& out, const LocusCounts& locus, const ExactOptions& options) {
   XLinkedCounts counts;
   counts.allele_count = locus.allele_count;
   counts.males = locus.males;
@@ -251,7 +309,7 @@ LocusOutcome XLinkedRow(std::string& out, const LocusCounts& locus, const ExactO
                                                 : LocusStatus::kTested;
   outcome.p_value = fit.exact.p_value;
   Tab(out);
-  out += StatusText(outcome.status);
+  out += std::string_view(StatusText(outcome.status));
   Whole(out, fit.males);
   Whole(out, fit.females);
   AppendAlleles(out, locus, shares);
@@ -311,9 +369,10 @@ ExactOptions TableExactOptions(int64_t random_tables) {
 
 LocusOutcome AppendLocusRow(std::string& out, const LocusCounts& locus, int64_t line_number,
                             const ExactOptions& options) {
-  AppendName(out, locus, line_number);
+  Row row(out);
+  AppendName(row, locus, line_number);
   const LocusOutcome outcome =
-      locus.x_linked ? XLinkedRow(out, locus, options) : AutosomalRow(out, locus, options);
-  out += '\n';
+      locus.x_linked ? XLinkedRow(row, locus, options) : AutosomalRow(row, locus, options);
+  row += '\n';
   return outcome;
 }

@@ -25,11 +25,8 @@ double Scaled(double magnitude, int exponent) {
 
 // The reference: to_chars's general form with a precision is printf's %g, made from the exact
 // binary value.
-void AppendByToChars(std::string& out, double value) {
-  char digits[32];
-  const std::to_chars_result end =
-      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, kDigits);
-  out.append(digits, end.ptr);
+char* WriteByToChars(char* at, double value) {
+  return std::to_chars(at, at + kRealRoom, value, std::chars_format::general, kDigits).ptr;
 }
 
 // The six digits `significand` (100000..999999) times 10^(exponent - 5) in the form of %g,
@@ -85,16 +82,22 @@ char* WriteDigits(char* at, bool negative, uint32_t significand, int exponent) {
 
 }  // namespace
 
+char* WriteWhole(char* at, int64_t value) { return std::to_chars(at, at + 24, value).ptr; }
+
 void AppendWhole(std::string& out, int64_t value) {
   char digits[24];
-  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, end.ptr);
+  out.append(digits, WriteWhole(digits, value));
 }
 
 void AppendReal(std::string& out, double value) {
+  char text[kRealRoom];
+  out.append(text, WriteReal(text, value));
+}
+
+char* WriteReal(char* at, double value) {
   if (value == 0) {
-    out += '0';
-    return;
+    *at = '0';
+    return at + 1;
   }
   // The digits come from one correctly rounded scaling of the value by an exact power of ten,
   // whose result is within half a unit in its last place of the true product: when that
@@ -108,23 +111,18 @@ void AppendReal(std::string& out, double value) {
       static_cast<int>(std::bit_cast<uint64_t>(magnitude) >> 52) - 1023;  // the sign bit is 0
   int exponent = (binary_exponent * 78913) >> 18;
   if (!std::isfinite(magnitude) || exponent < -15 || exponent > 20) {
-    AppendByToChars(out, value);
-    return;
+    return WriteByToChars(at, value);
   }
   double scaled = Scaled(magnitude, exponent);
   if (scaled >= 1e6) scaled = Scaled(magnitude, ++exponent);
   if (scaled < 1e5) scaled = Scaled(magnitude, --exponent);
   const int64_t whole = static_cast<int64_t>(scaled);  // scaled is positive: this is its floor
   const double fraction = scaled - static_cast<double>(whole);
-  if (std::fabs(fraction - 0.5) < 1e-6) {
-    AppendByToChars(out, value);
-    return;
-  }
+  if (std::fabs(fraction - 0.5) < 1e-6) return WriteByToChars(at, value);
   uint32_t significand = static_cast<uint32_t>(whole) + (fraction > 0.5 ? 1 : 0);
   if (significand == 1'000'000) {
     significand = 100'000;
     ++exponent;
   }
-  char text[16];
-  out.append(text, WriteDigits(text, value < 0, significand, exponent));
+  return WriteDigits(at, value < 0, significand, exponent);
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -30,32 +31,33 @@ char* WriteByToChars(char* at, double value) {
 }
 
 // The six digits `significand` (100000..999999) times 10^(exponent - 5) in the form of %g,
-// written from `at` on; returns the end.
+// written from `at` on (with room for kRealRoom characters, some of them written over); returns
+// the end. The digits go in blocks of eight bytes, the end is moved back over trailing zeros.
 char* WriteDigits(char* at, bool negative, uint32_t significand, int exponent) {
   // Two digits at a time from a table: three short divisions where six would form a chain.
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  char digits[kDigits];
+  char digits[16] = {};
   const uint32_t high = significand / 10000;
   const uint32_t rest = significand - high * 10000;
   const uint32_t middle = rest / 100;
   const uint32_t low = rest - middle * 100;
-  digits[0] = kPairs[2 * high];
-  digits[1] = kPairs[2 * high + 1];
-  digits[2] = kPairs[2 * middle];
-  digits[3] = kPairs[2 * middle + 1];
-  digits[4] = kPairs[2 * low];
-  digits[5] = kPairs[2 * low + 1];
+  std::memcpy(digits, kPairs + 2 * high, 2);
+  std::memcpy(digits + 2, kPairs + 2 * middle, 2);
+  std::memcpy(digits + 4, kPairs + 2 * low, 2);
   int last = kDigits - 1;  // the last digit that stays: trailing zeros go
   while (last > 0 && digits[last] == '0') --last;
   if (negative) *at++ = '-';
   if (exponent < -4 || exponent >= kDigits) {
-    *at++ = digits[0];
+    *at = digits[0];
     if (last > 0) {
-      *at++ = '.';
-      for (int i = 1; i <= last; ++i) *at++ = digits[i];
+      at[1] = '.';
+      std::memcpy(at + 2, digits + 1, 8);
+      at += last + 2;
+    } else {
+      at += 1;
     }
     *at++ = 'e';
     *at++ = exponent < 0 ? '-' : '+';
@@ -66,18 +68,18 @@ char* WriteDigits(char* at, bool negative, uint32_t significand, int exponent) {
     return at;
   }
   if (exponent < 0) {
-    *at++ = '0';
-    *at++ = '.';
-    for (int i = exponent + 1; i < 0; ++i) *at++ = '0';
-    for (int i = 0; i <= last; ++i) *at++ = digits[i];
-    return at;
+    // 0.000ddd: at most four zeros after the point.
+    static constexpr char kLeading[8] = {'0', '.', '0', '0', '0', '0', '0', '0'};
+    std::memcpy(at, kLeading, 8);
+    at += 1 - exponent;
+    std::memcpy(at, digits, 8);
+    return at + last + 1;
   }
-  for (int i = 0; i <= exponent; ++i) *at++ = digits[i];
-  if (last > exponent) {
-    *at++ = '.';
-    for (int i = exponent + 1; i <= last; ++i) *at++ = digits[i];
-  }
-  return at;
+  std::memcpy(at, digits, 8);
+  if (last <= exponent) return at + exponent + 1;
+  at[exponent + 1] = '.';
+  std::memcpy(at + exponent + 2, digits + exponent + 1, 8);
+  return at + last + 2;
 }
 
 }  // namespace

@@ -132,15 +132,19 @@ std::vector<std::string> Column(const std::string& path, const std::string& name
   return column;
 }
 
-// Loci of three to five alleles that take the longest: the enumeration near its budget, and
-// random tables at the largest populations, autosomal and X-linked.
+// Loci of three to five alleles that take the longest: an enumeration within the table mode's
+// budget, random tables just beyond it and at the largest populations, autosomal and X-linked;
+// and two X-linked alleles far out in the tails at the largest sizes, which take random tables.
 void ManyAlleleLoci(const std::string& program, const std::string& directory) {
   struct Hard {
     const char* name;
     std::string table;
   };
   const Hard hard[] = {
-      {"5 alleles, n = 25, enumerated",
+      {"3 alleles, n = 1800, enumerated",
+       "AA AB AC BB BC CC\n"
+       "200 400 400 200 400 200\n"},
+      {"5 alleles, n = 25, sampled",
        "AA AB AC AD AE BB BC BD BE CC CD CE DD DE EE\n"
        "2 2 2 1 1 2 2 1 1 2 2 1 2 2 2\n"},
       {"5 alleles, n = 40, sampled",
@@ -155,8 +159,11 @@ void ManyAlleleLoci(const std::string& program, const std::string& directory) {
        "100000000 100000000 100000000 100000000 100000000 40000000 80000000 80000000 80000000 "
        "80000000 40000000 80000000 80000000 80000000 40000000 80000000 80000000 40000000 "
        "80000000 687483647\n"},
+      {"X-linked, 2 alleles, 1.5 billion, far out",
+       "A/- B/- AA AB BB\n"
+       "400000000 400000000 1 700000000 1\n"},
   };
-  std::printf("\nThe slowest loci of three to five alleles, one locus, one core:\n");
+  std::printf("\nThe slowest loci, one locus a run, one core:\n");
   for (const Hard& locus : hard) {
     const std::string input = directory + "/hard.tsv";
     std::ofstream(input) << locus.table;

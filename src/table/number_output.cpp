@@ -30,31 +30,44 @@ char* WriteByToChars(char* at, double value) {
   return std::to_chars(at, at + kRealRoom, value, std::chars_format::general, kDigits).ptr;
 }
 
+// Eight characters, the first in the low byte of `bytes`, stored from `at` on.
+void StoreBytes(char* at, uint64_t bytes) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, &bytes, 8);
+  } else {
+    for (int i = 0; i < 8; ++i) at[i] = static_cast<char>(bytes >> (8 * i));
+  }
+}
+
 // The six digits `significand` (100000..999999) times 10^(exponent - 5) in the form of %g,
 // written from `at` on (with room for kRealRoom characters, some of them written over); returns
-// the end. The digits go in blocks of eight bytes, the end is moved back over trailing zeros.
+// the end. The digits are formed in one register, the first in its low byte, and stored eight
+// bytes at a time; the trailing zeros are found from its bits.
 char* WriteDigits(char* at, bool negative, uint32_t significand, int exponent) {
   // Two digits at a time from a table: three short divisions where six would form a chain.
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  char digits[16] = {};
+  auto pair = [](uint32_t value) {
+    return static_cast<uint64_t>(static_cast<unsigned char>(kPairs[2 * value])) |
+           static_cast<uint64_t>(static_cast<unsigned char>(kPairs[2 * value + 1])) << 8;
+  };
   const uint32_t high = significand / 10000;
   const uint32_t rest = significand - high * 10000;
   const uint32_t middle = rest / 100;
   const uint32_t low = rest - middle * 100;
-  std::memcpy(digits, kPairs + 2 * high, 2);
-  std::memcpy(digits + 2, kPairs + 2 * middle, 2);
-  std::memcpy(digits + 4, kPairs + 2 * low, 2);
-  int last = kDigits - 1;  // the last digit that stays: trailing zeros go
-  while (last > 0 && digits[last] == '0') --last;
+  const uint64_t digits = pair(high) | pair(middle) << 16 | pair(low) << 32;
+  // The last digit that stays (trailing zeros go): the highest byte that is not '0'; the first
+  // digit never is.
+  constexpr uint64_t kZeros = 0x303030303030;
+  const int last = (63 - std::countl_zero(digits ^ kZeros)) / 8;
   if (negative) *at++ = '-';
   if (exponent < -4 || exponent >= kDigits) {
-    *at = digits[0];
+    *at = static_cast<char>(digits & 0xff);
     if (last > 0) {
       at[1] = '.';
-      std::memcpy(at + 2, digits + 1, 8);
+      StoreBytes(at + 2, digits >> 8);
       at += last + 2;
     } else {
       at += 1;
@@ -69,16 +82,15 @@ char* WriteDigits(char* at, bool negative, uint32_t significand, int exponent) {
   }
   if (exponent < 0) {
     // 0.000ddd: at most four zeros after the point.
-    static constexpr char kLeading[8] = {'0', '.', '0', '0', '0', '0', '0', '0'};
-    std::memcpy(at, kLeading, 8);
+    StoreBytes(at, 0x303030303030'2e30);  // "0.000000"
     at += 1 - exponent;
-    std::memcpy(at, digits, 8);
+    StoreBytes(at, digits);
     return at + last + 1;
   }
-  std::memcpy(at, digits, 8);
+  StoreBytes(at, digits);
   if (last <= exponent) return at + exponent + 1;
   at[exponent + 1] = '.';
-  std::memcpy(at + exponent + 2, digits + exponent + 1, 8);
+  StoreBytes(at + exponent + 2, digits >> (8 * (exponent + 1)));
   return at + last + 2;
 }
 

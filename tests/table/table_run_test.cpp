@@ -289,4 +289,29 @@ TEST(TableRunTest, SameBytesOnAnyNumberOfThreadsAndSpool) {
   }
 }
 
+// An output that takes nothing (a full disk) ends the run with its reason, whether the rows
+// are written by the thread that tests them or, with several threads, by one of their own.
+TEST(TableRunTest, AnOutputThatFailsIsSaid) {
+  const table_test::TemporaryFile file(MixedTable(3000, 2, 9));
+  for (const int threads : {1, 4}) {
+    TableOptions options;
+    options.path = file.path();
+    options.threads = threads;
+    options.spool_memory = 0;
+    std::FILE* errors = std::tmpfile();
+    TableStreams streams;
+    streams.output = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(streams.output, 0);
+    streams.errors = fileno(errors);
+    const int status = RunTable(options, streams);
+    close(streams.output);
+    const std::string said = table_test::ReadAll(errors);
+    std::fclose(errors);
+    EXPECT_EQ(status, 1) << threads;
+    EXPECT_TRUE(
+        said.ends_with("hardy-weinberg: cannot write the output: No space left on device\n"))
+        << threads << " threads: " << said;
+  }
+}
+
 }  // namespace

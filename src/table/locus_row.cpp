@@ -82,7 +82,10 @@ class Row {
 
 void Tab(Row& out) { out += '\t'; }
 
-void NotAvailable(Row& out) { out += std::string_view("\tNA"); }
+void NotAvailable(Row& out) {
+  out += '\t';
+  out += std::string_view(kNotAvailable);
+}
 
 void Real(Row& out, double value) {
   out += '\t';

@@ -132,15 +132,19 @@ std::vector<std::string> Column(const std::string& path, const std::string& name
   return column;
 }
 
-// Loci of three to five alleles that take the longest: the enumeration near its budget, and
-// random tables at the largest populations, autosomal and X-linked.
+// Loci of three to five alleles that take the longest: an enumeration within the table mode's
+// budget, random tables just beyond it and at the largest populations, autosomal and X-linked;
+// and two X-linked alleles far out in the tails at the largest sizes, which take random tables.
 void ManyAlleleLoci(const std::string& program, const std::string& directory) {
   struct Hard {
     const char* name;
     std::string table;
   };
   const Hard hard[] = {
-      {"5 alleles, n = 25, enumerated",
+      {"3 alleles, n = 1800, enumerated",
+       "AA AB AC BB BC CC\n"
+       "200 400 400 200 400 200\n"},
+      {"5 alleles, n = 25, sampled",
        "AA AB AC AD AE BB BC BD BE CC CD CE DD DE EE\n"
        "2 2 2 1 1 2 2 1 1 2 2 1 2 2 2\n"},
       {"5 alleles, n = 40, sampled",
@@ -155,8 +159,11 @@ void ManyAlleleLoci(const std::string& program, const std::string& directory) {
        "100000000 100000000 100000000 100000000 100000000 40000000 80000000 80000000 80000000 "
        "80000000 40000000 80000000 80000000 80000000 40000000 80000000 80000000 40000000 "
        "80000000 687483647\n"},
+      {"X-linked, 2 alleles, 1.5 billion, far out",
+       "A/- B/- AA AB BB\n"
+       "400000000 400000000 1 700000000 1\n"},
   };
-  std::printf("\nThe slowest loci of three to five alleles, one locus, one core:\n");
+  std::printf("\nThe slowest loci, one locus a run, one core:\n");
   for (const Hard& locus : hard) {
     const std::string input = directory + "/hard.tsv";
     std::ofstream(input) << locus.table;
@@ -176,8 +183,8 @@ int main(int argc, char** argv) {
   const std::string program = argv[1];
   const int64_t count = argc > 2 ? std::max<int64_t>(1, std::atoll(argv[2])) : 1000000;
   const char* tmp = std::getenv("TMPDIR");
-  std::string directory = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                          "/hw-table-bench-XXXXXX";
+  std::string directory =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/hw-table-bench-XXXXXX";
   if (mkdtemp(directory.data()) == nullptr) {
     std::perror("mkdtemp");
     return 1;
@@ -191,8 +198,8 @@ int main(int argc, char** argv) {
   }
   const bool plink = Plink2Present();
   if (plink) {
-    const std::string make_pgen = "plink2 --bfile '" + prefix + "' --make-pgen --out '" +
-                                  prefix + "' >/dev/null 2>&1";
+    const std::string make_pgen =
+        "plink2 --bfile '" + prefix + "' --make-pgen --out '" + prefix + "' >/dev/null 2>&1";
     if (std::system(make_pgen.c_str()) != 0) std::fprintf(stderr, "plink2 --make-pgen failed\n");
   }
 
@@ -210,10 +217,10 @@ int main(int argc, char** argv) {
     std::printf("  plink2 is not installed (apt-get install plink2): no figures beside ours\n");
   } else {
     for (const char* input : {"--bfile", "--pfile"}) {
-      const std::string name = std::string("plink2 --hardy, ") +
-                               (std::string(input) == "--bfile" ? ".bed" : ".pgen");
-      const std::vector<std::string> base = {"plink2", input, prefix, "--hardy", "--out",
-                                             directory + "/plink"};
+      const std::string name =
+          std::string("plink2 --hardy, ") + (std::string(input) == "--bfile" ? ".bed" : ".pgen");
+      const std::vector<std::string> base = {"plink2",  input,   prefix,
+                                             "--hardy", "--out", directory + "/plink"};
       std::vector<std::string> one = base;
       one.insert(one.end(), {"--threads", "1"});
       const double plink_one = Best(one, directory + "/plink.stdout", true);
@@ -234,6 +241,11 @@ int main(int argc, char** argv) {
                 std::min(our_p.size(), their_p.size()), static_cast<long long>(differ));
   }
   ManyAlleleLoci(program, directory);
-  std::system(("rm -rf '" + directory + "'").c_str());
+  // HW_TABLE_BENCH_KEEP keeps the loci and the outputs, for a profile of the same run.
+  if (std::getenv("HW_TABLE_BENCH_KEEP") != nullptr) {
+    std::printf("\nThe loci and the outputs are kept in %s\n", directory.c_str());
+  } else {
+    std::system(("rm -rf '" + directory + "'").c_str());
+  }
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "driver/options.h"
 
 #include <charconv>
+#include <cstdint>
 #include <system_error>
 #include <utility>
 
@@ -22,6 +23,18 @@ bool ParseLevel(std::string_view text, double& level) {
   return true;
 }
 
+// A number of random tables: a whole number from 1 to kMostRandomTables, in decimal digits.
+constexpr int64_t kMostRandomTables = 1'000'000'000;
+
+bool ParseTables(std::string_view text, int64_t& tables) {
+  int64_t value = 0;
+  const std::from_chars_result end = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (end.ec != std::errc() || end.ptr != text.data() + text.size()) return false;
+  if (value < 1 || value > kMostRandomTables) return false;
+  tables = value;
+  return true;
+}
+
 ProgramOptions Refused(ProgramOptions options, std::string problem) {
   options.action = StartAction::kRefuse;
   options.problem = std::move(problem);
@@ -36,6 +49,7 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
   bool version = false;
   bool table = false;
   bool level = false;
+  bool tables = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
     if (argument == "--table") {
@@ -48,6 +62,16 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
       level = true;
       if (i + 1 == arguments.size() || !ParseLevel(arguments[i + 1], options.table.level)) {
         return Refused(options, "--level needs a number between 0 and 1" +
+                                    (i + 1 == arguments.size()
+                                         ? std::string()
+                                         : ", not '" + PrintableForm(arguments[i + 1]) + "'"));
+      }
+      ++i;
+    } else if (argument == "--tables") {
+      tables = true;
+      if (i + 1 == arguments.size() ||
+          !ParseTables(arguments[i + 1], options.table.random_tables)) {
+        return Refused(options, "--tables needs a whole number from 1 to 1000000000" +
                                     (i + 1 == arguments.size()
                                          ? std::string()
                                          : ", not '" + PrintableForm(arguments[i + 1]) + "'"));
@@ -77,6 +101,9 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
   if (level && !table && !help && !version) {
     return Refused(options, "--level goes with --table");
   }
+  if (tables && !table && !help && !version) {
+    return Refused(options, "--tables goes with --table");
+  }
   if (options.phenotype && !help && !version) {
     if (options.test_equilibrium) {
       return Refused(options, "--test tests genotype counts; --phenotype asks for none");
@@ -99,7 +126,7 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
 std::string UsageText() {
   return "Usage: hardy-weinberg [--test] [--save FILE]\n"
          "       hardy-weinberg --phenotype [--save FILE]\n"
-         "       hardy-weinberg --table [FILE] [--level P]\n"
+         "       hardy-weinberg --table [FILE] [--level P] [--tables N]\n"
          "Computes the Hardy-Weinberg equilibrium of one trait from the genotype counts\n"
          "observed in a population (or, with --phenotype, from how often a recessive\n"
          "phenotype shows), in a dialogue on the terminal.\n"
@@ -121,6 +148,8 @@ std::string UsageText() {
          "                  a summary and every error to standard error\n"
          "  --level P       the significance level of the table's summary and Bonferroni\n"
          "                  flag (default 0.05)\n"
+         "  --tables N      the random tables of an exact test of three or more alleles\n"
+         "                  too large to count table by table (default 10000)\n"
          "  -h, --help      show this text and end\n"
          "  -V, --version   show the version and end\n"
          "\n"

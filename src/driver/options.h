@@ -35,7 +35,8 @@ struct ProgramOptions {
 // Reads the arguments after the program name. An unknown argument anywhere refuses the whole
 // line, and so does a bad value; otherwise --help wins over --version, and both over running.
 // `--table` takes the next argument as its file unless it begins with '-' (a lone "-" is
-// standard input); `--level P` (0 < P < 1) goes with --table only. --phenotype goes with
+// standard input); `--level P` (0 < P < 1) and `--tables N` (1 <= N <= 10^9) go with --table
+// only. --phenotype goes with
 // neither --test, which tests the genotype counts that the phenotype dialogue does not ask for,
 // nor --table, which has no dialogue.
 ProgramOptions ParseOptions(std::span<const std::string_view> arguments);

@@ -10,7 +10,8 @@ double ChiSquareUpperTail(double statistic, int degrees_of_freedom) {
   if (degrees_of_freedom < 1 || !(statistic > 0)) return 1;
   if (std::isinf(statistic)) return 0;
   const double half = statistic / 2;
-  const double log_statistic = std::log(statistic);
+  // Only the sums below need it: one degree of freedom (a two-allele test) is erfc alone.
+  const double log_statistic = degrees_of_freedom > 1 ? std::log(statistic) : 0;
   // Every term is formed as one exp of its logarithm: e^(-x/2) alone falls into the subnormal
   // range (and loses its digits) long before the tail reaches 1e-300 at many degrees of freedom.
   double tail = 0;

@@ -110,11 +110,12 @@ ExactTest EnumerateRows(const Margins& margins, double log_observed) {
   return test;
 }
 
-ExactTest SampleRows(const Margins& margins, double log_observed) {
+ExactTest SampleRows(const Margins& margins, double log_observed, int64_t random_tables,
+                     uint64_t seed) {
   const double threshold = log_observed + std::log1p(kTieTolerance);
-  RandomSource random(kTableSeed);
+  RandomSource random(seed);
   int64_t counted = 0;
-  for (int64_t t = 0; t < kRandomTables; ++t) {
+  for (int64_t t = 0; t < random_tables; ++t) {
     TAlleleTallies drawn;
     int64_t left = margins.draws;
     int64_t pool = margins.all;
@@ -128,8 +129,8 @@ ExactTest SampleRows(const Margins& margins, double log_observed) {
   }
   ExactTest test;
   test.method = ExactMethod::kSampled;
-  test.tables = kRandomTables;
-  const double n = static_cast<double>(kRandomTables);
+  test.tables = random_tables;
+  const double n = static_cast<double>(random_tables);
   test.p_value = static_cast<double>(counted) / n;
   test.standard_error = std::sqrt(test.p_value * (1 - test.p_value) / n);
   return test;
@@ -138,6 +139,11 @@ ExactTest SampleRows(const Margins& margins, double log_observed) {
 }  // namespace
 
 SexDifference TestSexDifference(const XLinkedCounts& counts) {
+  return TestSexDifference(counts, kSexTablesBudget, kRandomTables, kTableSeed);
+}
+
+SexDifference TestSexDifference(const XLinkedCounts& counts, int64_t tables_budget,
+                                int64_t random_tables, uint64_t seed) {
   const int k = counts.allele_count;
   SexDifference result;
   int64_t males = 0;
@@ -192,11 +198,11 @@ SexDifference TestSexDifference(const XLinkedCounts& counts) {
     return result;
   }
   const double log_observed = LogWeight(margins, margins.drawn);
-  if (CountRows(margins, static_cast<double>(kSexTablesBudget)) <=
-      static_cast<double>(kSexTablesBudget)) {
+  if (CountRows(margins, static_cast<double>(tables_budget)) <=
+      static_cast<double>(tables_budget)) {
     result.exact = EnumerateRows(margins, log_observed);
   } else {
-    result.exact = SampleRows(margins, log_observed);
+    result.exact = SampleRows(margins, log_observed, random_tables, seed);
   }
   return result;
 }

@@ -25,4 +25,9 @@ struct SexDifference {
 
 SexDifference TestSexDifference(const XLinkedCounts& counts);
 
+// The same within other limits (the table mode's, for one locus among many): at most
+// `tables_budget` tables counted one by one, else `random_tables` random ones from `seed`.
+SexDifference TestSexDifference(const XLinkedCounts& counts, int64_t tables_budget,
+                                int64_t random_tables, uint64_t seed);
+
 #endif  // HW_STATS_SEX_DIFFERENCE_H_

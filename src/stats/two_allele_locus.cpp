@@ -30,35 +30,124 @@ struct WalkSums {
   double at_most_x = 0;   // x <= the observed x: at least as many
 };
 
-// The terms from the mode outwards in one direction (the mode itself excluded), until the
-// rest is below kRestBelow of the observed table's term, the least that any of the sums holds.
-template <int kDirection>
-void WalkSide(const PairFamily& family, int64_t mode, int64_t observed, double observed_term,
-              WalkSums& sums) {
-  const double counts_below = observed_term * (1 + kTieTolerance);
-  const double ties_from = observed_term * kTiesFrom;
-  const double negligible = kRestBelow * observed_term;
-  FamilyPoint point = family.At(mode);
-  int64_t x = mode;
-  const int64_t end = kDirection > 0 ? family.Highest() : family.Lowest();
+// Below this many copies every count of the ratios' products, h(h - 1) and 4(x + 1)(y + 1) up,
+// 4xy and (h + 1)(h + 2) down, is a whole number below 2^53, exact in double: a side may then
+// form them by second differences (two additions a step, the second difference being 8), with
+// the very bits that the products would give.
+constexpr int64_t kDifferencesBelow = int64_t{1} << 26;
+
+// One side of the walk from the mode outwards (the mode itself excluded): its ratios' parts,
+// term and sums, all values, so that the two sides' chains of products and sums stay in
+// registers and the processor overlaps them.
+struct Side {
+  FamilyPoint point;
+  double numerator = 0;  // of the next ratio, and its first difference
+  double numerator_step = 0;
+  double denominator = 1;
+  double denominator_step = 0;
+  int64_t x = 0;
+  int64_t end = 0;
   double term = 1;
-  while (x != end) {
-    const RatioParts parts = kDirection > 0 ? point.Up() : point.Down();
-    const double ratio = parts.numerator / parts.denominator;
-    term *= ratio;
-    x += kDirection;
-    point.Step(kDirection);
-    sums.total += term;
-    if (term <= counts_below) {
-      sums.counted += term;
-      if (term >= ties_from) sums.ties += term;
-    }
-    if (x >= observed) sums.at_least_x += term;
-    if (x <= observed) sums.at_most_x += term;
-    // Beyond the observed table (before it every term is larger than its own) the ratios
-    // only fall: the rest is at most the geometric series term r / (1 - r).
-    if (ratio < 1 && term * ratio < (1 - ratio) * negligible) break;
+  bool going = true;
+  WalkSums sums;
+};
+
+template <int kDirection>
+Side SideFrom(const PairFamily& family, int64_t mode) {
+  Side side;
+  side.point = family.At(mode);
+  side.x = mode;
+  side.end = kDirection > 0 ? family.Highest() : family.Lowest();
+  side.going = mode != side.end;
+  const FamilyPoint& p = side.point;
+  const RatioParts parts = kDirection > 0 ? p.Up() : p.Down();
+  side.numerator = parts.numerator;
+  side.denominator = parts.denominator;
+  if (kDirection > 0) {
+    side.numerator_step = 6 - 4 * p.h;            // (h - 2)(h - 3) - h(h - 1)
+    side.denominator_step = 4 * (p.x + p.y + 3);  // 4(x + 2)(y + 2) - 4(x + 1)(y + 1)
+  } else {
+    side.numerator_step = 4 * (1 - p.x - p.y);  // 4(x - 1)(y - 1) - 4xy
+    side.denominator_step = 4 * p.h + 10;       // (h + 3)(h + 4) - (h + 1)(h + 2)
   }
+  return side;
+}
+
+// The bounds that both sides compare with, from the observed table's term.
+struct Bounds {
+  int64_t observed = 0;
+  double counts_below = 0;
+  double ties_from = 0;
+  double negligible = 0;
+};
+
+// One step outwards: the next term and its sums, until the rest is below kRestBelow of the
+// observed table's term, the least that any of the sums holds.
+template <int kDirection, bool kDifferences>
+inline void Step(Side& side, const Bounds& bounds) {
+  double ratio = 0;
+  if constexpr (kDifferences) {
+    ratio = side.numerator / side.denominator;
+    side.numerator += side.numerator_step;
+    side.numerator_step += 8;
+    side.denominator += side.denominator_step;
+    side.denominator_step += 8;
+  } else {
+    const RatioParts parts = kDirection > 0 ? side.point.Up() : side.point.Down();
+    ratio = parts.numerator / parts.denominator;
+    if constexpr (kDirection > 0) {
+      side.point.StepUp();
+    } else {
+      side.point.StepDown();
+    }
+  }
+  side.term *= ratio;
+  side.x += kDirection;
+  const double term = side.term;
+  side.sums.total += term;
+  if (term <= bounds.counts_below) {
+    side.sums.counted += term;
+    if (term >= bounds.ties_from) side.sums.ties += term;
+  }
+  if (side.x >= bounds.observed) side.sums.at_least_x += term;
+  if (side.x <= bounds.observed) side.sums.at_most_x += term;
+  // Beyond the observed table (before it every term is larger than its own) the ratios only
+  // fall: the rest is at most the geometric series term r / (1 - r).
+  if ((ratio < 1 && term * ratio < (1 - ratio) * bounds.negligible) || side.x == side.end) {
+    side.going = false;
+  }
+}
+
+template <bool kDifferences>
+void Walk(Side& up, Side& down, const Bounds& bounds) {
+  while (up.going && down.going) {
+    Step<1, kDifferences>(up, bounds);
+    Step<-1, kDifferences>(down, bounds);
+  }
+  while (up.going) Step<1, kDifferences>(up, bounds);
+  while (down.going) Step<-1, kDifferences>(down, bounds);
+}
+
+// Both sides, in units of the most probable table, added to `sums`, which holds the mode; the
+// side below the mode is summed apart and added at the end.
+void WalkBothSides(const PairFamily& family, int64_t mode, int64_t observed, double observed_term,
+                   WalkSums& sums) {
+  const Bounds bounds{observed, observed_term * (1 + kTieTolerance), observed_term * kTiesFrom,
+                      kRestBelow * observed_term};
+  Side up = SideFrom<1>(family, mode);
+  up.sums = sums;
+  Side down = SideFrom<-1>(family, mode);
+  if (family.first + family.second < kDifferencesBelow) {
+    Walk<true>(up, down, bounds);
+  } else {
+    Walk<false>(up, down, bounds);
+  }
+  sums = up.sums;
+  sums.total += down.sums.total;
+  sums.counted += down.sums.counted;
+  sums.ties += down.sums.ties;
+  sums.at_least_x += down.sums.at_least_x;
+  sums.at_most_x += down.sums.at_most_x;
 }
 
 }  // namespace
@@ -113,8 +202,7 @@ TwoAlleleLocus TestTwoAlleleLocus(int64_t first_homozygotes, int64_t heterozygot
   }
   if (mode >= first_homozygotes) sums.at_least_x = 1;
   if (mode <= first_homozygotes) sums.at_most_x = 1;
-  WalkSide<1>(family, mode, first_homozygotes, observed_term, sums);
-  WalkSide<-1>(family, mode, first_homozygotes, observed_term, sums);
+  WalkBothSides(family, mode, first_homozygotes, observed_term, sums);
 
   ExactTest& exact = locus.exact;
   exact.method = ExactMethod::kEnumerated;

@@ -49,13 +49,15 @@ Fields Split(std::string_view line, Separator separator) {
     }
     return fields;
   }
+  // Fields are short: a plain loop over the characters, not a search call per field.
   const char mark = separator == Separator::kTab ? '\t' : ',';
-  for (;;) {
-    const std::size_t end = line.find(mark);
-    add(Trimmed(line.substr(0, end)));
-    if (end == std::string_view::npos) break;
-    line.remove_prefix(end + 1);
+  std::size_t start = 0;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    if (line[at] != mark) continue;
+    add(Trimmed(line.substr(start, at - start)));
+    start = at + 1;
   }
+  add(Trimmed(line.substr(start)));
   return fields;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "stats/fit_types.h"
 #include "table/count_formats.h"
 
 // What a row says in its status column.
@@ -28,9 +29,18 @@ struct LocusOutcome {
 // The header row of an autosomal or an X-linked table, with its line end.
 std::string HeaderRow(bool x_linked);
 
+// The exact tests of the table mode: far below the dialogue's second for loci of three or more
+// alleles (enumeration where it is small, else `random_tables` random tables, seeded from the
+// locus's own counts), so that a table of many such loci runs in minutes, not hours.
+inline constexpr int64_t kTableEnumerationBudget = 5'000'000;  // about 10 ms
+inline constexpr int64_t kTableRandomTables = 10'000;
+ExactOptions TableExactOptions(int64_t random_tables = kTableRandomTables);
+
 // Appends the row of `locus` without the last two columns, ending in a line end. A locus
-// without a name is named after its line in the input, `line_number`.
-LocusOutcome AppendLocusRow(std::string& out, const LocusCounts& locus, int64_t line_number);
+// without a name is named after its line in the input, `line_number`. `options` govern the
+// exact tests of three or more alleles (see TableExactOptions); two alleles are always exact.
+LocusOutcome AppendLocusRow(std::string& out, const LocusCounts& locus, int64_t line_number,
+                            const ExactOptions& options = TableExactOptions());
 
 // The text of a figure that a row does not have.
 inline constexpr char kNotAvailable[] = "NA";

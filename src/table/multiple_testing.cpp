@@ -1,6 +1,7 @@
 #include "table/multiple_testing.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -16,20 +17,72 @@ namespace {
 
 using Entries = std::span<AdjustmentEntry>::iterator;
 
-// Sorts in place: the range is split at its median and the halves go to two threads, until a
-// part has one thread or few entries. `less` is a total order, so the result is the same
-// whatever the threads.
-template <typename Less>
-void SortInPlace(Entries begin, Entries end, Less less, int threads) {
+// The order of the p-values as whole numbers: the bits of a double that is not negative grow
+// with it (the sign bit of a -0 is dropped).
+uint64_t KeyOf(const AdjustmentEntry& entry) {
+  return std::bit_cast<uint64_t>(entry.value) & ~(uint64_t{1} << 63);
+}
+
+// Sorts by p in place, most significant byte of the key first (an American flag sort): a
+// count of each byte's entries, then one pass of swaps with 256 write heads, then each bucket
+// by the next byte. Tied p-values get the same q whatever their order, so the order among them
+// does not matter.
+void RadixSort(std::span<AdjustmentEntry> entries, int shift) {
+  constexpr std::size_t kInsertionSort = 48;
+  if (entries.size() <= kInsertionSort) {
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+      const AdjustmentEntry moving = entries[i];
+      const uint64_t key = KeyOf(moving);
+      std::size_t j = i;
+      for (; j > 0 && KeyOf(entries[j - 1]) > key; --j) entries[j] = entries[j - 1];
+      entries[j] = moving;
+    }
+    return;
+  }
+  auto digit = [shift](const AdjustmentEntry& entry) {
+    return static_cast<std::size_t>((KeyOf(entry) >> shift) & 0xff);
+  };
+  std::size_t counts[256] = {};
+  for (const AdjustmentEntry& entry : entries) ++counts[digit(entry)];
+  std::size_t heads[256];
+  std::size_t ends[256];
+  std::size_t at = 0;
+  for (std::size_t b = 0; b < 256; ++b) {
+    heads[b] = at;
+    at += counts[b];
+    ends[b] = at;
+  }
+  for (std::size_t b = 0; b < 256; ++b) {
+    while (heads[b] < ends[b]) {
+      AdjustmentEntry moving = entries[heads[b]];
+      for (std::size_t target = digit(moving); target != b; target = digit(moving)) {
+        std::swap(moving, entries[heads[target]++]);
+      }
+      entries[heads[b]++] = moving;
+    }
+  }
+  if (shift == 0) return;
+  std::size_t begin = 0;
+  for (std::size_t b = 0; b < 256; ++b) {
+    if (counts[b] > 1) RadixSort(entries.subspan(begin, counts[b]), shift - 8);
+    begin += counts[b];
+  }
+}
+
+// Sorts by p in place: the range is split at its median and the halves go to two threads,
+// until a part has one thread or few entries.
+void SortInPlace(Entries begin, Entries end, int threads) {
   constexpr std::ptrdiff_t kSmallest = 1 << 15;
   if (threads <= 1 || end - begin < kSmallest) {
-    std::sort(begin, end, less);
+    RadixSort(std::span<AdjustmentEntry>(begin, end), 56);
     return;
   }
   const Entries middle = begin + (end - begin) / 2;
-  std::nth_element(begin, middle, end, less);
-  std::thread lower([=] { SortInPlace(begin, middle, less, threads / 2); });
-  SortInPlace(middle, end, less, threads - threads / 2);
+  std::nth_element(begin, middle, end, [](const AdjustmentEntry& a, const AdjustmentEntry& b) {
+    return KeyOf(a) < KeyOf(b);
+  });
+  std::thread lower([=] { SortInPlace(begin, middle, threads / 2); });
+  SortInPlace(middle, end, threads - threads / 2);
   lower.join();
 }
 
@@ -87,13 +140,7 @@ AdjustmentCounts ReplaceByAdjusted(std::span<AdjustmentEntry> entries, double le
   AdjustmentCounts counts;
   counts.tested = static_cast<int64_t>(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) entries[i].rank = i;
-  // Equal p-values keep the order of the input.
-  SortInPlace(
-      entries.begin(), entries.end(),
-      [](const AdjustmentEntry& a, const AdjustmentEntry& b) {
-        return a.value < b.value || (a.value == b.value && a.rank < b.rank);
-      },
-      threads);
+  SortInPlace(entries.begin(), entries.end(), threads);
   const double m = static_cast<double>(counts.tested);
   const double bonferroni_level = level / m;
   double smallest_above = 1;  // min over the ranks from here up of m p / rank

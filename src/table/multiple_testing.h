@@ -32,8 +32,8 @@ struct AdjustmentCounts {
 // q_(i) = min over j >= i of min(1, m p_(j) / j); tied p-values get the same q. `entries` holds
 // the p-values of the tested loci in input order, and after the call their adjusted figures in
 // the same order: the magnitude of `value` is q, its sign bit the Bonferroni flag (-0.0 for a
-// flagged q of 0). Two sorts in place, O(m log m), spread over `threads`; the result does not
-// depend on their number.
+// flagged q of 0). Two radix sorts in place (by p, then back by position), spread over `threads`;
+// the result does not depend on their number.
 AdjustmentCounts ReplaceByAdjusted(std::span<AdjustmentEntry> entries, double level,
                                    int threads = 1);
 

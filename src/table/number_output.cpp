@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -25,29 +26,51 @@ double Scaled(double magnitude, int exponent) {
 
 // The reference: to_chars's general form with a precision is printf's %g, made from the exact
 // binary value.
-void AppendByToChars(std::string& out, double value) {
-  char digits[32];
-  const std::to_chars_result end =
-      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, kDigits);
-  out.append(digits, end.ptr);
+char* WriteByToChars(char* at, double value) {
+  return std::to_chars(at, at + kRealRoom, value, std::chars_format::general, kDigits).ptr;
+}
+
+// Eight characters, the first in the low byte of `bytes`, stored from `at` on.
+void StoreBytes(char* at, uint64_t bytes) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, &bytes, 8);
+  } else {
+    for (int i = 0; i < 8; ++i) at[i] = static_cast<char>(bytes >> (8 * i));
+  }
 }
 
 // The six digits `significand` (100000..999999) times 10^(exponent - 5) in the form of %g,
-// written from `at` on; returns the end.
-char* WriteDigits(char* at, bool negative, int64_t significand, int exponent) {
-  char digits[kDigits];
-  for (int i = kDigits - 1; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + significand % 10);
-    significand /= 10;
-  }
-  int last = kDigits - 1;  // the last digit that stays: trailing zeros go
-  while (last > 0 && digits[last] == '0') --last;
+// written from `at` on (with room for kRealRoom characters, some of them written over); returns
+// the end. The digits are formed in one register, the first in its low byte, and stored eight
+// bytes at a time; the trailing zeros are found from its bits.
+char* WriteDigits(char* at, bool negative, uint32_t significand, int exponent) {
+  // Two digits at a time from a table: three short divisions where six would form a chain.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  auto pair = [](uint32_t value) {
+    return static_cast<uint64_t>(static_cast<unsigned char>(kPairs[2 * value])) |
+           static_cast<uint64_t>(static_cast<unsigned char>(kPairs[2 * value + 1])) << 8;
+  };
+  const uint32_t high = significand / 10000;
+  const uint32_t rest = significand - high * 10000;
+  const uint32_t middle = rest / 100;
+  const uint32_t low = rest - middle * 100;
+  const uint64_t digits = pair(high) | pair(middle) << 16 | pair(low) << 32;
+  // The last digit that stays (trailing zeros go): the highest byte that is not '0'; the first
+  // digit never is.
+  constexpr uint64_t kZeros = 0x303030303030;
+  const int last = (63 - std::countl_zero(digits ^ kZeros)) / 8;
   if (negative) *at++ = '-';
   if (exponent < -4 || exponent >= kDigits) {
-    *at++ = digits[0];
+    *at = static_cast<char>(digits & 0xff);
     if (last > 0) {
-      *at++ = '.';
-      for (int i = 1; i <= last; ++i) *at++ = digits[i];
+      at[1] = '.';
+      StoreBytes(at + 2, digits >> 8);
+      at += last + 2;
+    } else {
+      at += 1;
     }
     *at++ = 'e';
     *at++ = exponent < 0 ? '-' : '+';
@@ -58,32 +81,37 @@ char* WriteDigits(char* at, bool negative, int64_t significand, int exponent) {
     return at;
   }
   if (exponent < 0) {
-    *at++ = '0';
-    *at++ = '.';
-    for (int i = exponent + 1; i < 0; ++i) *at++ = '0';
-    for (int i = 0; i <= last; ++i) *at++ = digits[i];
-    return at;
+    // 0.000ddd: at most four zeros after the point.
+    StoreBytes(at, 0x303030303030'2e30);  // "0.000000"
+    at += 1 - exponent;
+    StoreBytes(at, digits);
+    return at + last + 1;
   }
-  for (int i = 0; i <= exponent; ++i) *at++ = digits[i];
-  if (last > exponent) {
-    *at++ = '.';
-    for (int i = exponent + 1; i <= last; ++i) *at++ = digits[i];
-  }
-  return at;
+  StoreBytes(at, digits);
+  if (last <= exponent) return at + exponent + 1;
+  at[exponent + 1] = '.';
+  StoreBytes(at + exponent + 2, digits >> (8 * (exponent + 1)));
+  return at + last + 2;
 }
 
 }  // namespace
 
+char* WriteWhole(char* at, int64_t value) { return std::to_chars(at, at + 24, value).ptr; }
+
 void AppendWhole(std::string& out, int64_t value) {
   char digits[24];
-  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, end.ptr);
+  out.append(digits, WriteWhole(digits, value));
 }
 
 void AppendReal(std::string& out, double value) {
+  char text[kRealRoom];
+  out.append(text, WriteReal(text, value));
+}
+
+char* WriteReal(char* at, double value) {
   if (value == 0) {
-    out += '0';
-    return;
+    *at = '0';
+    return at + 1;
   }
   // The digits come from one correctly rounded scaling of the value by an exact power of ten,
   // whose result is within half a unit in its last place of the true product: when that
@@ -97,23 +125,18 @@ void AppendReal(std::string& out, double value) {
       static_cast<int>(std::bit_cast<uint64_t>(magnitude) >> 52) - 1023;  // the sign bit is 0
   int exponent = (binary_exponent * 78913) >> 18;
   if (!std::isfinite(magnitude) || exponent < -15 || exponent > 20) {
-    AppendByToChars(out, value);
-    return;
+    return WriteByToChars(at, value);
   }
   double scaled = Scaled(magnitude, exponent);
   if (scaled >= 1e6) scaled = Scaled(magnitude, ++exponent);
   if (scaled < 1e5) scaled = Scaled(magnitude, --exponent);
   const int64_t whole = static_cast<int64_t>(scaled);  // scaled is positive: this is its floor
   const double fraction = scaled - static_cast<double>(whole);
-  if (std::fabs(fraction - 0.5) < 1e-6) {
-    AppendByToChars(out, value);
-    return;
-  }
-  int64_t significand = whole + (fraction > 0.5 ? 1 : 0);
+  if (std::fabs(fraction - 0.5) < 1e-6) return WriteByToChars(at, value);
+  uint32_t significand = static_cast<uint32_t>(whole) + (fraction > 0.5 ? 1 : 0);
   if (significand == 1'000'000) {
     significand = 100'000;
     ++exponent;
   }
-  char text[16];
-  out.append(text, WriteDigits(text, value < 0, significand, exponent));
+  return WriteDigits(at, value < 0, significand, exponent);
 }

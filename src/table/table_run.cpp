@@ -68,6 +68,68 @@ ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
   }
 }
 
+// ---- Writing on a thread of its own ----
+
+// Writes buffers to a descriptor in order on a thread of its own, so that the thread that fills
+// them goes on meanwhile (with several processors the collecting thread sets the pace, and its
+// writes are most of its work). At most kQueued buffers wait: memory stays bounded.
+class BackgroundWriter {
+ public:
+  explicit BackgroundWriter(int fd) : fd_(fd), thread_([this] { Work(); }) {}
+  BackgroundWriter(const BackgroundWriter&) = delete;
+  BackgroundWriter& operator=(const BackgroundWriter&) = delete;
+  ~BackgroundWriter() { Drain(); }
+
+  void Write(std::string bytes) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    room_.wait(lock, [this] { return queue_.size() < kQueued; });
+    queue_.push_back(std::move(bytes));
+    lock.unlock();
+    ready_.notify_one();
+  }
+
+  // Waits until every buffer has been written and ends the thread; false when a write failed,
+  // with errno set as that write left it.
+  bool Drain() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      closing_ = true;
+    }
+    ready_.notify_one();
+    if (thread_.joinable()) thread_.join();
+    if (error_ != 0) errno = error_;
+    return error_ == 0;
+  }
+
+ private:
+  static constexpr std::size_t kQueued = 8;
+
+  void Work() {
+    for (;;) {
+      std::string bytes;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ready_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        bytes = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      room_.notify_one();
+      // After a failure the rest is dropped; the error is reported once, at the end.
+      if (error_ == 0 && !WriteAll(fd_, bytes)) error_ = errno;
+    }
+  }
+
+  int fd_;
+  int error_ = 0;  // written by the thread, read after it has ended
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::condition_variable room_;
+  std::deque<std::string> queue_;
+  bool closing_ = false;
+  std::thread thread_;  // last: it starts once everything else is ready
+};
+
 // ---- The spool of rows ----
 
 // Rows in memory up to a limit, then in a temporary file that is unlinked at once, so that
@@ -75,9 +137,13 @@ ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
 class Spool {
  public:
   explicit Spool(std::size_t memory_bytes) : memory_bytes_(memory_bytes) {}
+
+  // The file's writes go to a thread of their own (with several processors).
+  void WriteInBackground() { background_ = true; }
   Spool(const Spool&) = delete;
   Spool& operator=(const Spool&) = delete;
   ~Spool() {
+    writer_.reset();
     if (fd_ >= 0) close(fd_);
   }
 
@@ -86,6 +152,10 @@ class Spool {
     if (!problem_.empty()) return false;
     if (fd_ >= 0) {
       // A chunk's rows are large enough to go to the file as they are.
+      if (writer_) {
+        writer_->Write(std::string(bytes));
+        return true;
+      }
       if (WriteAll(fd_, bytes)) return true;
       return Fail("cannot write to the temporary file");
     }
@@ -101,6 +171,7 @@ class Spool {
       consume(std::string_view(buffer_));
       return true;
     }
+    if (writer_ && !writer_->Drain()) return Fail("cannot write to the temporary file");
     if (!Flush() || lseek(fd_, 0, SEEK_SET) != 0) return Fail("cannot read the spool back");
     std::string piece(kReadBytes, '\0');
     for (;;) {
@@ -123,6 +194,7 @@ class Spool {
     fd_ = mkstemp(path.data());
     if (fd_ < 0) return Fail("cannot make a temporary file in " + path.substr(0, path.rfind('/')));
     unlink(path.c_str());
+    if (background_) writer_ = std::make_unique<BackgroundWriter>(fd_);
     return true;
   }
 
@@ -141,6 +213,8 @@ class Spool {
   std::string buffer_;
   int fd_ = -1;
   std::string problem_;
+  bool background_ = false;
+  std::unique_ptr<BackgroundWriter> writer_;  // declared after fd_: it ends before fd_ closes
 };
 
 // ---- Chunks of lines ----
@@ -157,12 +231,14 @@ struct Chunk {
   int64_t skipped = 0;
   int64_t left_aside = 0;
   int64_t below_level = 0;
+  bool reused = false;  // the one thread's chunk, emptied and filled again
 };
 
 struct Job {
   const TableLayout* layout = nullptr;
   std::string file;  // as messages name it
   double level = 0.05;
+  ExactOptions exact;
 };
 
 void Process(const Job& job, Chunk& chunk) {
@@ -182,7 +258,8 @@ void Process(const Job& job, Chunk& chunk) {
         // adjustments.
         const std::size_t mark = chunk.rows.size();
         chunk.rows += kUntestedMark;
-        const LocusOutcome outcome = AppendLocusRow(chunk.rows, reading.locus, line_number);
+        const LocusOutcome outcome =
+            AppendLocusRow(chunk.rows, reading.locus, line_number, job.exact);
         ++chunk.loci;
         if (outcome.status == LocusStatus::kTested) {
           chunk.rows[mark] = kTestedMark;
@@ -201,7 +278,8 @@ void Process(const Job& job, Chunk& chunk) {
         break;
     }
   }
-  chunk.text = std::string();  // its memory goes back before the chunk waits for its turn
+  // Its memory goes back before the chunk waits for its turn (a chunk of one thread keeps it).
+  if (!chunk.reused) chunk.text = std::string();
 }
 
 // Workers that test chunks as the reader hands them over, each chunk by one worker.
@@ -387,6 +465,7 @@ class Run {
     const bool standard_input = options_.path.empty() || options_.path == "-";
     job_.file = standard_input ? "standard input" : options_.path;
     job_.level = options_.level;
+    job_.exact = TableExactOptions(options_.random_tables);
     int fd = streams_.input;
     if (!standard_input) {
       fd = open(options_.path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -430,14 +509,21 @@ class Run {
     }
     job_.layout = &layout;
     x_linked_ = layout.x_linked;
+    if (threads_ > 1) spool_.WriteInBackground();
 
     // Loci of two alleles are quick; larger ones take a chunk of fewer lines, so that the slow
     // ones spread over the threads.
     const std::size_t chunk_bytes = layout.allele_count <= 2 ? 16 << 10 : 1 << 10;
     const int threads = threads_;
     if (threads == 1) {
+      // One chunk, emptied after each piece: its buffers keep their room.
+      Chunk chunk;
+      chunk.reused = true;
       for (;;) {
-        Chunk chunk;
+        chunk.rows.clear();
+        chunk.errors.clear();
+        chunk.tested.clear();
+        chunk.loci = chunk.skipped = chunk.left_aside = chunk.below_level = 0;
         chunk.first_line = source.next_line();
         if (!source.Next(chunk_bytes, chunk.text)) return ReadFailure();
         if (chunk.text.empty()) break;
@@ -499,10 +585,21 @@ class Run {
     std::size_t row = 0;
     std::string partial;  // a row split between two pieces of the spool
     bool written = true;
+    // With several processors the output is written on a thread of its own, in larger pieces,
+    // while the next rows are put together.
+    std::unique_ptr<BackgroundWriter> writer;
+    if (threads_ > 1) writer = std::make_unique<BackgroundWriter>(streams_.output);
+    const std::size_t piece_bytes = writer ? std::size_t{1} << 20 : std::size_t{1} << 16;
     auto flush = [&](std::size_t at_least) {
       if (out.size() >= at_least && written) {
-        written = WriteAll(streams_.output, out);
-        out.clear();
+        if (writer) {
+          writer->Write(std::move(out));
+          out = std::string();
+          out.reserve(piece_bytes + (1 << 12));
+        } else {
+          written = WriteAll(streams_.output, out);
+          out.clear();
+        }
       }
     };
     auto finish_row = [&](std::string_view text) {
@@ -519,7 +616,7 @@ class Run {
         out += adjusted.bonferroni ? "\tyes" : "\tno";
       }
       out += '\n';
-      flush(1 << 16);
+      flush(piece_bytes);
     };
     const bool read_back = spool_.ReadBack([&](std::string_view piece) {
       while (!piece.empty()) {
@@ -540,6 +637,7 @@ class Run {
     });
     if (!read_back) return SpoolFailure();
     flush(0);
+    if (writer && !writer->Drain()) written = false;
     if (!written) return Fail(std::string("cannot write the output: ") + std::strerror(errno));
     WriteAll(streams_.errors, SummaryText(summary_));
     return summary_.skipped > 0 ? kTableLineSkippedStatus : 0;

@@ -8,12 +8,17 @@
 #define HW_TABLE_TABLE_RUN_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+
+#include "table/locus_row.h"
 
 struct TableOptions {
   std::string path;     // empty or "-": standard input
   double level = 0.05;  // the significance level of the summary and the Bonferroni flag
   int threads = 0;      // 0: AvailableProcessors()
+  // The random tables of an exact test of three or more alleles too large to enumerate.
+  int64_t random_tables = kTableRandomTables;
   // Rows held in memory before the spool moves to a temporary file (tests make it small).
   std::size_t spool_memory = std::size_t{8} << 20;
 };

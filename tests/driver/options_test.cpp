@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -145,6 +146,53 @@ TEST(OptionsTest, ReadsTheTableMode) {
       EXPECT_EQ(RefusalText(options), c.refusal);
     }
   }
+}
+
+TEST(OptionsTest, ReadsTheRandomTablesOfTheTableMode) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    StartAction action;
+    int64_t tables;
+    std::string_view refusal;
+  } cases[] = {
+      {{"--table"}, StartAction::kTable, kTableRandomTables, ""},
+      {{"--table", "f", "--tables", "1"}, StartAction::kTable, 1, ""},
+      {{"--tables", "1000000000", "--table"}, StartAction::kTable, 1'000'000'000, ""},
+      {{"--table", "--tables", "0"},
+       StartAction::kRefuse,
+       kTableRandomTables,
+       "hardy-weinberg: --tables needs a whole number from 1 to 1000000000, not '0'\n"},
+      {{"--table", "--tables", "1000000001"},
+       StartAction::kRefuse,
+       kTableRandomTables,
+       "hardy-weinberg: --tables needs a whole number from 1 to 1000000000, not '1000000001'\n"},
+      {{"--table", "--tables", "1e4"},
+       StartAction::kRefuse,
+       kTableRandomTables,
+       "hardy-weinberg: --tables needs a whole number from 1 to 1000000000, not '1e4'\n"},
+      {{"--table", "--tables", "-5"},
+       StartAction::kRefuse,
+       kTableRandomTables,
+       "hardy-weinberg: --tables needs a whole number from 1 to 1000000000, not '-5'\n"},
+      {{"--table", "--tables"},
+       StartAction::kRefuse,
+       kTableRandomTables,
+       "hardy-weinberg: --tables needs a whole number from 1 to 1000000000\n"},
+      {{"--tables", "500"},
+       StartAction::kRefuse,
+       500,
+       "hardy-weinberg: --tables goes with --table\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const ProgramOptions options = ParseOptions(c.arguments);
+    EXPECT_EQ(options.action, c.action);
+    EXPECT_EQ(options.table.random_tables, c.tables);
+    if (c.action == StartAction::kRefuse) {
+      EXPECT_EQ(RefusalText(options), std::string(c.refusal) + "Try 'hardy-weinberg --help'.\n");
+    }
+  }
+  EXPECT_NE(UsageText().find("--tables N"), std::string::npos);
 }
 
 TEST(OptionsTest, TextsNameTheProgram) {

@@ -148,6 +148,11 @@ TEST(TableModeTest, Statuses) {
        "hardy-weinberg: --level needs a number between 0 and 1, not '2'"},
       {{"--table", "--level"}, kTable, 2, "hardy-weinberg: --level needs a number between 0 and 1"},
       {{"--level", "0.01"}, kTable, 2, "hardy-weinberg: --level goes with --table"},
+      {{"--table", "--tables", "0"},
+       kTable,
+       2,
+       "hardy-weinberg: --tables needs a whole number from 1 to 1000000000, not '0'"},
+      {{"--tables", "100"}, kTable, 2, "hardy-weinberg: --tables goes with --table"},
       {{"--table", "a.tsv", "b.tsv"}, kTable, 2, "hardy-weinberg: unknown option 'b.tsv'"},
       {{"--table", "/nonexistent.tsv"},
        "",
@@ -169,6 +174,7 @@ TEST(TableModeTest, HelpDescribesTheMode) {
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.output.find("--table [FILE]"), std::string::npos);
   EXPECT_NE(run.output.find("--level P"), std::string::npos);
+  EXPECT_NE(run.output.find("--tables N"), std::string::npos);
 }
 
 }  // namespace

@@ -67,13 +67,16 @@ TEST(MultipleTestingTest, AgreesWithThePlainDefinition) {
   // plain sort.
   std::vector<int> sizes;
   for (int m = 1; m <= 60; ++m) sizes.push_back(m);
-  sizes.insert(sizes.end(), {1025, 4099});
+  sizes.insert(sizes.end(), {1025, 4099, 9001});
   for (const int m : sizes) {
     std::vector<double> p_values;
     for (int i = 0; i < m; ++i) {
       // Few distinct values, so that ties are common; some p of 0 and of 1.
+      // Past a few thousand, p-values of every magnitude, whose bytes fill the buckets of the
+      // sort at every depth.
       const int pick = static_cast<int>(random() % 12);
-      p_values.push_back(pick == 0 ? 0 : pick == 11 ? 1 : std::pow(0.3, pick));
+      const double spread = std::ldexp(static_cast<double>(random() >> 11), -53 - pick * 8);
+      p_values.push_back(pick == 0 ? 0 : pick == 11 ? 1 : m > 5000 ? spread : std::pow(0.3, pick));
     }
     std::vector<AdjustmentEntry> entries = Entries(p_values);
     const AdjustmentCounts counts = ReplaceByAdjusted(entries, 0.05);

@@ -160,4 +160,20 @@ TEST(PlinkAgreementTest, ExactPValuesAgreeWithPlink2) {
   }
 }
 
+// plink2 --hardy midp writes the mid-p in place of p: the same counts, and our p_mid beside it.
+TEST(PlinkAgreementTest, MidPValuesAgreeWithPlink2) {
+  if (!Plink2Present()) GTEST_SKIP() << "plink2 is not installed";
+  const PlinkDirectory directory;
+  const std::string prefix = directory.path() + "/loci";
+  const std::vector<Locus> loci = Loci();
+  ASSERT_TRUE(plink_fileset::Write(prefix, kMales, kFemales, loci));
+  const std::string command = "plink2 --bfile '" + prefix + "' --hardy midp --threads 1 --out '" +
+                              prefix + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(prefix + ".log");
+  int autosomal = 0;
+  for (const Locus& locus : loci) autosomal += locus.chromosome == "X" ? 0 : 1;
+  ExpectSameP(prefix + ".hardy", "p_mid", "MIDP", autosomal);
+  ExpectSameP(prefix + ".hardy.x", "p_mid", "MIDP", static_cast<int>(loci.size()) - autosomal);
+}
+
 }  // namespace

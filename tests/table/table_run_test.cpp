@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,20 @@ TEST(TableRunTest, PublishedLociGiveTheTestScreensFigures) {
   EXPECT_NEAR(rows.Number(0, "het_obs"), 0.489, 5e-6);
   EXPECT_NEAR(rows.Number(0, "het_exp"), 0.49639, 5e-6);
   EXPECT_NEAR(rows.Number(0, "f"), 0.01488, 5e-6);
+  // plink2 --hardy midp prints 0.633097 for the MN counts; the one-sided p and -log10 p are
+  // checked against every table summed in locus_row_test.cpp.
+  EXPECT_EQ(rows.Text(0, "p_mid"), "0.633097");
+  EXPECT_EQ(rows.Text(0, "p_deficit"), "0.336168");
+  EXPECT_EQ(rows.Text(0, "p_excess"), "0.708966");
+  EXPECT_EQ(rows.Text(0, "neglog10_p"), "0.183319");
+  // The one-sided p of more than two alleles has no direction to take.
+  for (const std::size_t row : {1u, 2u}) {
+    EXPECT_EQ(rows.Text(row, "p_deficit"), "NA");
+    EXPECT_EQ(rows.Text(row, "p_excess"), "NA");
+    EXPECT_EQ(rows.Text(row, "method"), "enumerated");
+    EXPECT_NEAR(rows.Number(row, "neglog10_p"), -std::log10(rows.Number(row, "p_exact")), 1e-5);
+    EXPECT_LT(rows.Number(row, "p_mid"), rows.Number(row, "p_exact"));
+  }
   EXPECT_NEAR(rows.Number(1, "p_exact"), 0.098767, 5e-7);
   EXPECT_EQ(rows.Text(1, "df"), "3");
   EXPECT_NEAR(rows.Number(2, "p_exact"), 0.017442, 5e-7);
@@ -61,7 +76,8 @@ TEST(TableRunTest, PublishedLociGiveTheTestScreensFigures) {
   EXPECT_EQ(rows.Text(3, "frequencies"), "1,0,0,0");
   EXPECT_EQ(rows.Text(3, "het_exp"), "0");
   EXPECT_EQ(rows.Text(4, "status"), "empty");
-  for (const char* column : {"f", "chisq", "p_exact", "q_bh", "bonferroni"}) {
+  for (const char* column : {"f", "chisq", "p_exact", "p_mid", "p_deficit", "p_excess",
+                             "neglog10_p", "q_bh", "bonferroni"}) {
     EXPECT_EQ(rows.Text(3, column), "NA") << column;
     EXPECT_EQ(rows.Text(4, column), "NA") << column;
   }
@@ -81,7 +97,10 @@ TEST(TableRunTest, PublishedLociGiveTheTestScreensFigures) {
 
 // Males 30 A and 70 B, females 36 AA, 48 AB, 16 BB: the test screen reads "Chi-square test
 // 24.1600 with 2 degrees of freedom, p = 5.672e-6", "Exact test p = 5.355e-6 over all 3851
-// tables", "Females alone exact p = 1.000".
+// tables", "Females alone exact p = 1.000"; plink2 --hardy midp prints a mid-p of 5.27017e-06.
+// Of the 300 X chromosomes 150 carry A: 30 of the males' 100 against 120 of the females' 200,
+// whose exact test of equal frequencies, summed over the hypergeometric family of the males'
+// count of A, gives 1.41914e-06.
 TEST(TableRunTest, XLinkedLociGiveTheTestScreensFigures) {
   const Outcome outcome = RunOnText(
       "locus A/- B/- A/A A/B B/B\n"
@@ -99,11 +118,17 @@ TEST(TableRunTest, XLinkedLociGiveTheTestScreensFigures) {
   EXPECT_NEAR(rows.Number(0, "p_chisq"), 5.672e-6, 5e-10);
   EXPECT_NEAR(rows.Number(0, "p_exact"), 5.355e-6, 5e-10);
   EXPECT_NEAR(rows.Number(0, "p_females"), 1, 1e-12);
+  EXPECT_EQ(rows.Text(0, "p_mid"), "5.27017e-06");
+  EXPECT_EQ(rows.Text(0, "neglog10_p"), "5.27121");
+  EXPECT_EQ(rows.Text(0, "p_equal_freq"), "1.41914e-06");
+  EXPECT_EQ(rows.Text(0, "p_deficit"), "NA");
   EXPECT_NEAR(rows.Number(0, "het_obs"), 0.48, 1e-12);
   EXPECT_EQ(rows.Text(1, "status"), "no-females");
   EXPECT_EQ(rows.Text(1, "het_obs"), "NA");
+  EXPECT_EQ(rows.Text(1, "p_equal_freq"), "NA");
   EXPECT_EQ(rows.Text(2, "status"), "monomorphic");
   EXPECT_EQ(rows.Text(2, "p_females"), "NA");
+  EXPECT_EQ(rows.Text(2, "p_equal_freq"), "NA");
 }
 
 struct ErrorCase {
@@ -261,6 +286,31 @@ TEST(TableRunTest, SameBytesOnAnyNumberOfThreadsAndSpool) {
     }
     const Rows rows(one.output);
     EXPECT_GT(rows.size(), alleles == 2 ? 19000u : 1400u);
+  }
+}
+
+// An output that takes nothing (a full disk) ends the run with its reason, whether the rows
+// are written by the thread that tests them or, with several threads, by one of their own.
+TEST(TableRunTest, AnOutputThatFailsIsSaid) {
+  const table_test::TemporaryFile file(MixedTable(3000, 2, 9));
+  for (const int threads : {1, 4}) {
+    TableOptions options;
+    options.path = file.path();
+    options.threads = threads;
+    options.spool_memory = 0;
+    std::FILE* errors = std::tmpfile();
+    TableStreams streams;
+    streams.output = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(streams.output, 0);
+    streams.errors = fileno(errors);
+    const int status = RunTable(options, streams);
+    close(streams.output);
+    const std::string said = table_test::ReadAll(errors);
+    std::fclose(errors);
+    EXPECT_EQ(status, 1) << threads;
+    EXPECT_TRUE(
+        said.ends_with("hardy-weinberg: cannot write the output: No space left on device\n"))
+        << threads << " threads: " << said;
   }
 }
 

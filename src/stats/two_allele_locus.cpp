@@ -147,7 +147,9 @@ void StepTail(Side& side, const Bounds& bounds) {
     total += term;
     counted += term;
     beyond += term;
-    if ((ratio < 1 && term * ratio < (1 - ratio) * negligible) || x == end) break;
+    // Step's bound without its test of r < 1: for r >= 1 its right side is not positive, so the
+    // bound cannot hold anyway.
+    if (term * ratio < (1 - ratio) * negligible || x == end) break;
   }
   side.numerator = numerator;
   side.numerator_step = numerator_step;

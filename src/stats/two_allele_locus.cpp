@@ -37,8 +37,9 @@ struct WalkSums {
 constexpr int64_t kDifferencesBelow = int64_t{1} << 26;
 
 // One side of the walk from the mode outwards (the mode itself excluded): its ratios' parts,
-// term and sums, all values, so that the two sides' chains of products and sums stay in
-// registers and the processor overlaps them.
+// term and sums, all values. The sides are walked one after the other: a side's far part then
+// keeps its chains of products and sums in registers (see StepTail), where the two sides at
+// once spilled their sums to memory and waited on them at every step.
 struct Side {
   FamilyPoint point;
   double numerator = 0;  // of the next ratio, and its first difference
@@ -118,14 +119,74 @@ inline void Step(Side& side, const Bounds& bounds) {
   }
 }
 
+// The far part of a side, where the terms are below the ties (so every one of them is counted)
+// and x is past the observed table's (so it adds to one of the one-sided sums alone): the same
+// additions in the same order as Step's, with nothing else live, so that the sums stay in
+// registers and the loop runs at the pace of its division rather than of its spills.
+template <int kDirection>
+void StepTail(Side& side, const Bounds& bounds) {
+  double numerator = side.numerator;
+  double numerator_step = side.numerator_step;
+  double denominator = side.denominator;
+  double denominator_step = side.denominator_step;
+  double term = side.term;
+  int64_t x = side.x;
+  double total = side.sums.total;
+  double counted = side.sums.counted;
+  double beyond = kDirection > 0 ? side.sums.at_least_x : side.sums.at_most_x;
+  const double negligible = bounds.negligible;
+  const int64_t end = side.end;
+  for (;;) {
+    const double ratio = numerator / denominator;
+    numerator += numerator_step;
+    numerator_step += 8;
+    denominator += denominator_step;
+    denominator_step += 8;
+    term *= ratio;
+    x += kDirection;
+    total += term;
+    counted += term;
+    beyond += term;
+    // Step's bound without its test of r < 1: for r >= 1 its right side is not positive, so the
+    // bound cannot hold anyway.
+    if (term * ratio < (1 - ratio) * negligible || x == end) break;
+  }
+  side.numerator = numerator;
+  side.numerator_step = numerator_step;
+  side.denominator = denominator;
+  side.denominator_step = denominator_step;
+  side.term = term;
+  side.x = x;
+  side.sums.total = total;
+  side.sums.counted = counted;
+  (kDirection > 0 ? side.sums.at_least_x : side.sums.at_most_x) = beyond;
+  side.going = false;
+}
+
+// Whether every later step of a side only adds to the sums of StepTail: the terms only fall
+// away from the mode, and x only moves away from the observed table.
+template <int kDirection>
+bool InTail(const Side& side, const Bounds& bounds) {
+  return side.term < bounds.ties_from &&
+         (kDirection > 0 ? side.x > bounds.observed : side.x < bounds.observed);
+}
+
+template <int kDirection, bool kDifferences>
+Side WalkSide(Side side, const Bounds& bounds) {
+  if constexpr (kDifferences) {
+    while (side.going && !InTail<kDirection>(side, bounds)) Step<kDirection, true>(side, bounds);
+    if (side.going) StepTail<kDirection>(side, bounds);
+  } else {
+    while (side.going) Step<kDirection, false>(side, bounds);
+  }
+  return side;
+}
+
+// Each side on its own: their sums are apart, so the order of the sides changes no bit.
 template <bool kDifferences>
 void Walk(Side& up, Side& down, const Bounds& bounds) {
-  while (up.going && down.going) {
-    Step<1, kDifferences>(up, bounds);
-    Step<-1, kDifferences>(down, bounds);
-  }
-  while (up.going) Step<1, kDifferences>(up, bounds);
-  while (down.going) Step<-1, kDifferences>(down, bounds);
+  up = WalkSide<1, kDifferences>(up, bounds);
+  down = WalkSide<-1, kDifferences>(down, bounds);
 }
 
 // Both sides, in units of the most probable table, added to `sums`, which holds the mode; the

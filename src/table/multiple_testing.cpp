@@ -87,26 +87,29 @@ void SortInPlace(Entries begin, Entries end, int threads) {
 }
 
 // Puts entries whose ranks are `first` .. first + size - 1, in any order, each at the position
-// of its rank, in place. The ranks are a permutation, so the range of each of 256 buckets of
-// ranks is known before any entry moves: one pass of swaps with 256 write heads, which stay in
-// the cache where a walk along the permutation's cycles would jump at random, then each bucket
-// alone, on the threads.
+// of its rank, in place. A range that fits in the cache follows the permutation's cycles. A
+// larger one is cut into at most 256 buckets of 2^shift ranks, whose ranges are known before any
+// entry moves since the ranks are a permutation: one pass of swaps with a write head per bucket,
+// which stay in the cache where a walk along the cycles would jump at random over the whole
+// range, then each bucket alone, on the threads. A bucket is found by a shift, not a division.
 void PlaceByRank(std::span<AdjustmentEntry> entries, uint64_t first, int threads) {
+  constexpr uint64_t kInCache = uint64_t{1} << 16;  // 1 MB of entries
   constexpr uint64_t kBuckets = 256;
   const uint64_t size = entries.size();
-  if (size <= 4 * kBuckets) {
-    std::sort(entries.begin(), entries.end(),
-              [](const AdjustmentEntry& a, const AdjustmentEntry& b) { return a.rank < b.rank; });
+  if (size <= kInCache) {
+    for (uint64_t i = 0; i < size; ++i) {
+      while (entries[i].rank - first != i) std::swap(entries[i], entries[entries[i].rank - first]);
+    }
     return;
   }
-  // Bucket b holds the ranks first + begin(b) .. first + begin(b + 1) - 1, begin(b) being
-  // floor(size b / 256); the bucket of an offset r is then floor(((r + 1) 256 - 1) / size).
-  // Below 2^56 entries nothing overflows.
-  auto begin = [size](uint64_t bucket) { return size * bucket / kBuckets; };
-  auto bucket_of = [&](uint64_t rank) { return ((rank - first + 1) * kBuckets - 1) / size; };
+  int shift = 0;
+  while (((size - 1) >> shift) >= kBuckets) ++shift;
+  const uint64_t buckets = ((size - 1) >> shift) + 1;
+  auto begin = [size, shift](uint64_t bucket) { return std::min(size, bucket << shift); };
+  auto bucket_of = [first, shift](uint64_t rank) { return (rank - first) >> shift; };
   uint64_t heads[kBuckets];
-  for (uint64_t b = 0; b < kBuckets; ++b) heads[b] = begin(b);
-  for (uint64_t b = 0; b < kBuckets; ++b) {
+  for (uint64_t b = 0; b < buckets; ++b) heads[b] = begin(b);
+  for (uint64_t b = 0; b < buckets; ++b) {
     const uint64_t end = begin(b + 1);
     while (heads[b] < end) {
       AdjustmentEntry moving = entries[heads[b]];
@@ -122,15 +125,15 @@ void PlaceByRank(std::span<AdjustmentEntry> entries, uint64_t first, int threads
     }
   };
   if (threads <= 1) {
-    place(0, kBuckets);
+    place(0, buckets);
     return;
   }
   std::vector<std::thread> helpers;
-  const uint64_t parts = std::min<uint64_t>(static_cast<uint64_t>(threads), kBuckets);
+  const uint64_t parts = std::min<uint64_t>(static_cast<uint64_t>(threads), buckets);
   for (uint64_t part = 1; part < parts; ++part) {
-    helpers.emplace_back(place, part * kBuckets / parts, (part + 1) * kBuckets / parts);
+    helpers.emplace_back(place, part * buckets / parts, (part + 1) * buckets / parts);
   }
-  place(0, kBuckets / parts);
+  place(0, buckets / parts);
   for (std::thread& helper : helpers) helper.join();
 }
 

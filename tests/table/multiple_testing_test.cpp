@@ -115,6 +115,45 @@ TEST(MultipleTestingTest, SameResultOnAnyNumberOfThreads) {
   }
 }
 
+// Past what the quadratic reading can check, sizes on both sides of the range that is put back
+// in input order within the cache, and several of its buckets: each locus must get the q of its
+// own p. Across the positions, the flag is p < level / m, q never falls as p grows, tied p share
+// their q, and the largest p keeps its own.
+TEST(MultipleTestingTest, EachLocusKeepsItsOwnFiguresAtLargeSizes) {
+  std::mt19937_64 random(5);
+  for (const int m : {65536, 65537, 300001}) {
+    std::vector<double> p_values(static_cast<std::size_t>(m));
+    for (double& p : p_values) {
+      // Half of them tiny (below the Bonferroni level), some tied.
+      const uint64_t draw = random();
+      p = draw % 7 == 0
+              ? static_cast<double>(draw % 97) / 97
+              : std::ldexp(static_cast<double>(draw >> 11), -53 - static_cast<int>(draw % 40));
+    }
+    std::vector<AdjustmentEntry> entries = Entries(p_values);
+    ReplaceByAdjusted(entries, 0.05);
+    std::vector<std::size_t> by_p(p_values.size());
+    for (std::size_t i = 0; i < by_p.size(); ++i) by_p[i] = i;
+    std::sort(by_p.begin(), by_p.end(),
+              [&](std::size_t a, std::size_t b) { return p_values[a] < p_values[b]; });
+    for (std::size_t i = 0; i < by_p.size(); ++i) {
+      const std::size_t at = by_p[i];
+      const AdjustedP adjusted = Adjusted(entries[at]);
+      ASSERT_EQ(adjusted.bonferroni, p_values[at] < 0.05 / m) << m << " " << at;
+      ASSERT_GE(adjusted.q_value, p_values[at]) << m << " " << at;
+      if (i == 0) continue;
+      const std::size_t before = by_p[i - 1];
+      const double q_before = Adjusted(entries[before]).q_value;
+      if (p_values[before] == p_values[at]) {
+        ASSERT_EQ(adjusted.q_value, q_before) << m << " " << at;
+      } else {
+        ASSERT_GE(adjusted.q_value, q_before) << m << " " << at;
+      }
+    }
+    EXPECT_DOUBLE_EQ(Adjusted(entries[by_p.back()]).q_value, p_values[by_p.back()]);
+  }
+}
+
 // A p of 0 (an exact test far out in a tail) gives a q of 0 that keeps its flag.
 TEST(MultipleTestingTest, ZeroKeepsItsFlag) {
   std::vector<AdjustmentEntry> entries = Entries({0, 0.5});

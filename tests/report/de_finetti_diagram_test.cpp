@@ -17,6 +17,7 @@
 #include "report/braille_canvas.h"
 #include "report/de_finetti_figures.h"
 #include "report/fit_text.h"
+#include "stats/every_table.h"
 #include "stats/two_allele_exact.h"
 
 namespace {
@@ -34,12 +35,8 @@ Accepted PlainAccepted(int64_t n, int64_t second) {
   std::vector<int64_t> heterozygotes;
   std::vector<long double> logs;
   for (int64_t h = first % 2; h <= std::min(first, second); h += 2) {
-    const int64_t x = (first - h) / 2;
-    const int64_t y = (second - h) / 2;
     heterozygotes.push_back(h);
-    logs.push_back(std::lgamma(n + 1.0L) + std::lgamma(first + 1.0L) + std::lgamma(second + 1.0L) +
-                   h * std::log(2.0L) - std::lgamma(2 * n + 1.0L) - std::lgamma(x + 1.0L) -
-                   std::lgamma(h + 1.0L) - std::lgamma(y + 1.0L));
+    logs.push_back(LogLeveneOfPair(first, second, h));
   }
   Accepted accepted;
   for (std::size_t i = 0; i < heterozygotes.size(); ++i) {
@@ -525,8 +522,7 @@ TEST(DeFinettiDiagramTest, EverySampleFitsTheScreen) {
 TEST(DeFinettiDiagramTest, ColoursRepeatTheMarks) {
   for (const FitCase& c : kFitCases) {
     SCOPED_TRACE(c.name);
-    const DiagramText diagram =
-        DrawDeFinettiDiagram(Sample(c.aa, c.ab, c.bb), ChartStyle::kAscii);
+    const DiagramText diagram = DrawDeFinettiDiagram(Sample(c.aa, c.ab, c.bb), ChartStyle::kAscii);
     const std::vector<TextRow>& rows = diagram.text.rows();
     std::optional<Colour> last;
     for (std::size_t row = 0; row < rows.size(); ++row) {

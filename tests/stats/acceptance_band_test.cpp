@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "stats/every_table.h"
 #include "stats/two_allele_exact.h"
 
 namespace {
@@ -16,16 +17,11 @@ namespace {
 // table's p as the sum over every table no more probable (with the program's tolerance for
 // ties), and the heterozygote counts whose p reaches the level.
 std::vector<int64_t> PlainAccepted(int64_t first, int64_t second, double level) {
-  const int64_t n = (first + second) / 2;
   std::vector<int64_t> heterozygotes;
   std::vector<long double> logs;
   for (int64_t h = first % 2; h <= std::min(first, second); h += 2) {
-    const int64_t x = (first - h) / 2;
-    const int64_t y = (second - h) / 2;
     heterozygotes.push_back(h);
-    logs.push_back(std::lgamma(n + 1.0L) + std::lgamma(first + 1.0L) + std::lgamma(second + 1.0L) +
-                   h * std::log(2.0L) - std::lgamma(2 * n + 1.0L) - std::lgamma(x + 1.0L) -
-                   std::lgamma(h + 1.0L) - std::lgamma(y + 1.0L));
+    logs.push_back(LogLeveneOfPair(first, second, h));
   }
   std::vector<int64_t> accepted;
   for (std::size_t i = 0; i < logs.size(); ++i) {

@@ -69,6 +69,18 @@ inline long double LogLevene(const PairTable& table) {
   return log_p + std::lgamma(n + 1.0L) - std::lgamma(2 * n + 1.0L) + heterozygotes * std::log(2.0L);
 }
 
+// The same for two alleles: the table with `heterozygotes` among the (first + second) / 2
+// individuals that carry `first` and `second` copies.
+inline long double LogLeveneOfPair(int64_t first, int64_t second, int64_t heterozygotes) {
+  const int64_t n = (first + second) / 2;
+  const int64_t h = heterozygotes;
+  const int64_t x = (first - h) / 2;
+  const int64_t y = (second - h) / 2;
+  return std::lgamma(n + 1.0L) + std::lgamma(first + 1.0L) + std::lgamma(second + 1.0L) +
+         h * std::log(2.0L) - std::lgamma(2 * n + 1.0L) - std::lgamma(x + 1.0L) -
+         std::lgamma(h + 1.0L) - std::lgamma(y + 1.0L);
+}
+
 // ln P of an X-linked sample given the allele totals over both sexes and the numbers of males
 // and females: prod(totals!) n_m! n_f! 2^H / ((n_m + 2 n_f)! prod(m_i!) prod(cells!)).
 inline long double LogJoint(const XTable& table) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "stats/equilibrium_fit.h"
+#include "stats/every_table.h"
 
 namespace {
 
@@ -23,14 +24,7 @@ struct Plain {
 Plain PlainSum(int64_t aa, int64_t ab, int64_t bb) {
   const int64_t a = 2 * aa + ab;
   const int64_t b = 2 * bb + ab;
-  const int64_t n = aa + ab + bb;
-  auto log_probability = [&](int64_t x) {
-    const int64_t h = a - 2 * x;
-    const int64_t y = (b - h) / 2;
-    return std::lgamma(n + 1.0L) + std::lgamma(a + 1.0L) + std::lgamma(b + 1.0L) +
-           h * std::log(2.0L) - std::lgamma(2 * n + 1.0L) - std::lgamma(x + 1.0L) -
-           std::lgamma(h + 1.0L) - std::lgamma(y + 1.0L);
-  };
+  auto log_probability = [&](int64_t x) { return LogLeveneOfPair(a, b, a - 2 * x); };
   const long double observed = log_probability(aa);
   long double p = 0;
   long double ties = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "stats/equilibrium_fit.h"
+#include "stats/every_table.h"
 #include "stats/two_allele_exact.h"
 #include "stats/two_allele_tails.h"
 
@@ -26,14 +27,7 @@ struct Plain {
 Plain PlainSums(int64_t aa, int64_t ab, int64_t bb) {
   const int64_t a = 2 * aa + ab;
   const int64_t b = 2 * bb + ab;
-  const int64_t n = aa + ab + bb;
-  auto log_p = [&](int64_t h) {
-    const int64_t x = (a - h) / 2;
-    const int64_t y = (b - h) / 2;
-    return std::lgamma(n + 1.0L) + std::lgamma(a + 1.0L) + std::lgamma(b + 1.0L) +
-           h * std::log(2.0L) - std::lgamma(2 * n + 1.0L) - std::lgamma(x + 1.0L) -
-           std::lgamma(h + 1.0L) - std::lgamma(y + 1.0L);
-  };
+  auto log_p = [&](int64_t h) { return LogLeveneOfPair(a, b, h); };
   const long double observed = log_p(ab);
   const long double tolerance = std::log1p(1e-9L);
   Plain plain;

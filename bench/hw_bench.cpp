@@ -30,8 +30,8 @@
 #include <thread>
 #include <vector>
 
-#include "console/format_fixed_check.h"
-#include "console/number_text.h"
+#include "text/format_fixed_check.h"
+#include "text/number_text.h"
 
 namespace {
 

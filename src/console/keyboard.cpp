@@ -7,7 +7,7 @@
 
 #include "console/key_decoder.h"
 #include "console/screen.h"
-#include "console/text_display.h"
+#include "text/text_display.h"
 
 namespace {
 

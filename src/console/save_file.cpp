@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/screen_text.h"
+#include "text/screen_text.h"
 
 namespace {
 

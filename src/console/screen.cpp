@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/text_display.h"
+#include "text/text_display.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "console/console.h"
 #include "console/key_decoder.h"
-#include "console/screen_text.h"
+#include "text/screen_text.h"
 
 // The most bytes a line may hold; further characters are ignored until ENTER.
 inline constexpr int kMaxLineBytes = 254;

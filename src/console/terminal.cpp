@@ -20,7 +20,7 @@
 #include <string>
 #include <utility>
 
-#include "console/text_display.h"
+#include "text/text_display.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "console/number_text.h"
-#include "console/screen_text.h"
+#include "text/number_text.h"
+#include "text/screen_text.h"
 #include "driver/heading.h"
 #include "driver/phenotype_analysis.h"
 #include "entry/allele_entry.h"

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <utility>
 
-#include "console/screen_text.h"
+#include "text/screen_text.h"
 
 #ifndef HW_VERSION
 #error "the build defines HW_VERSION"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/number_text.h"
+#include "text/number_text.h"
 #include "entry/answer_rules.h"
 #include "entry/ask.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/number_text.h"
-#include "console/string_ops.h"
+#include "text/number_text.h"
+#include "text/string_ops.h"
 
 namespace {
 

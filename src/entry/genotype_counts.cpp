@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/string_ops.h"
+#include "text/string_ops.h"
 #include "entry/ask.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "console/number_text.h"
-#include "console/screen_text.h"
+#include "text/number_text.h"
+#include "text/screen_text.h"
 #include "entry/answer_rules.h"
 #include "genetics/recessive_phenotype.h"
 

@@ -1,6 +1,6 @@
 #include "report/allele_frequencies.h"
 
-#include "console/number_text.h"
+#include "text/number_text.h"
 
 namespace {
 

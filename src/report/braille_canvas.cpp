@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/text_display.h"
+#include "text/text_display.h"
 
 namespace {
 

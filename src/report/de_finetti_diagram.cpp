@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/number_text.h"
-#include "console/screen_text.h"
+#include "text/number_text.h"
+#include "text/screen_text.h"
 #include "report/braille_canvas.h"
 #include "report/fit_text.h"
 #include "report/ternary_geometry.h"

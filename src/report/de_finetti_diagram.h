@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "console/screen_text.h"
+#include "text/screen_text.h"
 #include "report/chart_style.h"
 #include "report/fit_screen.h"
 #include "stats/acceptance_band.h"

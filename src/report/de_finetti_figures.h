@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "console/screen_text.h"
+#include "text/screen_text.h"
 #include "genetics/genetic_arrays.h"
 #include "report/chart_style.h"
 #include "report/de_finetti_diagram.h"

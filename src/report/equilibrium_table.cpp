@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "console/number_text.h"
+#include "text/number_text.h"
 
 ScreenText EquilibriumTableText(Inheritance inheritance, const TGenotypes& genotypes,
                                 const TLongFrequencies& frequencies, int32_t count, Sex sex) {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/number_text.h"
+#include "text/number_text.h"
 #include "report/fit_text.h"
 
 namespace {

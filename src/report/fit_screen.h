@@ -6,7 +6,7 @@
 #ifndef HW_REPORT_FIT_SCREEN_H_
 #define HW_REPORT_FIT_SCREEN_H_
 
-#include "console/screen_text.h"
+#include "text/screen_text.h"
 #include "genetics/genetic_arrays.h"
 #include "report/fit_text.h"
 #include "stats/equilibrium_fit.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/number_text.h"
+#include "text/number_text.h"
 #include "report/fit_text.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "console/screen_text.h"
+#include "text/screen_text.h"
 #include "report/chart_style.h"
 #include "stats/two_allele_tails.h"
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "console/number_text.h"
-#include "console/screen_text.h"
+#include "text/number_text.h"
+#include "text/screen_text.h"
 #include "genetics/genetic_arrays.h"
 #include "genetics/genotypes.h"
 #include "genetics/recessive_phenotype.h"

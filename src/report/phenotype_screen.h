@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/screen_text.h"
+#include "text/screen_text.h"
 #include "genetics/recessive_phenotype.h"
 #include "stats/binomial_exact.h"
 

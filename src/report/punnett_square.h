@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "console/screen.h"
-#include "console/screen_text.h"
+#include "text/screen_text.h"
 #include "genetics/genetic_arrays.h"
 #include "report/headings.h"
 

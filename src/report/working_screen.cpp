@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/number_text.h"
+#include "text/number_text.h"
 #include "genetics/pair_order.h"
 #include "report/fit_screen.h"
 #include "report/fit_text.h"

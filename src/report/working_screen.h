@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "console/screen_text.h"
+#include "text/screen_text.h"
 #include "genetics/genetic_arrays.h"
 #include "report/heterozygote_chart.h"
 #include "stats/equilibrium_fit.h"

@@ -1,6 +1,6 @@
 // Screens composed as values: what a row shows and the cells it takes, the padding helpers, and
 // the one writer that puts a composed screen through a Screen.
-#include "console/screen_text.h"
+#include "text/screen_text.h"
 
 #include <gtest/gtest.h>
 

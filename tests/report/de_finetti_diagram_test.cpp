@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/text_display.h"
+#include "text/text_display.h"
 #include "report/braille_canvas.h"
 #include "report/de_finetti_figures.h"
 #include "report/fit_text.h"

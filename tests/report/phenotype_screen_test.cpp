@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "console/screen_text.h"
-#include "console/text_display.h"
+#include "text/screen_text.h"
+#include "text/text_display.h"
 #include "genetics/recessive_phenotype.h"
 #include "stats/binomial_exact.h"
 

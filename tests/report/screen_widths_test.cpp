@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/screen_text.h"
+#include "text/screen_text.h"
 #include "genetics/frequencies.h"
 #include "genetics/gametes.h"
 #include "genetics/genotypes.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "console/text_display.h"
+#include "text/text_display.h"
 
 namespace hwtest {
 namespace {

@@ -1,12 +1,12 @@
 // A row is measured from what it shows: the same glyphs, and so the same cells, as the screen
 // writes for it. What it shows is printable text only, so its cells never depend on its column.
-#include "console/screen_text.h"
+#include "text/screen_text.h"
 
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "console/text_display.h"
+#include "text/text_display.h"
 
 std::string TextPiece::Shown() const { return PrintableForm(text); }
 

@@ -1,6 +1,6 @@
 // Byte-string helpers used to build prompts and titles.
-#ifndef HW_CONSOLE_STRING_OPS_H_
-#define HW_CONSOLE_STRING_OPS_H_
+#ifndef HW_TEXT_STRING_OPS_H_
+#define HW_TEXT_STRING_OPS_H_
 
 #include <string>
 #include <string_view>
@@ -9,4 +9,4 @@
 std::string ReplaceFirst(std::string_view text, std::string_view pattern,
                          std::string_view replacement);
 
-#endif  // HW_CONSOLE_STRING_OPS_H_
+#endif  // HW_TEXT_STRING_OPS_H_

@@ -1,5 +1,5 @@
 // FormatFixed, RoundHalfEven, IntToText, ParseInteger, ParseReal.
-#include "console/number_text.h"
+#include "text/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "console/format_fixed_check.h"
+#include "text/format_fixed_check.h"
 
 namespace {
 

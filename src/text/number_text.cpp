@@ -1,6 +1,6 @@
 // Conversions between numbers and text: FormatFixed, RoundHalfEven, IntToText, ParseInteger,
 // ParseReal.
-#include "console/number_text.h"
+#include "text/number_text.h"
 
 #include <algorithm>
 #include <array>

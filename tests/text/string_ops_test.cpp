@@ -1,5 +1,5 @@
 // ReplaceFirst.
-#include "console/string_ops.h"
+#include "text/string_ops.h"
 
 #include <gtest/gtest.h>
 

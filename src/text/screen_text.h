@@ -2,8 +2,8 @@
 // text from outside (an allele symbol, a genotype name), which shows in its printable form, and
 // each with an optional colour. Pure: a screen is made by a function, measured in display cells
 // and compared in a test without a terminal; Screen::Show writes it, a line end after each row.
-#ifndef HW_CONSOLE_SCREEN_TEXT_H_
-#define HW_CONSOLE_SCREEN_TEXT_H_
+#ifndef HW_TEXT_SCREEN_TEXT_H_
+#define HW_TEXT_SCREEN_TEXT_H_
 
 #include <optional>
 #include <string>
@@ -99,4 +99,4 @@ std::string PrintableForm(std::string_view text);
 // The cells that the printable form of `text` takes.
 int DisplayCells(std::string_view text);
 
-#endif  // HW_CONSOLE_SCREEN_TEXT_H_
+#endif  // HW_TEXT_SCREEN_TEXT_H_

@@ -3,7 +3,7 @@
 // U+10FFFF. The widths come from wcwidth under a locale object of our own whose character type
 // is UTF-8; it is made current only around the call, so the rest of the program (number text
 // with its '.' decimal point above all) never runs under it.
-#include "console/text_display.h"
+#include "text/text_display.h"
 
 #include <langinfo.h>
 #include <locale.h>

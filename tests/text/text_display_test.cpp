@@ -1,6 +1,6 @@
 // DecodeFirst, CodePointCells, FirstGlyph: tables of byte sequences at the edges of UTF-8, and
 // a walk over every short byte string checked against a slow, obvious decoder.
-#include "console/text_display.h"
+#include "text/text_display.h"
 
 #include <gtest/gtest.h>
 

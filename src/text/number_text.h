@@ -1,7 +1,7 @@
 // Conversions between numbers and the text that the screens show and the user types. Pure
 // functions: they never touch the terminal and never fail loudly (bad text is an error position).
-#ifndef HW_CONSOLE_NUMBER_TEXT_H_
-#define HW_CONSOLE_NUMBER_TEXT_H_
+#ifndef HW_TEXT_NUMBER_TEXT_H_
+#define HW_TEXT_NUMBER_TEXT_H_
 
 #include <cstdint>
 #include <string>
@@ -50,4 +50,4 @@ ParsedInteger ParseInteger(std::string_view text);
 // A decimal real with optional sign, fraction and exponent, or inf / nan in any letter case.
 ParsedReal ParseReal(std::string_view text);
 
-#endif  // HW_CONSOLE_NUMBER_TEXT_H_
+#endif  // HW_TEXT_NUMBER_TEXT_H_

@@ -2,8 +2,8 @@
 // a UTF-8 decoder that accepts any bytes, the cells a character takes (from the C library's
 // tables), and a printable stand-in for every byte or character that is no printable text.
 // Pure functions; what they write is always valid UTF-8, and the text itself is never changed.
-#ifndef HW_CONSOLE_TEXT_DISPLAY_H_
-#define HW_CONSOLE_TEXT_DISPLAY_H_
+#ifndef HW_TEXT_TEXT_DISPLAY_H_
+#define HW_TEXT_TEXT_DISPLAY_H_
 
 #include <string_view>
 
@@ -74,4 +74,4 @@ inline bool IsAllPrintableAscii(std::string_view text) {
   return true;
 }
 
-#endif  // HW_CONSOLE_TEXT_DISPLAY_H_
+#endif  // HW_TEXT_TEXT_DISPLAY_H_

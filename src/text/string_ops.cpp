@@ -1,5 +1,5 @@
 // Byte-string helpers: ReplaceFirst.
-#include "console/string_ops.h"
+#include "text/string_ops.h"
 
 #include <string>
 #include <string_view>

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "table/byte_source.h"
 #include "table/count_formats.h"
 #include "table/locus_row.h"
 #include "table/multiple_testing.h"
@@ -346,7 +347,7 @@ class Workers {
 // The input in pieces of whole lines, numbered.
 class LineSource {
  public:
-  explicit LineSource(int fd) : fd_(fd) {}
+  explicit LineSource(ByteSource& bytes) : bytes_(bytes) {}
 
   // The next piece of about `bytes` bytes of whole lines (at least one line; the last line of
   // the input may lack its line end); empty at the end of the input. False on a read error.
@@ -385,7 +386,7 @@ class LineSource {
     while (!ended_ && pending_.size() < bytes) {
       const std::size_t had = pending_.size();
       pending_.resize(had + kReadBytes);
-      const ssize_t got = ReadSome(fd_, pending_.data() + had, kReadBytes);
+      const ssize_t got = bytes_.Read(pending_.data() + had, kReadBytes);
       pending_.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
       if (got < 0) return false;
       bytes_read_ += got;
@@ -401,7 +402,7 @@ class LineSource {
     next_line_ += std::count(piece.begin(), piece.end(), '\n');
   }
 
-  int fd_;
+  ByteSource& bytes_;
   std::string pending_;
   bool ended_ = false;
   int64_t next_line_ = 1;
@@ -486,8 +487,12 @@ class Run {
   int Read(int fd) {
     struct stat about {};
     const int64_t size = fstat(fd, &about) == 0 && S_ISREG(about.st_mode) ? about.st_size : 0;
-    progress_ = std::make_unique<Progress>(streams_.errors, size);
-    LineSource source(fd);
+    if (!bytes_.Open(fd, threads_))
+      return Fail("cannot read " + job_.file + ": " + bytes_.problem());
+    // The share of a compressed file read is not that of the bytes it gives.
+    progress_ = std::make_unique<Progress>(streams_.errors,
+                                           bytes_.compression() == Compression::kNone ? size : 0);
+    LineSource source(bytes_);
 
     // The header: the first line that is not blank.
     std::string piece;
@@ -559,7 +564,7 @@ class Run {
     return Finish();
   }
 
-  int ReadFailure() { return Fail("cannot read " + job_.file + ": " + std::strerror(errno)); }
+  int ReadFailure() { return Fail("cannot read " + job_.file + ": " + bytes_.problem()); }
   int SpoolFailure() { return Fail(spool_.problem()); }
 
   bool Collect(Chunk& chunk, int64_t bytes_read) {
@@ -649,6 +654,7 @@ class Run {
   bool x_linked_ = false;
   int threads_ = 1;
   std::unique_ptr<Progress> progress_ = std::make_unique<Progress>(-1, 0);
+  ByteSource bytes_;
   Spool spool_;
   AdjustmentEntries adjustments_;
   TableSummary summary_;

@@ -13,6 +13,7 @@
 
 #include "genetics/genetic_arrays.h"
 #include "stats/equilibrium_fit.h"
+#include "table/locus_source.h"
 
 // The largest count, and the largest number of individuals of a locus: the populations that
 // the tests of the equilibrium are made for.
@@ -67,18 +68,6 @@ struct HeaderReading {
 
 // The layout that the first line of a file announces. `line` has no line end.
 HeaderReading ReadHeader(std::string_view line);
-
-// The counts of one locus, in the program's pair order. The views point into the line or the
-// layout and live as long as they do.
-struct LocusCounts {
-  std::string_view name;         // empty when the file names no locus
-  std::string_view name_suffix;  // written after the name and a colon when not empty
-  bool x_linked = false;
-  int allele_count = 0;
-  Positions<std::string_view, MaxAlleles> alleles;
-  TGenotypeTallies pairs;  // females, for an X-linked locus
-  TAlleleTallies males;
-};
 
 enum class LineOutcome {
   kLocus,

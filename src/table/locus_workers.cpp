@@ -18,7 +18,8 @@ class ChunkSink final : public LocusSink {
     std::string& rows = chunk_.rows;
     const std::size_t mark = rows.size();
     rows += kUntestedMark;
-    const LocusOutcome outcome = AppendLocusRow(rows, locus, line, job_.exact);
+    const LocusOutcome outcome =
+        AppendLocusRow(rows, locus, line, job_.exact, job_.source->row_layout());
     ++chunk_.loci;
     if (outcome.status == LocusStatus::kTested) {
       rows[mark] = kTestedMark;

@@ -1,7 +1,5 @@
 #include "table/count_table_source.h"
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,7 +19,7 @@ std::string_view WithoutLineEnd(std::string_view line) {
 
 class CountTableSource final : public LocusSource {
  public:
-  CountTableSource(int fd, std::string file) : lines_(fd), file_(std::move(file)) {}
+  CountTableSource(ByteSource& bytes, std::string file) : lines_(bytes), file_(std::move(file)) {}
 
   // Reads up to the header: the first line that is not blank. Empty when it was read.
   std::string ReadHeaderLine() {
@@ -49,10 +47,7 @@ class CountTableSource final : public LocusSource {
   PieceRead Next(std::size_t bytes, InputPiece& piece) override {
     piece.first_line = lines_.next_line();
     piece.problem.clear();
-    if (!lines_.Next(bytes, piece.bytes)) {
-      read_error_ = errno;
-      return PieceRead::kFailed;
-    }
+    if (!lines_.Next(bytes, piece.bytes)) return PieceRead::kFailed;
     return piece.bytes.empty() ? PieceRead::kEnd : PieceRead::kPiece;
   }
 
@@ -83,24 +78,20 @@ class CountTableSource final : public LocusSource {
 
   int64_t bytes_read() const override { return lines_.bytes_read(); }
 
-  std::string problem() const override {
-    errno = read_error_;
-    return ReadProblem();
-  }
+  std::string problem() const override { return ReadProblem(); }
 
  private:
-  std::string ReadProblem() const { return "cannot read " + file_ + ": " + std::strerror(errno); }
+  std::string ReadProblem() const { return "cannot read " + file_ + ": " + lines_.problem(); }
 
   LineSource lines_;
   std::string file_;
   TableLayout layout_;
-  int read_error_ = 0;
 };
 
 }  // namespace
 
-SourceOpening OpenCountTable(int fd, const std::string& file) {
-  auto source = std::make_unique<CountTableSource>(fd, file);
+SourceOpening OpenCountTable(ByteSource& bytes, const std::string& file) {
+  auto source = std::make_unique<CountTableSource>(bytes, file);
   SourceOpening opening;
   opening.problem = source->ReadHeaderLine();
   if (opening.problem.empty()) opening.source = std::move(source);

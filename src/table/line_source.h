@@ -1,6 +1,6 @@
-// The input of a count table in pieces of whole lines, numbered from 1, read from a descriptor
-// in blocks. A piece is cut at the last line end within the bytes asked for; a longer line is
-// a piece of its own.
+// The input of a count table in pieces of whole lines, numbered from 1, read from a byte source
+// (decompressed as it comes) in blocks. A piece is cut at the last line end within the bytes asked
+// for; a longer line is a piece of its own.
 #ifndef HW_TABLE_LINE_SOURCE_H_
 #define HW_TABLE_LINE_SOURCE_H_
 
@@ -8,13 +8,15 @@
 #include <cstdint>
 #include <string>
 
+#include "table/byte_source.h"
+
 class LineSource {
  public:
-  explicit LineSource(int fd) : fd_(fd) {}
+  explicit LineSource(ByteSource& bytes) : bytes_(bytes) {}
 
   // The next piece of about `bytes` bytes of whole lines (at least one line; the last line of
-  // the input may lack its line end); empty at the end of the input. False on a read error,
-  // with errno set.
+  // the input may lack its line end); empty at the end of the input. False on a read error:
+  // problem() says why.
   bool Next(std::size_t bytes, std::string& piece);
 
   // The next line alone, with its line end.
@@ -23,6 +25,7 @@ class LineSource {
   // The number of the first line of the next piece.
   int64_t next_line() const { return next_line_; }
   int64_t bytes_read() const { return bytes_read_; }
+  const std::string& problem() const { return bytes_.problem(); }
 
  private:
   static constexpr std::size_t kReadBytes = 1 << 16;
@@ -30,7 +33,7 @@ class LineSource {
   bool Fill(std::size_t bytes);
   void Take(std::size_t bytes, std::string& piece);
 
-  int fd_;
+  ByteSource& bytes_;
   std::string pending_;
   bool ended_ = false;
   int64_t next_line_ = 1;

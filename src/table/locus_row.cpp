@@ -402,7 +402,7 @@ LocusOutcome AppendLocusRow(std::string& out, const LocusCounts& locus, int64_t 
 LocusOutcome AppendLocusRow(std::string& out, const LocusCounts& locus, int64_t line_number,
                             const ExactOptions& options, RowLayout layout) {
   Row row(out);
-  row += locus.leading;
+  if (!locus.leading.empty()) row += locus.leading;
   AppendName(row, locus, line_number);
   const bool either = layout == RowLayout::kEither;
   LocusOutcome outcome;

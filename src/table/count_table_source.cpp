@@ -1,7 +1,5 @@
 #include "table/count_table_source.h"
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +24,7 @@ std::string_view WithoutLineEnd(std::string_view line) {
 
 class CountTableSource final : public LocusSource {
  public:
-  CountTableSource(int fd, std::string file) : lines_(fd), file_(std::move(file)) {}
+  CountTableSource(ByteSource& bytes, std::string file) : lines_(bytes), file_(std::move(file)) {}
 
   // Reads up to the header: the first line that is not blank. Empty when it was read.
   std::string ReadHeaderLine() {
@@ -79,7 +77,6 @@ class CountTableSource final : public LocusSource {
       case LineRead::kFailed:
         break;
     }
-    read_error_ = errno;
     return PieceRead::kFailed;
   }
 
@@ -111,24 +108,20 @@ class CountTableSource final : public LocusSource {
 
   int64_t bytes_read() const override { return lines_.bytes_read(); }
 
-  std::string problem() const override {
-    errno = read_error_;
-    return ReadProblem();
-  }
+  std::string problem() const override { return ReadProblem(); }
 
  private:
-  std::string ReadProblem() const { return "cannot read " + file_ + ": " + std::strerror(errno); }
+  std::string ReadProblem() const { return "cannot read " + file_ + ": " + lines_.problem(); }
 
   LineSource lines_;
   std::string file_;
   TableLayout layout_;
-  int read_error_ = 0;
 };
 
 }  // namespace
 
-SourceOpening OpenCountTable(int fd, const std::string& file) {
-  auto source = std::make_unique<CountTableSource>(fd, file);
+SourceOpening OpenCountTable(ByteSource& bytes, const std::string& file) {
+  auto source = std::make_unique<CountTableSource>(bytes, file);
   SourceOpening opening;
   opening.problem = source->ReadHeaderLine();
   if (opening.problem.empty()) opening.source = std::move(source);

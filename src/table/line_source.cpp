@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "table/descriptors.h"
-
 LineRead LineSource::Next(std::size_t bytes, std::string& piece) {
   if (!Fill(bytes)) return LineRead::kFailed;
   if (pending_.empty()) return LineRead::kEnd;
@@ -55,7 +53,7 @@ bool LineSource::Fill(std::size_t bytes) {
   while (!ended_ && pending_.size() < bytes) {
     const std::size_t had = pending_.size();
     pending_.resize(had + kReadBytes);
-    const ssize_t got = ReadSome(fd_, pending_.data() + had, kReadBytes);
+    const ssize_t got = bytes_.Read(pending_.data() + had, kReadBytes);
     pending_.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
     if (got < 0) return false;
     bytes_read_ += got;

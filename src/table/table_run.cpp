@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "table/byte_source.h"
 #include "table/count_table_source.h"
 #include "table/descriptors.h"
 #include "table/locus_row.h"
@@ -64,9 +65,13 @@ class Run {
   int Read(int fd) {
     struct stat about {};
     const int64_t size = fstat(fd, &about) == 0 && S_ISREG(about.st_mode) ? about.st_size : 0;
-    progress_ = std::make_unique<ProgressLine>(streams_.errors, size);
+    if (!bytes_.Open(fd, threads_))
+      return Fail("cannot read " + job_.file + ": " + bytes_.problem());
+    // The share of a compressed file read is not that of the bytes it gives.
+    progress_ = std::make_unique<ProgressLine>(
+        streams_.errors, bytes_.compression() == Compression::kNone ? size : 0);
     // Other kinds of input are recognised here and give sources of their own.
-    SourceOpening opening = OpenCountTable(fd, job_.file);
+    SourceOpening opening = OpenCountTable(bytes_, job_.file);
     if (!opening.source) return Fail(opening.problem);
     LocusSource& source = *opening.source;
     job_.source = &source;
@@ -152,6 +157,7 @@ class Run {
   Job job_;
   int threads_ = 1;
   std::unique_ptr<ProgressLine> progress_ = std::make_unique<ProgressLine>(-1, 0);
+  ByteSource bytes_;  // before the source that reads it, which goes first
   RowSpool spool_;
   AdjustmentEntries adjustments_;
   TableSummary summary_;

@@ -161,7 +161,11 @@ TEST(TableModeTest, Statuses) {
        2,
        "hardy-weinberg: --tables needs a whole number from 1 to 1000000000, not '0'"},
       {{"--tables", "100"}, kTable, 2, "hardy-weinberg: --tables goes with --table"},
-      {{"--table", "a.tsv", "b.tsv"}, kTable, 2, "hardy-weinberg: unknown option 'b.tsv'"},
+      {{"--table", "a.tsv", "b.tsv"},
+       kTable,
+       2,
+       "hardy-weinberg: 'b.tsv' is no option: the file of --table goes right after it "
+       "(--table FILE), and it reads one"},
       {{"--table", "/nonexistent.tsv"},
        "",
        1,

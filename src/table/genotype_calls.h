@@ -29,7 +29,9 @@ class CallTally {
  public:
   static constexpr int kAlleles = MaxAlleles;
 
-  void Diploid(int first, int second, SampleSex sex) { ++diploid_[static_cast<int>(sex)][first][second]; }
+  void Diploid(int first, int second, SampleSex sex) {
+    ++diploid_[static_cast<int>(sex)][first][second];
+  }
   void Haploid(int allele, SampleSex sex) { ++haploid_[static_cast<int>(sex)][allele]; }
   void Missing() { ++missing_; }
 

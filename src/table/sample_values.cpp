@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "table/count_formats.h"
+#include "text/escaped_text.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ std::string EachLine(std::string_view text, Read read) {
     if (pair.id.empty() || pair.id.front() == '#') continue;
     std::string problem;
     if (pair.value.empty()) {
-      problem = "the sample " + Quoted(pair.id) + " has no value";
+      problem = "the sample " + QuotedForm(pair.id) + " has no value";
     } else if (pair.extra) {
       problem = "more than two fields (a sample and its value)";
     } else {
@@ -98,9 +98,9 @@ SampleSexes ReadSampleSexes(std::string_view text, const std::vector<std::string
     const bool known_value = ParseSex(value, sex);
     const auto found = index.find(id);
     if (header && (!known_value || found == index.end())) return std::string();
-    if (found == index.end()) return "no sample " + Quoted(id) + " in the genotype file";
+    if (found == index.end()) return "no sample " + QuotedForm(id) + " in the genotype file";
     if (!known_value) {
-      return "the sex of " + Quoted(id) + " is " + Quoted(value) +
+      return "the sex of " + QuotedForm(id) + " is " + QuotedForm(value) +
              ": write M or F (or 1 for male, 2 for female, 0 for unknown)";
     }
     result.sexes[static_cast<std::size_t>(found->second)] = sex;
@@ -119,9 +119,9 @@ SampleGroups ReadSampleGroups(std::string_view text, const std::vector<std::stri
     const bool header = std::exchange(first, false);
     const auto found = index.find(id);
     if (header && found == index.end()) return std::string();
-    if (found == index.end()) return "no sample " + Quoted(id) + " in the genotype file";
+    if (found == index.end()) return "no sample " + QuotedForm(id) + " in the genotype file";
     int& group = result.groups[static_cast<std::size_t>(found->second)];
-    if (group >= 0) return "the sample " + Quoted(id) + " is named twice";
+    if (group >= 0) return "the sample " + QuotedForm(id) + " is named twice";
     const auto known = std::find(result.names.begin(), result.names.end(), value);
     group = static_cast<int>(known - result.names.begin());
     if (known == result.names.end()) result.names.emplace_back(value);

@@ -15,7 +15,7 @@
 struct SampleSexes {
   bool ok = false;
   std::vector<SampleSex> sexes;  // by the samples' order; kUnknown for a sample the file leaves out
-  std::string problem;     // "LINE: what is wrong", when not ok
+  std::string problem;           // "LINE: what is wrong", when not ok
 };
 
 // `text` gives each sample M, F, male, female, 1 or 2 (any case), or 0 for unknown.

@@ -12,16 +12,20 @@
 #include <utility>
 #include <vector>
 
-#include "table/count_formats.h"
 #include "table/descriptors.h"
 #include "table/genotype_source.h"
 #include "table/line_source.h"
 #include "table/number_output.h"
 #include "table/sample_values.h"
+#include "text/escaped_text.h"
 
 namespace {
 
 constexpr int kFixedColumns = 9;  // #CHROM POS ID REF ALT QUAL FILTER INFO FORMAT
+
+// A line holds a variant's calls, about four bytes a sample: room for millions of samples, and
+// still a bound on the memory that one line can take.
+constexpr std::size_t kLongestVcfLine = std::size_t{256} << 20;
 
 std::string_view WithoutLineEnd(std::string_view line) {
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
@@ -53,14 +57,14 @@ bool ParsePosition(std::string_view text, int64_t& position) {
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& problem) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    problem = "cannot open " + Quoted(path) + ": " + std::strerror(errno);
+    problem = "cannot open " + QuotedForm(path) + ": " + std::strerror(errno);
     return false;
   }
   char buffer[1 << 16];
   for (;;) {
     const ssize_t got = ReadSome(fd, buffer, sizeof buffer);
     if (got < 0) {
-      problem = "cannot read " + Quoted(path) + ": " + std::strerror(errno);
+      problem = "cannot read " + QuotedForm(path) + ": " + std::strerror(errno);
       close(fd);
       return false;
     }
@@ -80,15 +84,20 @@ struct CallsReading {
 class VcfSource final : public LocusSource {
  public:
   VcfSource(ByteSource& bytes, std::string file, GenotypeSettings settings)
-      : lines_(bytes), file_(std::move(file)), settings_(std::move(settings)) {}
+      : lines_(bytes, kLongestVcfLine), file_(std::move(file)), settings_(std::move(settings)) {}
 
   // Reads the header; empty when it was read, else why not.
   std::string ReadHeader() {
     std::string piece;
     for (;;) {
       const int64_t number = lines_.next_line();
-      if (!lines_.NextLine(piece)) return "cannot read " + file_ + ": " + lines_.problem();
-      if (piece.empty()) return file_ + ": the VCF header ends without its #CHROM line";
+      const LineRead read = lines_.NextLine(piece);
+      if (read == LineRead::kFailed) return "cannot read " + file_ + ": " + lines_.problem();
+      if (read == LineRead::kTooLong) {
+        return file_ + ":" + std::to_string(number) + ": a header line is longer than " +
+               std::to_string(kLongestVcfLine) + " bytes";
+      }
+      if (read == LineRead::kEnd) return file_ + ": the VCF header ends without its #CHROM line";
       const std::string_view line = WithoutLineEnd(piece);
       if (line.starts_with("##")) continue;
       if (!line.starts_with("#CHROM")) {
@@ -125,11 +134,24 @@ class VcfSource final : public LocusSource {
   PieceRead Next(std::size_t bytes, InputPiece& piece) override {
     piece.first_line = lines_.next_line();
     piece.problem.clear();
-    if (!lines_.Next(bytes, piece.bytes)) return PieceRead::kFailed;
-    return piece.bytes.empty() ? PieceRead::kEnd : PieceRead::kPiece;
+    switch (lines_.Next(bytes, piece.bytes)) {
+      case LineRead::kLines:
+        return PieceRead::kPiece;
+      case LineRead::kTooLong:
+        // Dropped as it is read, and said by the worker in its place.
+        piece.bytes.clear();
+        piece.problem = "the line is longer than " + std::to_string(kLongestVcfLine) + " bytes";
+        return lines_.SkipLine() == LineRead::kFailed ? PieceRead::kFailed : PieceRead::kPiece;
+      case LineRead::kEnd:
+        return PieceRead::kEnd;
+      case LineRead::kFailed:
+        break;
+    }
+    return PieceRead::kFailed;
   }
 
   void ReadLoci(const InputPiece& piece, LocusSink& sink) const override {
+    if (!piece.problem.empty()) sink.Skip(piece.first_line, piece.problem);
     std::string_view text = piece.bytes;
     int64_t number = piece.first_line - 1;
     std::string leading;
@@ -162,7 +184,8 @@ class VcfSource final : public LocusSource {
     const std::string_view id = fields[2];
     int64_t position = 0;
     if (!ParsePosition(fields[1], position)) {
-      return sink.Skip(number, "the position, " + Quoted(fields[1]) + ", is not a whole number");
+      return sink.Skip(number,
+                       "the position, " + QuotedForm(fields[1]) + ", is not a whole number");
     }
     LocusCounts locus;
     locus.alleles[1] = fields[3];
@@ -279,8 +302,8 @@ class VcfSource final : public LocusSource {
             }
             if (allele >= allele_count) {
               return fail("sample " + std::to_string(sample + 1) + " (" +
-                          Quoted(samples_[static_cast<std::size_t>(sample)]) + "): the GT " +
-                          Quoted(std::string_view(
+                          QuotedForm(samples_[static_cast<std::size_t>(sample)]) + "): the GT " +
+                          QuotedForm(std::string_view(
                               call, static_cast<std::size_t>(std::find(call, end, '\t') - call))) +
                           " names allele " + std::to_string(allele) + " of a variant of " +
                           std::to_string(allele_count) + " alleles (0 to " +
@@ -304,8 +327,8 @@ class VcfSource final : public LocusSource {
           const std::string_view gt(call,
                                     static_cast<std::size_t>(std::find(call, stop, ':') - call));
           return fail("sample " + std::to_string(sample + 1) + " (" +
-                      Quoted(samples_[static_cast<std::size_t>(sample)]) + "): the GT " +
-                      Quoted(gt) + " is not a genotype");
+                      QuotedForm(samples_[static_cast<std::size_t>(sample)]) + "): the GT " +
+                      QuotedForm(gt) + " is not a genotype");
         }
         const SampleSex sex = sexes_[static_cast<std::size_t>(sample)];
         if (missing || ploidy > 2) {

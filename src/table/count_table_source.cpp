@@ -10,6 +10,11 @@
 
 namespace {
 
+std::string TooLong() {
+  return "the line is longer than " + std::to_string(kLongestLine) +
+         " bytes, the most that a line of a count table may have";
+}
+
 // Blanks at the end of a line, and the CR of a CR LF line end, are no part of its fields.
 std::string_view WithoutLineEnd(std::string_view line) {
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
@@ -25,13 +30,22 @@ class CountTableSource final : public LocusSource {
   std::string ReadHeaderLine() {
     std::string piece;
     for (;;) {
-      const int64_t first = lines_.next_line();
-      if (!lines_.NextLine(piece)) return ReadProblem();
-      if (piece.empty()) return file_ + ": the input is empty";
+      const std::string where = file_ + ":" + std::to_string(lines_.next_line()) + ": ";
+      switch (lines_.NextLine(piece)) {
+        case LineRead::kLines:
+          break;
+        case LineRead::kTooLong:
+          // No header is that long: this is no count table, and nothing more is read.
+          return where + TooLong();
+        case LineRead::kEnd:
+          return file_ + ": the input is empty";
+        case LineRead::kFailed:
+          return ReadProblem();
+      }
       const std::string_view line = WithoutLineEnd(piece);
       if (IsBlankLine(line)) continue;
       const HeaderReading header = ReadHeader(line);
-      if (!header.ok) return file_ + ":" + std::to_string(first) + ": " + header.problem;
+      if (!header.ok) return where + header.problem;
       layout_ = header.layout;
       return "";
     }
@@ -47,11 +61,27 @@ class CountTableSource final : public LocusSource {
   PieceRead Next(std::size_t bytes, InputPiece& piece) override {
     piece.first_line = lines_.next_line();
     piece.problem.clear();
-    if (!lines_.Next(bytes, piece.bytes)) return PieceRead::kFailed;
-    return piece.bytes.empty() ? PieceRead::kEnd : PieceRead::kPiece;
+    LineRead read = lines_.Next(bytes, piece.bytes);
+    if (read == LineRead::kTooLong) {
+      // The line is dropped as it is read, and said by the worker in its place.
+      piece.bytes.clear();
+      piece.problem = TooLong();
+      read = lines_.SkipLine();
+    }
+    switch (read) {
+      case LineRead::kLines:
+      case LineRead::kTooLong:
+        return PieceRead::kPiece;
+      case LineRead::kEnd:
+        return PieceRead::kEnd;
+      case LineRead::kFailed:
+        break;
+    }
+    return PieceRead::kFailed;
   }
 
   void ReadLoci(const InputPiece& piece, LocusSink& sink) const override {
+    if (!piece.problem.empty()) sink.Skip(piece.first_line, piece.problem);
     std::string_view text = piece.bytes;
     int64_t line_number = piece.first_line - 1;
     while (!text.empty()) {

@@ -27,6 +27,7 @@
 #include "table/progress_line.h"
 #include "table/row_output.h"
 #include "table/row_spool.h"
+#include "text/escaped_text.h"
 
 namespace {
 
@@ -40,13 +41,14 @@ class Run {
   int Go() {
     threads_ = std::max(1, options_.threads > 0 ? options_.threads : AvailableProcessors());
     const bool standard_input = options_.path.empty() || options_.path == "-";
-    job_.file = standard_input ? "standard input" : options_.path;
+    // A file's name reaches a message only in its escaped form, as every text of the input does.
+    job_.file = standard_input ? "standard input" : EscapedForm(options_.path);
     job_.level = options_.level;
     job_.exact = TableExactOptions(options_.random_tables);
     int fd = streams_.input;
     if (!standard_input) {
       fd = open(options_.path.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) return Fail("cannot open " + options_.path + ": " + std::strerror(errno));
+      if (fd < 0) return Fail("cannot open " + job_.file + ": " + std::strerror(errno));
     }
     const int status = Read(fd);
     if (!standard_input) close(fd);
@@ -164,6 +166,7 @@ class Run {
 }  // namespace
 
 int RunTable(const TableOptions& options, const TableStreams& streams) {
+  OccupyClosedStandardDescriptors();
   return Run(options, streams).Go();
 }
 

@@ -87,9 +87,4 @@ LineReading ReadLocusLine(const TableLayout& layout, std::string_view line);
 // True for a line of blanks alone, which every format passes over.
 bool IsBlankLine(std::string_view line);
 
-// A piece of the input as a message shows it: quoted, at most 40 characters, every byte that
-// is no printable character (or no valid UTF-8) as \xHH, so that no byte of the file can act
-// on the terminal that shows the message.
-std::string Quoted(std::string_view text);
-
 #endif  // HW_TABLE_COUNT_FORMATS_H_

@@ -1,7 +1,5 @@
 #include "table/count_table_source.h"
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +10,11 @@
 
 namespace {
 
+std::string TooLong() {
+  return "the line is longer than " + std::to_string(kLongestLine) +
+         " bytes, the most that a line of a count table may have";
+}
+
 // Blanks at the end of a line, and the CR of a CR LF line end, are no part of its fields.
 std::string_view WithoutLineEnd(std::string_view line) {
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
@@ -21,19 +24,28 @@ std::string_view WithoutLineEnd(std::string_view line) {
 
 class CountTableSource final : public LocusSource {
  public:
-  CountTableSource(int fd, std::string file) : lines_(fd), file_(std::move(file)) {}
+  CountTableSource(ByteSource& bytes, std::string file) : lines_(bytes), file_(std::move(file)) {}
 
   // Reads up to the header: the first line that is not blank. Empty when it was read.
   std::string ReadHeaderLine() {
     std::string piece;
     for (;;) {
-      const int64_t first = lines_.next_line();
-      if (!lines_.NextLine(piece)) return ReadProblem();
-      if (piece.empty()) return file_ + ": the input is empty";
+      const std::string where = file_ + ":" + std::to_string(lines_.next_line()) + ": ";
+      switch (lines_.NextLine(piece)) {
+        case LineRead::kLines:
+          break;
+        case LineRead::kTooLong:
+          // No header is that long: this is no count table, and nothing more is read.
+          return where + TooLong();
+        case LineRead::kEnd:
+          return file_ + ": the input is empty";
+        case LineRead::kFailed:
+          return ReadProblem();
+      }
       const std::string_view line = WithoutLineEnd(piece);
       if (IsBlankLine(line)) continue;
       const HeaderReading header = ReadHeader(line);
-      if (!header.ok) return file_ + ":" + std::to_string(first) + ": " + header.problem;
+      if (!header.ok) return where + header.problem;
       layout_ = header.layout;
       return "";
     }
@@ -49,14 +61,27 @@ class CountTableSource final : public LocusSource {
   PieceRead Next(std::size_t bytes, InputPiece& piece) override {
     piece.first_line = lines_.next_line();
     piece.problem.clear();
-    if (!lines_.Next(bytes, piece.bytes)) {
-      read_error_ = errno;
-      return PieceRead::kFailed;
+    LineRead read = lines_.Next(bytes, piece.bytes);
+    if (read == LineRead::kTooLong) {
+      // The line is dropped as it is read, and said by the worker in its place.
+      piece.bytes.clear();
+      piece.problem = TooLong();
+      read = lines_.SkipLine();
     }
-    return piece.bytes.empty() ? PieceRead::kEnd : PieceRead::kPiece;
+    switch (read) {
+      case LineRead::kLines:
+      case LineRead::kTooLong:
+        return PieceRead::kPiece;
+      case LineRead::kEnd:
+        return PieceRead::kEnd;
+      case LineRead::kFailed:
+        break;
+    }
+    return PieceRead::kFailed;
   }
 
   void ReadLoci(const InputPiece& piece, LocusSink& sink) const override {
+    if (!piece.problem.empty()) sink.Skip(piece.first_line, piece.problem);
     std::string_view text = piece.bytes;
     int64_t line_number = piece.first_line - 1;
     while (!text.empty()) {
@@ -83,24 +108,20 @@ class CountTableSource final : public LocusSource {
 
   int64_t bytes_read() const override { return lines_.bytes_read(); }
 
-  std::string problem() const override {
-    errno = read_error_;
-    return ReadProblem();
-  }
+  std::string problem() const override { return ReadProblem(); }
 
  private:
-  std::string ReadProblem() const { return "cannot read " + file_ + ": " + std::strerror(errno); }
+  std::string ReadProblem() const { return "cannot read " + file_ + ": " + lines_.problem(); }
 
   LineSource lines_;
   std::string file_;
   TableLayout layout_;
-  int read_error_ = 0;
 };
 
 }  // namespace
 
-SourceOpening OpenCountTable(int fd, const std::string& file) {
-  auto source = std::make_unique<CountTableSource>(fd, file);
+SourceOpening OpenCountTable(ByteSource& bytes, const std::string& file) {
+  auto source = std::make_unique<CountTableSource>(bytes, file);
   SourceOpening opening;
   opening.problem = source->ReadHeaderLine();
   if (opening.problem.empty()) opening.source = std::move(source);

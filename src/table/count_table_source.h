@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "table/byte_source.h"
 #include "table/locus_source.h"
 
 struct SourceOpening {
@@ -14,7 +15,7 @@ struct SourceOpening {
   std::string problem;                  // then: why, naming the file, without the program's name
 };
 
-// Reads the header from `fd`; `file` is the input as messages name it.
-SourceOpening OpenCountTable(int fd, const std::string& file);
+// Reads the header from `bytes`; `file` is the input as messages name it.
+SourceOpening OpenCountTable(ByteSource& bytes, const std::string& file);
 
 #endif  // HW_TABLE_COUNT_TABLE_SOURCE_H_

@@ -1,13 +1,26 @@
 #include "table/locus_workers.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "table/locus_row.h"
+#include "text/escaped_text.h"
 
 namespace {
 
 constexpr char kProgram[] = "hardy-weinberg: ";
+
+// The texts of a locus go into its row in their escaped form, so that no byte of the input (a
+// tab, a control, a byte that is no UTF-8) breaks the row or acts on a terminal, and a reader
+// can undo it. Names are almost always plain: they are checked before anything is copied.
+bool NeedsEscaping(const LocusCounts& locus) {
+  if (!IsPlainText(locus.name) || !IsPlainText(locus.name_suffix)) return true;
+  for (int i = 1; i <= locus.allele_count; ++i) {
+    if (!IsPlainText(locus.alleles[i])) return true;
+  }
+  return false;
+}
 
 // The loci of one chunk, as its source reads them, into the chunk's rows and counts.
 class ChunkSink final : public LocusSink {
@@ -15,15 +28,10 @@ class ChunkSink final : public LocusSink {
   ChunkSink(const Job& job, Chunk& chunk) : job_(job), chunk_(chunk) {}
 
   void Locus(const LocusCounts& locus, int64_t line) override {
-    std::string& rows = chunk_.rows;
-    const std::size_t mark = rows.size();
-    rows += kUntestedMark;
-    const LocusOutcome outcome = AppendLocusRow(rows, locus, line, job_.exact);
-    ++chunk_.loci;
-    if (outcome.status == LocusStatus::kTested) {
-      rows[mark] = kTestedMark;
-      chunk_.tested.push_back({outcome.p_value, 0});
-      if (outcome.p_value < job_.level) ++chunk_.below_level;
+    if (NeedsEscaping(locus)) {
+      Test(Escaped(locus), line);
+    } else {
+      Test(locus, line);
     }
   }
 
@@ -39,8 +47,37 @@ class ChunkSink final : public LocusSink {
   }
 
  private:
+  void Test(const LocusCounts& locus, int64_t line) {
+    std::string& rows = chunk_.rows;
+    const std::size_t mark = rows.size();
+    rows += kUntestedMark;
+    const LocusOutcome outcome = AppendLocusRow(rows, locus, line, job_.exact);
+    ++chunk_.loci;
+    if (outcome.status == LocusStatus::kTested) {
+      rows[mark] = kTestedMark;
+      chunk_.tested.push_back({outcome.p_value, 0});
+      if (outcome.p_value < job_.level) ++chunk_.below_level;
+    }
+  }
+
+  // The locus with views into escaped copies of its texts, which live until the next call.
+  LocusCounts Escaped(const LocusCounts& locus) {
+    LocusCounts escaped = locus;
+    auto escape = [this](std::size_t slot, std::string_view& text) {
+      texts_[slot] = EscapedForm(text);
+      text = texts_[slot];
+    };
+    escape(0, escaped.name);
+    escape(1, escaped.name_suffix);
+    for (int i = 1; i <= locus.allele_count; ++i) {
+      escape(static_cast<std::size_t>(i) + 1, escaped.alleles[i]);
+    }
+    return escaped;
+  }
+
   const Job& job_;
   Chunk& chunk_;
+  std::array<std::string, MaxAlleles + 2> texts_;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "table/descriptors.h"
+#include "text/escaped_text.h"
 
 RowSpool::~RowSpool() {
   writer_.reset();
@@ -51,7 +52,9 @@ bool RowSpool::Open() {
   std::string path = directory != nullptr && *directory != '\0' ? directory : "/tmp";
   path += "/hardy-weinberg-XXXXXX";
   fd_ = mkstemp(path.data());
-  if (fd_ < 0) return Fail("cannot make a temporary file in " + path.substr(0, path.rfind('/')));
+  if (fd_ < 0) {
+    return Fail("cannot make a temporary file in " + EscapedForm(path.substr(0, path.rfind('/'))));
+  }
   unlink(path.c_str());
   if (background_) writer_ = std::make_unique<BackgroundWriter>(fd_);
   return true;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "table/byte_source.h"
 #include "table/count_table_source.h"
 #include "table/descriptors.h"
 #include "table/locus_row.h"
@@ -26,6 +27,7 @@
 #include "table/progress_line.h"
 #include "table/row_output.h"
 #include "table/row_spool.h"
+#include "text/escaped_text.h"
 
 namespace {
 
@@ -39,13 +41,14 @@ class Run {
   int Go() {
     threads_ = std::max(1, options_.threads > 0 ? options_.threads : AvailableProcessors());
     const bool standard_input = options_.path.empty() || options_.path == "-";
-    job_.file = standard_input ? "standard input" : options_.path;
+    // A file's name reaches a message only in its escaped form, as every text of the input does.
+    job_.file = standard_input ? "standard input" : EscapedForm(options_.path);
     job_.level = options_.level;
     job_.exact = TableExactOptions(options_.random_tables);
     int fd = streams_.input;
     if (!standard_input) {
       fd = open(options_.path.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) return Fail("cannot open " + options_.path + ": " + std::strerror(errno));
+      if (fd < 0) return Fail("cannot open " + job_.file + ": " + std::strerror(errno));
     }
     const int status = Read(fd);
     if (!standard_input) close(fd);
@@ -62,9 +65,13 @@ class Run {
   int Read(int fd) {
     struct stat about {};
     const int64_t size = fstat(fd, &about) == 0 && S_ISREG(about.st_mode) ? about.st_size : 0;
-    progress_ = std::make_unique<ProgressLine>(streams_.errors, size);
+    if (!bytes_.Open(fd, threads_))
+      return Fail("cannot read " + job_.file + ": " + bytes_.problem());
+    // The share of a compressed file read is not that of the bytes it gives.
+    progress_ = std::make_unique<ProgressLine>(
+        streams_.errors, bytes_.compression() == Compression::kNone ? size : 0);
     // Other kinds of input are recognised here and give sources of their own.
-    SourceOpening opening = OpenCountTable(fd, job_.file);
+    SourceOpening opening = OpenCountTable(bytes_, job_.file);
     if (!opening.source) return Fail(opening.problem);
     LocusSource& source = *opening.source;
     job_.source = &source;
@@ -150,6 +157,7 @@ class Run {
   Job job_;
   int threads_ = 1;
   std::unique_ptr<ProgressLine> progress_ = std::make_unique<ProgressLine>(-1, 0);
+  ByteSource bytes_;  // before the source that reads it, which goes first
   RowSpool spool_;
   AdjustmentEntries adjustments_;
   TableSummary summary_;
@@ -158,6 +166,7 @@ class Run {
 }  // namespace
 
 int RunTable(const TableOptions& options, const TableStreams& streams) {
+  OccupyClosedStandardDescriptors();
   return Run(options, streams).Go();
 }
 

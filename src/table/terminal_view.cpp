@@ -102,7 +102,9 @@ void TerminalView::AddRow(std::string_view row, const AdjustedP* adjusted, bool 
   Entry entry;
   entry.order = total_++;
   entry.name = field(locus_);
-  if (n_ >= 0) {
+  // A table of both kinds of loci (a genotype file with an X chromosome) has n for the
+  // autosomal ones and the two sexes for the X-linked ones.
+  if (n_ >= 0 && field(n_) != kNotAvailable) {
     entry.n = field(n_);
   } else {
     const double sum = Number(field(males_)) + Number(field(females_));

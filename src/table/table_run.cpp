@@ -20,6 +20,7 @@
 #include "table/byte_source.h"
 #include "table/count_table_source.h"
 #include "table/descriptors.h"
+#include "table/genotype_source.h"
 #include "table/locus_row.h"
 #include "table/locus_source.h"
 #include "table/locus_workers.h"
@@ -70,8 +71,14 @@ class Run {
     // The share of a compressed file read is not that of the bytes it gives.
     progress_ = std::make_unique<ProgressLine>(
         streams_.errors, bytes_.compression() == Compression::kNone ? size : 0);
-    // Other kinds of input are recognised here and give sources of their own.
-    SourceOpening opening = OpenCountTable(bytes_, job_.file);
+    // The kind of input is told by its first bytes.
+    std::string_view head;
+    if (!bytes_.Peek(head)) return Fail("cannot read " + job_.file + ": " + bytes_.problem());
+    GenotypeSettings genotypes;
+    genotypes.sex_path = options_.sex_path;
+    genotypes.regions = options_.regions;
+    SourceOpening opening = LooksLikeVcf(head) ? OpenVcf(bytes_, job_.file, genotypes)
+                                               : OpenCountTable(bytes_, job_.file);
     if (!opening.source) return Fail(opening.problem);
     LocusSource& source = *opening.source;
     job_.source = &source;
@@ -116,7 +123,7 @@ class Run {
         in_flight.pop_front();
       }
     }
-    return Finish(source.x_linked());
+    return Finish(HeaderRow(source.row_layout(), source.leading_header()));
   }
 
   int SpoolFailure() { return Fail(spool_.problem()); }
@@ -136,11 +143,11 @@ class Run {
   }
 
   // The adjustments over every tested locus, then the rows with their last two columns.
-  int Finish(bool x_linked) {
+  int Finish(const std::string& header) {
     progress_->Clear();
     summary_.level = options_.level;
     summary_.adjusted = ReplaceByAdjusted(adjustments_.entries(), options_.level, threads_);
-    switch (WriteRows(spool_, adjustments_, HeaderRow(x_linked), streams_.output, threads_ > 1)) {
+    switch (WriteRows(spool_, adjustments_, header, streams_.output, threads_ > 1)) {
       case RowOutputResult::kWritten:
         break;
       case RowOutputResult::kSpoolFailed:

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "table/genotype_calls.h"
 #include "table/locus_row.h"
 
 struct TableOptions {
@@ -21,6 +22,9 @@ struct TableOptions {
   int threads = 0;      // 0: AvailableProcessors()
   // The random tables of an exact test of three or more alleles too large to enumerate.
   int64_t random_tables = kTableRandomTables;
+  // Genotype files: the samples' sexes (--sex FILE), and the pseudo-autosomal regions of X.
+  std::string sex_path;
+  PseudoautosomalRegions regions = PseudoautosomalRegions::kNone;
   // Rows held in memory before the spool moves to a temporary file (tests make it small).
   std::size_t spool_memory = std::size_t{8} << 20;
 };

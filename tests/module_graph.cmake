@@ -9,7 +9,7 @@ set(allowed
     "stats:genetics"
     "entry:console,genetics,text"
     "report:console,genetics,stats,text"
-    "table:genetics,stats"
+    "table:genetics,stats,text"
     "evolution:genetics,stats"
     "driver:console,entry,genetics,report,stats,table,text")
 

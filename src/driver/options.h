@@ -25,18 +25,21 @@ struct ProgramOptions {
   bool test_equilibrium = false;  // --test: every analysis gets the test screen
   // --phenotype: every analysis starts from the frequency of a recessive phenotype.
   bool phenotype = false;
-  // --save FILE: every screen is also written to FILE (the last of several --save wins).
+  // --save FILE: every screen is also written to FILE.
   std::optional<std::string> save_path;
   TableOptions table;          // for kTable
   std::string unknown_option;  // the first argument not understood, for kRefuse
-  std::string problem;         // for kRefuse of a known option: what is wrong with it
+  // For kRefuse of anything else: what is wrong, outside text in its printable form.
+  std::string problem;
 };
 
 // Reads the arguments after the program name. An unknown argument anywhere refuses the whole
 // line, and so does a bad value; otherwise --help wins over --version, and both over running.
-// `--table` takes the next argument as its file unless it begins with '-' (a lone "-" is
-// standard input); `--level P` (0 < P < 1) and `--tables N` (1 <= N <= 10^9) go with --table
-// only. --phenotype goes with
+// An option's value follows it or its '=' (`--save FILE`, `--save=FILE`); `--table` takes the
+// next argument as its file unless it begins with '-' (a lone "-" is standard input). A second
+// file for --save or --table, an empty file name, and an argument that is no option (a file
+// name without its option) are refused with a line that says where FILE goes. `--level P`
+// (0 < P < 1) and `--tables N` (1 <= N <= 10^9) go with --table only. --phenotype goes with
 // neither --test, which tests the genotype counts that the phenotype dialogue does not ask for,
 // nor --table, which has no dialogue.
 ProgramOptions ParseOptions(std::span<const std::string_view> arguments);

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "table/byte_source.h"
 #include "table/count_table_source.h"
@@ -24,7 +25,26 @@ bool LooksLikeVcf(std::string_view head);
 // Reads the VCF header from `bytes` up to its #CHROM line; `file` is the input as messages name it.
 SourceOpening OpenVcf(ByteSource& bytes, const std::string& file, const GenotypeSettings& settings);
 
+// Reads the header of the BCF file that `bytes` has opened.
+SourceOpening OpenBcf(ByteSource& bytes, const std::string& file, const GenotypeSettings& settings);
+
+// The prefix of the PLINK fileset that `path` names (prefix.bed, .bim or .fam, or the prefix
+// itself when no such file exists and prefix.bed does); empty when it names none.
+std::string PlinkPrefix(const std::string& path);
+
+// Reads the .fam of the fileset and opens its .bed and .bim.
+SourceOpening OpenPlinkFileset(const std::string& prefix, const GenotypeSettings& settings);
+
 // The columns that lead a genotype file's rows, each followed by a tab.
 inline constexpr char kGenotypeLeadingColumns[] = "CHROM\tPOS\tID\tREF\tALT\tmissing\tmale_het\t";
+
+// The leading fields of a variant's row from its CHROM, POS, ID, REF and ALT and its tally: the
+// missing calls, and the males' heterozygous calls of an X-linked variant (else NA).
+void SetLeading(std::string& leading, const std::string_view (&fields)[5],
+                const CallTally::Folded& folded, bool x_linked, bool too_many_alleles);
+
+// The sexes that the --sex file at `path` gives `samples`; empty, or why not ("FILE:LINE: ...").
+std::string ReadSexFile(const std::string& path, const std::vector<std::string>& samples,
+                        std::vector<SampleSex>& sexes);
 
 #endif  // HW_TABLE_GENOTYPE_SOURCE_H_

@@ -32,6 +32,11 @@
 
 namespace {
 
+int64_t FileSize(const std::string& path) {
+  struct stat about {};
+  return stat(path.c_str(), &about) == 0 && S_ISREG(about.st_mode) ? about.st_size : 0;
+}
+
 constexpr char kProgram[] = "hardy-weinberg: ";
 
 class Run {
@@ -46,6 +51,16 @@ class Run {
     job_.file = standard_input ? "standard input" : EscapedForm(options_.path);
     job_.level = options_.level;
     job_.exact = TableExactOptions(options_.random_tables);
+    genotypes_.sex_path = options_.sex_path;
+    genotypes_.regions = options_.regions;
+    // A PLINK fileset is three files, named by any of them or by their prefix.
+    const std::string prefix = standard_input ? std::string() : PlinkPrefix(options_.path);
+    if (!prefix.empty()) {
+      progress_ = std::make_unique<ProgressLine>(streams_.errors, FileSize(prefix + ".bed"));
+      SourceOpening opening = OpenPlinkFileset(prefix, genotypes_);
+      if (!opening.source) return Fail(EscapedForm(opening.problem));
+      return Test(*opening.source);
+    }
     int fd = streams_.input;
     if (!standard_input) {
       fd = open(options_.path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -74,13 +89,23 @@ class Run {
     // The kind of input is told by its first bytes.
     std::string_view head;
     if (!bytes_.Peek(head)) return Fail("cannot read " + job_.file + ": " + bytes_.problem());
-    GenotypeSettings genotypes;
-    genotypes.sex_path = options_.sex_path;
-    genotypes.regions = options_.regions;
-    SourceOpening opening = LooksLikeVcf(head) ? OpenVcf(bytes_, job_.file, genotypes)
-                                               : OpenCountTable(bytes_, job_.file);
+    SourceOpening opening;
+    if (bytes_.kind() == InputKind::kBcf) {
+      opening = OpenBcf(bytes_, job_.file, genotypes_);
+    } else if (LooksLikeVcf(head)) {
+      opening = OpenVcf(bytes_, job_.file, genotypes_);
+    } else if (head.starts_with("\x6c\x1b")) {
+      return Fail(job_.file + " looks like a PLINK .bed: give its name ending in .bed (or its " +
+                  "prefix), with the .bim and .fam beside it");
+    } else {
+      opening = OpenCountTable(bytes_, job_.file);
+    }
     if (!opening.source) return Fail(opening.problem);
-    LocusSource& source = *opening.source;
+    return Test(*opening.source);
+  }
+
+  // Every locus of the source, then the rows and the summary.
+  int Test(LocusSource& source) {
     job_.source = &source;
     if (threads_ > 1) spool_.WriteInBackground();
 
@@ -164,6 +189,7 @@ class Run {
   Job job_;
   int threads_ = 1;
   std::unique_ptr<ProgressLine> progress_ = std::make_unique<ProgressLine>(-1, 0);
+  GenotypeSettings genotypes_;
   ByteSource bytes_;  // before the source that reads it, which goes first
   RowSpool spool_;
   AdjustmentEntries adjustments_;

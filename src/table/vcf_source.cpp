@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -53,28 +54,6 @@ bool ParsePosition(std::string_view text, int64_t& position) {
   return true;
 }
 
-// Reads a small text file whole (a --sex or --groups file).
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& problem) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    problem = "cannot open " + QuotedForm(path) + ": " + std::strerror(errno);
-    return false;
-  }
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = ReadSome(fd, buffer, sizeof buffer);
-    if (got < 0) {
-      problem = "cannot read " + QuotedForm(path) + ": " + std::strerror(errno);
-      close(fd);
-      return false;
-    }
-    if (got == 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(fd);
-  return true;
-}
-
 // What reading the calls of one variant gave.
 struct CallsReading {
   bool ok = true;
@@ -113,14 +92,7 @@ class VcfSource final : public LocusSource {
       break;
     }
     sexes_.assign(samples_.size(), SampleSex::kUnknown);
-    if (!settings_.sex_path.empty()) {
-      std::string text;
-      std::string problem;
-      if (!ReadWholeFile(settings_.sex_path, text, problem)) return problem;
-      SampleSexes read = ReadSampleSexes(text, samples_);
-      if (!read.ok) return settings_.sex_path + ":" + read.problem;
-      sexes_ = std::move(read.sexes);
-    }
+    if (!settings_.sex_path.empty()) return ReadSexFile(settings_.sex_path, samples_, sexes_);
     return "";
   }
 
@@ -218,19 +190,8 @@ class VcfSource final : public LocusSource {
     locus.allele_count = std::min(allele_count, MaxAlleles);
     locus.pairs = folded.pairs;
     locus.males = folded.males;
-    leading.clear();
-    for (int i = 0; i < 5; ++i) {
-      leading += fields[i];
-      leading += '\t';
-    }
-    if (locus.too_many_alleles) {
-      leading += "NA\tNA\t";
-    } else {
-      leading += std::to_string(folded.missing);
-      leading += '\t';
-      leading += locus.x_linked ? std::to_string(folded.male_heterozygous) : std::string("NA");
-      leading += '\t';
-    }
+    const std::string_view fixed[5] = {fields[0], fields[1], fields[2], fields[3], fields[4]};
+    SetLeading(leading, fixed, folded, locus.x_linked, locus.too_many_alleles);
     locus.leading = leading;
     sink.Locus(locus, number);
   }
@@ -361,6 +322,42 @@ class VcfSource final : public LocusSource {
 };
 
 }  // namespace
+
+void SetLeading(std::string& leading, const std::string_view (&fields)[5],
+                const CallTally::Folded& folded, bool x_linked, bool too_many_alleles) {
+  leading.clear();
+  for (const std::string_view field : fields) {
+    leading += field;
+    leading += '\t';
+  }
+  if (too_many_alleles) {
+    leading += "NA\tNA\t";
+    return;
+  }
+  leading += std::to_string(folded.missing);
+  leading += '\t';
+  leading += x_linked ? std::to_string(folded.male_heterozygous) : std::string("NA");
+  leading += '\t';
+}
+
+std::string ReadSexFile(const std::string& path, const std::vector<std::string>& samples,
+                        std::vector<SampleSex>& sexes) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "cannot open " + path + ": " + std::strerror(errno);
+  std::string text;
+  char buffer[1 << 16];
+  ssize_t got = 0;
+  while ((got = ReadSome(fd, buffer, sizeof buffer)) > 0) {
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  const int error = errno;
+  close(fd);
+  if (got < 0) return "cannot read " + path + ": " + std::strerror(error);
+  SampleSexes read = ReadSampleSexes(text, samples);
+  if (!read.ok) return path + ":" + read.problem;
+  sexes = std::move(read.sexes);
+  return "";
+}
 
 bool LooksLikeVcf(std::string_view head) {
   return head.starts_with("##fileformat=VCF") || head.starts_with("#CHROM\tPOS\tID\tREF\tALT");

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <span>
 #include <string>
@@ -254,6 +255,19 @@ std::string UsageText() {
          "A value goes after its option or after '=' (--save=FILE). ESC at the last prompt\n"
          "ends the program; NO_COLOR=1 turns the colours off. Every option, key, table\n"
          "format and exit status: man hardy-weinberg (doc/hardy-weinberg.1 in the source).\n";
+}
+
+std::string SavedSessionHeader(const std::tm& began, std::span<const std::string_view> arguments) {
+  char when[64];
+  if (std::strftime(when, sizeof when, "%Y-%m-%d %H:%M %z", &began) == 0) when[0] = '\0';
+  std::string line =
+      std::string("Saved by hardy-weinberg ") + HW_VERSION + " on " + when + ", options:";
+  for (const std::string_view argument : arguments) {
+    const bool quote = argument.empty() || argument.find(' ') != std::string_view::npos;
+    line += ' ';
+    line += quote ? InQuotes(argument) : PrintableForm(argument);
+  }
+  return line;
 }
 
 std::string VersionText() { return std::string("hardy-weinberg ") + HW_VERSION + "\n"; }

@@ -188,14 +188,125 @@ TEST(TranscriptConsoleTest, AnEarlierTranscriptStaysApart) {
     ASSERT_EQ(write(file.fd(), earlier.data(), earlier.size()),
               static_cast<ssize_t>(earlier.size()));
     ScriptedConsole console;
-    TranscriptConsole saving(console, file.fd(), true);
+    TranscriptConsole saving(console, file.fd(), true, {}, "Saved by the test");
     Screen screen(saving);
     screen.ClearScreen();
     screen.Write("Now.");
     screen.LineEnd();
+    screen.ClearScreen();
     saving.Flush();
-    EXPECT_EQ(file.Contents(), earlier + "\n" + SeparatorLine(1) + "\nNow.\n");
+    // The session's header opens it once, above its first separator.
+    EXPECT_EQ(file.Contents(), earlier + "\nSaved by the test\n" + SeparatorLine(1) + "\nNow.\n" +
+                                   SeparatorLine(2) + "\n");
   }
+}
+
+// A pipe that holds `capacity` bytes and whose reader reads only when told: a FIFO whose
+// reader stopped reading.
+class StalledPipe {
+ public:
+  explicit StalledPipe(int capacity) {
+    EXPECT_EQ(pipe2(ends_, O_CLOEXEC | O_NONBLOCK), 0);
+    EXPECT_GE(fcntl(ends_[1], F_SETPIPE_SZ, capacity), capacity);
+  }
+  ~StalledPipe() {
+    close(ends_[0]);
+    close(ends_[1]);
+  }
+  int writer() const { return ends_[1]; }
+  // Everything the pipe holds now.
+  std::string Drain() {
+    std::string read_so_far;
+    char block[4096];
+    for (ssize_t got; (got = read(ends_[0], block, sizeof block)) > 0;) {
+      read_so_far.append(block, static_cast<std::size_t>(got));
+    }
+    return read_so_far;
+  }
+
+ private:
+  int ends_[2] = {-1, -1};
+};
+
+// Screens of the dialogue, each waiting for a key, until `bytes` have been shown.
+std::string ShowScreens(Console& console, ScriptedConsole& keys, std::size_t bytes) {
+  Screen screen(console);
+  std::string shown;
+  for (int number = 1; shown.size() < bytes; ++number) {
+    const std::string line(70, static_cast<char>('a' + number % 26));
+    keys.Type("\r");
+    screen.ClearScreen();
+    for (int row = 0; row < 20; ++row) {
+      screen.Write(line);
+      screen.LineEnd();
+      shown += line;
+    }
+    screen.WaitForEnter();
+  }
+  return shown;
+}
+
+// The transcript of those screens in a file that takes every write.
+std::string WholeTranscript(std::size_t bytes) {
+  TranscriptFile file;
+  ScriptedConsole keys;
+  TranscriptConsole saving(keys, file.fd(), false);
+  ShowScreens(saving, keys, bytes);
+  saving.Finish(0);
+  return file.Contents();
+}
+
+// The screens shown while the reader of a small pipe reads nothing, then what it reads once it
+// reads again, as long as the transcript has more for it.
+struct StalledRun {
+  std::vector<int> told;       // what the transcript told of its state, in order
+  std::size_t unsaved_shown;   // unsaved when the screens had been shown
+  std::string saved;           // what the reader got
+  std::size_t unsaved_at_end;  // unsaved once the reader had all it could get
+};
+
+StalledRun ShowWhileNobodyReads(std::size_t bytes) {
+  StalledPipe file(4096);
+  StalledRun run;
+  ScriptedConsole terminal;
+  TranscriptConsole saving(terminal, file.writer(), false,
+                           [&run](int state) { run.told.push_back(state); });
+  ShowScreens(saving, terminal, bytes);
+  run.unsaved_shown = saving.unsaved();
+  run.saved = file.Drain();
+  for (std::size_t before = 0; saving.unsaved() != before;) {
+    before = saving.unsaved();
+    saving.WriteTranscript();
+    run.saved += file.Drain();
+  }
+  run.unsaved_at_end = saving.unsaved();
+  EXPECT_EQ(saving.failure(), 0);
+  return run;
+}
+
+// A reader that stops reading never holds up the dialogue: what it does not take waits, and
+// is written once it reads again; the state is told as it changes.
+TEST(TranscriptConsoleTest, AReaderThatStopsReadingNeverStallsTheDialogue) {
+  const StalledRun run = ShowWhileNobodyReads(64 * 1024);  // sixteen times what the pipe holds
+  EXPECT_GT(run.unsaved_shown, 32u * 1024);
+  EXPECT_EQ(run.told, (std::vector<int>{EAGAIN, 0}));
+  EXPECT_EQ(run.unsaved_at_end, 0u);
+  // The reader got what a file that always takes every write gets.
+  EXPECT_TRUE(run.saved == WholeTranscript(64 * 1024));
+}
+
+// Beyond its bound the transcript stops: the file holds the session up to a point, never one
+// with a gap, and what is left out is counted.
+TEST(TranscriptConsoleTest, WhatWaitsBeyondTheBoundIsLeftOut) {
+  const StalledRun run = ShowWhileNobodyReads(kMostUnwritten + 100 * 1024);
+  EXPECT_EQ(run.told, std::vector<int>{EAGAIN});
+  EXPECT_GT(run.unsaved_at_end, 0u);
+  const std::string& saved = run.saved;
+  const std::string everything = WholeTranscript(kMostUnwritten + 100 * 1024);
+  // What waited stayed within the bound beside what the pipe itself took.
+  EXPECT_LE(saved.size(), kMostUnwritten + 4096);
+  EXPECT_EQ(saved.size() + run.unsaved_at_end, everything.size());
+  EXPECT_TRUE(everything.starts_with(saved));
 }
 
 // Before every wait for a key the file has all that was shown: a session that ends there, by

@@ -6,15 +6,12 @@
 
 #include "genetics/genetic_arrays.h"
 #include "genetics/pair_order.h"
-#include "stats/chi_square_tail.h"
+#include "stats/discrepancy.h"
 #include "stats/exact_p.h"
 #include "stats/fit_types.h"
 #include "stats/genotype_table.h"
 
 namespace {
-
-// Expected counts below this make the chi-square approximation doubtful.
-constexpr double kSmallExpected = 5;
 
 // The program's positions of the alleles that occur, in order.
 struct PresentAlleles {
@@ -53,24 +50,6 @@ PairTable CompactPairs(const TGenotypeTallies& genotypes, int allele_count,
     }
   }
   return table;
-}
-
-// One class's share of Pearson's statistic and of G.
-struct Discrepancy {
-  double pearson = 0;
-  double likelihood = 0;
-
-  void Add(double observed, double expected) {
-    const double difference = observed - expected;
-    pearson += difference * difference / expected;
-    if (observed > 0) likelihood += 2 * observed * std::log(observed / expected);
-  }
-};
-
-ChiSquare MakeChiSquare(double statistic, int degrees_of_freedom) {
-  // G adds terms of both signs and may come out a rounding error below 0 for a perfect fit.
-  const double clamped = std::max(statistic, 0.0);
-  return {clamped, degrees_of_freedom, ChiSquareUpperTail(clamped, degrees_of_freedom)};
 }
 
 // Everything but the exact test, and the table it tests (of the present alleles only).

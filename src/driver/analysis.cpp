@@ -94,11 +94,14 @@ TestedSample TestedSampleOf(const Study& study, ChartStyle style) {
   sample.alleles = study.Alleles;
   sample.pair_genotypes = study.PairGenotypes;
   sample.style = style;
+  sample.x_linked = study.Linkage == 'X';
   if (study.PercentMode) {
     sample.test_case = TestCase::kPercentages;
+    sample.genotype_frequencies = study.GenotypeFreq;
+    sample.allele_frequencies = study.AlleleFreq;
   } else if (study.Linkage == 'X') {
     sample.male_genotypes = study.ObservedGenotypes;
-    sample.x_linked = XLinkedCountsOf(study);
+    sample.x_linked_counts = XLinkedCountsOf(study);
     sample.test_case = study.FemalePopulationSize == 0 ? TestCase::kMalesAlone : TestCase::kXLinked;
   } else {
     sample.autosomal = CountsOf(study);

@@ -6,7 +6,7 @@
 //   a letter   the first page of the extra screen of that key (W the working, D the diagram;
 //              report/test_screens.h lists them): a screen of no pages has no key
 //
-// Behind the test screen every extra screen is a run of pages, each fitting 80 x 25 with the
+// Behind the test screen every extra screen is a run of pages, each fitting 80 x 24 with the
 // prompt on the last row:
 //
 //   ENTER      the next page; from the last page on to the Punnett squares

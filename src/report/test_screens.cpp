@@ -1,5 +1,7 @@
 #include "report/test_screens.h"
 
+#include <optional>
+
 #include "report/de_finetti_figures.h"
 #include "report/fit_screen.h"
 #include "report/headings.h"
@@ -16,11 +18,19 @@ std::vector<ScreenText> WorkingPages(const TestedAnalysis& analysis) {
   const TestedSample& sample = analysis.sample;
   if (sample.test_case == TestCase::kXLinked) {
     return XLinkedWorkingPages(sample.alleles, sample.male_genotypes, sample.pair_genotypes,
-                               sample.x_linked, analysis.x_linked_fit, analysis.worked,
+                               sample.x_linked_counts, analysis.x_linked_fit, analysis.worked,
                                sample.style);
   }
   return AutosomalWorkingPages(sample.alleles, sample.pair_genotypes, sample.autosomal,
                                analysis.autosomal_fit, analysis.worked, sample.style);
+}
+
+// What the diagram's legend reads of the tests of both sexes of an X-linked trait.
+std::optional<BothSexesTests> SexesOf(const TestedAnalysis& analysis) {
+  if (analysis.sample.test_case != TestCase::kXLinked || !analysis.testable) return std::nullopt;
+  BothSexesTests sexes{analysis.x_linked_fit.exact, std::nullopt};
+  if (analysis.worked.sexes.testable) sexes.sexes = analysis.worked.sexes.exact;
+  return sexes;
 }
 
 // The diagram's page `page`: a diagram, or the sentence that stands for it. Each costs a few
@@ -29,12 +39,15 @@ ScreenText DiagramPage(const TestedAnalysis& analysis, int page) {
   const TestedSample& sample = analysis.sample;
   switch (sample.test_case) {
     case TestCase::kPercentages:
-      return DiagramNeedsCountsText();
+      if (sample.x_linked) return DiagramNeedsCountsText();
+      return PercentageDiagramPage(sample.alleles, sample.pair_genotypes, sample.allele_count,
+                                   sample.genotype_frequencies, sample.allele_frequencies, page,
+                                   sample.style);
     case TestCase::kMalesAlone:
       return DiagramNeedsFemalesText();
     case TestCase::kXLinked:
-      return XLinkedDiagramPage(sample.alleles, sample.pair_genotypes, sample.x_linked, page,
-                                sample.style);
+      return XLinkedDiagramPage(sample.alleles, sample.pair_genotypes, sample.x_linked_counts,
+                                SexesOf(analysis), page, sample.style);
     case TestCase::kAutosomal:
       break;
   }
@@ -73,8 +86,8 @@ TestedAnalysis AnalyseTest(const TestedSample& sample) {
     case TestCase::kMalesAlone:
       break;
     case TestCase::kXLinked:
-      analysis.x_linked_fit = FitXLinked(sample.x_linked);
-      analysis.worked = WorkXLinked(sample.x_linked, analysis.x_linked_fit, kChartBars);
+      analysis.x_linked_fit = FitXLinked(sample.x_linked_counts);
+      analysis.worked = WorkXLinked(sample.x_linked_counts, analysis.x_linked_fit, kChartBars);
       analysis.testable = analysis.x_linked_fit.testable;
       break;
     case TestCase::kAutosomal:
@@ -94,7 +107,7 @@ ScreenText TestScreenPage(const TestedAnalysis& analysis) {
     case TestCase::kMalesAlone:
       return MaleCountsAloneText();
     case TestCase::kXLinked:
-      return XLinkedFitText(sample.male_genotypes, sample.pair_genotypes, sample.x_linked,
+      return XLinkedFitText(sample.male_genotypes, sample.pair_genotypes, sample.x_linked_counts,
                             analysis.x_linked_fit, analysis.worked);
     case TestCase::kAutosomal:
       break;

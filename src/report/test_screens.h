@@ -28,12 +28,16 @@ enum class TestCase {
 // The study as the test reads it.
 struct TestedSample {
   TestCase test_case = TestCase::kAutosomal;
+  bool x_linked = false;
   int allele_count = 0;
   TAlleles alleles;
-  TGenotypes pair_genotypes;  // pair order: the autosomal classes, the X-linked females'
-  TGenotypes male_genotypes;  // X-linked: A/-, one for each allele
-  AutosomalCounts autosomal;  // kAutosomal
-  XLinkedCounts x_linked;     // kXLinked
+  TGenotypes pair_genotypes;      // pair order: the autosomal classes, the X-linked females'
+  TGenotypes male_genotypes;      // X-linked: A/-, one for each allele
+  AutosomalCounts autosomal;      // kAutosomal
+  XLinkedCounts x_linked_counts;  // kXLinked
+  // kPercentages: the report's frequencies, parallel to the pair genotypes and to the alleles.
+  TLongFrequencies genotype_frequencies;
+  TShortFrequencies allele_frequencies;
   ChartStyle style = ChartStyle::kBraille;
 };
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <span>
 #include <string>
@@ -119,6 +120,7 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
   bool table_file = false;
   bool level = false;
   bool tables = false;
+  std::string genotype_option;  // the last option of genotype files given
   ArgumentReader reader(arguments);
   while (!reader.Done()) {
     const OptionWord word = reader.Next();
@@ -156,6 +158,21 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
         return Refused(options, BadValue(name, "a whole number from 1 to 1000000000", value));
       }
       tables = true;
+    } else if (name == "--sex") {
+      const std::optional<std::string_view> path = reader.Value(word);
+      if (!path || path->empty()) return Refused(options, BadValue(name, "a file name", path));
+      options.table.sex_path = std::string(*path);
+      genotype_option = "--sex";
+    } else if (name == "--par") {
+      const std::optional<std::string_view> value = reader.Value(word);
+      if (value == "b37") {
+        options.table.regions = PseudoautosomalRegions::kGrch37;
+      } else if (value == "b38") {
+        options.table.regions = PseudoautosomalRegions::kGrch38;
+      } else {
+        return Refused(options, BadValue(name, "b37 or b38 (the genome build)", value));
+      }
+      genotype_option = "--par";
     } else if (name == "--save") {
       const std::optional<std::string_view> path = reader.Value(word);
       if (!path) return Refused(options, "option '--save' needs a file name");
@@ -191,6 +208,9 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
   if (tables && !table && !help && !version) {
     return Refused(options, "--tables goes with --table");
   }
+  if (!genotype_option.empty() && !table && !help && !version) {
+    return Refused(options, genotype_option + " goes with --table (of a genotype file)");
+  }
   if (options.phenotype && !help && !version) {
     if (options.test_equilibrium) {
       return Refused(options, "--test tests genotype counts; --phenotype asks for none");
@@ -215,7 +235,7 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
 std::string UsageText() {
   return "Usage: hardy-weinberg [-t | --test] [--save FILE]\n"
          "       hardy-weinberg -p | --phenotype [--save FILE]\n"
-         "       hardy-weinberg --table [FILE] [--level P] [--tables N]\n"
+         "       hardy-weinberg --table [FILE] [--level P] [--tables N] [--sex FILE] ...\n"
          "The Hardy-Weinberg equilibrium of one trait, in a dialogue on the terminal: from\n"
          "the genotype counts of a population, or from how often a recessive trait shows.\n"
          "\n"
@@ -223,16 +243,31 @@ std::string UsageText() {
          "                   screen W shows the working and D the de Finetti diagram\n"
          "  -p, --phenotype  start from how often a recessive phenotype shows (1 in 2500)\n"
          "  --save FILE      also append every screen to FILE as plain text\n"
-         "  --table [FILE]   no dialogue: test every locus of a count table (FILE, or\n"
-         "                   standard input), one tab-separated row of results per locus\n"
+         "  --table [FILE]   no dialogue: test every locus of a count table or a VCF, BCF\n"
+         "                   or PLINK .bed (FILE, or standard input), a row per locus\n"
          "  --level P        the table's significance level (default 0.05)\n"
          "  --tables N       random tables for a large test of 3 or more alleles (10000)\n"
+         "  --sex FILE       the samples' sexes (ID and M or F) for chrX of a VCF or BCF\n"
+         "  --par b37|b38    chrX's pseudo-autosomal regions of that build are autosomal\n"
          "  -h, --help       show this text and end\n"
          "  -V, --version    show the version and end\n"
          "\n"
          "A value goes after its option or after '=' (--save=FILE). ESC at the last prompt\n"
          "ends the program; NO_COLOR=1 turns the colours off. Every option, key, table\n"
          "format and exit status: man hardy-weinberg (doc/hardy-weinberg.1 in the source).\n";
+}
+
+std::string SavedSessionHeader(const std::tm& began, std::span<const std::string_view> arguments) {
+  char when[64];
+  if (std::strftime(when, sizeof when, "%Y-%m-%d %H:%M %z", &began) == 0) when[0] = '\0';
+  std::string line =
+      std::string("Saved by hardy-weinberg ") + HW_VERSION + " on " + when + ", options:";
+  for (const std::string_view argument : arguments) {
+    const bool quote = argument.empty() || argument.find(' ') != std::string_view::npos;
+    line += ' ';
+    line += quote ? InQuotes(argument) : PrintableForm(argument);
+  }
+  return line;
 }
 
 std::string VersionText() { return std::string("hardy-weinberg ") + HW_VERSION + "\n"; }

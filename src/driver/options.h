@@ -5,6 +5,7 @@
 #ifndef HW_DRIVER_OPTIONS_H_
 #define HW_DRIVER_OPTIONS_H_
 
+#include <ctime>
 #include <optional>
 #include <span>
 #include <string>
@@ -50,6 +51,12 @@ std::string VersionText();
 std::string RefusalText(std::string_view unknown_option);
 // The refusal of a parsed command line: its unknown option or its problem.
 std::string RefusalText(const ProgramOptions& options);
+
+// The line that opens a session saved with --save: the program and its version, when the session
+// began (local time with its offset from UTC), and the arguments as typed, each in its printable
+// form and in quotes when it holds a blank or is empty ("Saved by hardy-weinberg 1.0 on
+// 2027-01-03 09:15 +0100, options: --test --save homework.txt").
+std::string SavedSessionHeader(const std::tm& began, std::span<const std::string_view> arguments);
 
 // Exit statuses of the command line's own outcomes.
 inline constexpr int kUsageErrorStatus = 2;

@@ -131,7 +131,35 @@ bool ByteSource::Open(int fd, int threads) {
   return true;
 }
 
+bool ByteSource::Peek(std::string_view& head) {
+  if (!peeked_) {
+    peeked_ = true;
+    head_.resize(std::size_t{1} << 16);
+    std::size_t have = 0;
+    while (have < head_.size()) {
+      const ssize_t got = ReadDecompressed(head_.data() + have, head_.size() - have);
+      if (got < 0) return false;
+      if (got == 0) break;
+      have += static_cast<std::size_t>(got);
+    }
+    head_.resize(have);
+  }
+  head = head_;
+  return true;
+}
+
 ssize_t ByteSource::Read(char* buffer, std::size_t size) {
+  if (head_given_ < head_.size()) {
+    const std::size_t take = std::min(size, head_.size() - head_given_);
+    std::memcpy(buffer, head_.data() + head_given_, take);
+    head_given_ += take;
+    if (head_given_ == head_.size()) head_ = std::string();
+    return static_cast<ssize_t>(take);
+  }
+  return ReadDecompressed(buffer, size);
+}
+
+ssize_t ByteSource::ReadDecompressed(char* buffer, std::size_t size) {
   if (compression_ == Compression::kZstd) return ReadZstd(buffer, size);
   if (compression_ == Compression::kGzip) return ReadGzip(buffer, size);
   if (state_->text == nullptr) return 0;

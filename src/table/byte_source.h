@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 enum class Compression { kNone, kGzip, kBgzf, kZstd };
 
@@ -40,12 +41,17 @@ class ByteSource {
   // read or is damaged (a gzip stream cut short, a bad block); `problem` then says why.
   ssize_t Read(char* buffer, std::size_t size);
 
+  // The first bytes of a text input (up to 64 KiB, fewer when it is shorter), which Read then
+  // gives again from the start; false when they cannot be read (problem() says why).
+  bool Peek(std::string_view& head);
+
   // The opened file of a BCF input, for the BCF reader (an htsFile*; it stays owned here).
   void* bcf_file();
 
   const std::string& problem() const { return problem_; }
 
  private:
+  ssize_t ReadDecompressed(char* buffer, std::size_t size);
   ssize_t ReadZstd(char* buffer, std::size_t size);
   ssize_t ReadGzip(char* buffer, std::size_t size);
   ssize_t FillInput();
@@ -55,6 +61,9 @@ class ByteSource {
   Compression compression_ = Compression::kNone;
   InputKind kind_ = InputKind::kText;
   bool checked_end_ = false;
+  bool peeked_ = false;
+  std::string head_;  // peeked bytes that Read has still to give
+  std::size_t head_given_ = 0;
   std::string problem_;
 };
 

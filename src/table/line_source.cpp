@@ -19,14 +19,14 @@ LineRead LineSource::Next(std::size_t bytes, std::string& piece) {
 
 LineRead LineSource::NextLine(std::string& piece) {
   std::size_t end = pending_.find('\n');
-  while (end == std::string::npos && !ended_ && pending_.size() <= kLongestLine) {
+  while (end == std::string::npos && !ended_ && pending_.size() <= longest_line_) {
     // A CR at the end of what was read may have become a line end.
     const std::size_t from = pending_.empty() ? 0 : pending_.size() - 1;
     if (!Fill(pending_.size() + kReadBytes)) return LineRead::kFailed;
     end = pending_.find('\n', from);
   }
   const std::size_t length = end == std::string::npos ? pending_.size() : end;
-  if (length > kLongestLine) return LineRead::kTooLong;
+  if (length > longest_line_) return LineRead::kTooLong;
   if (pending_.empty()) return LineRead::kEnd;
   Take(end == std::string::npos ? pending_.size() : end + 1, piece);
   return LineRead::kLines;

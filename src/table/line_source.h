@@ -24,7 +24,8 @@ enum class LineRead {
 
 class LineSource {
  public:
-  explicit LineSource(ByteSource& bytes) : bytes_(bytes) {}
+  explicit LineSource(ByteSource& bytes, std::size_t longest_line = kLongestLine)
+      : bytes_(bytes), longest_line_(longest_line) {}
 
   // The next piece of about `bytes` bytes of whole lines (at least one line; the last line of
   // the input may lack its line end).
@@ -50,6 +51,7 @@ class LineSource {
   void Take(std::size_t bytes, std::string& piece);
 
   ByteSource& bytes_;
+  std::size_t longest_line_;
   std::string pending_;
   bool ended_ = false;
   bool line_ends_known_ = false;

@@ -1,5 +1,6 @@
 #include "table/locus_row.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -245,9 +246,15 @@ LocusStatus AutosomalStatus(int64_t population, bool testable) {
                          : LocusStatus::kMonomorphic;
 }
 
+// The two columns of the sexes (their counts, or their tests) in a row of both layouts.
+void NoSexes(Row& out) {
+  NotAvailable(out);
+  NotAvailable(out);
+}
+
 // A locus of two alleles (or of two that occur among more): one walk over its one family.
 LocusOutcome TwoAlleleRow(Row& out, const LocusCounts& locus, const AlleleShares& shares, int first,
-                          int second) {
+                          int second, bool either) {
   const int k = locus.allele_count;
   const TwoAlleleLocus test = TestTwoAlleleLocus(locus.pairs[PairPosition(first, first, k)],
                                                  locus.pairs[PairPosition(first, second, k)],
@@ -258,14 +265,17 @@ LocusOutcome TwoAlleleRow(Row& out, const LocusCounts& locus, const AlleleShares
   Tab(out);
   out += std::string_view(StatusText(outcome.status));
   Whole(out, test.population);
+  if (either) NoSexes(out);
   AppendAlleles(out, locus, shares);
   AppendHeterozygosity(out, test.population, test.testable, test.heterozygosity);
   AppendTests(out, test.testable, test.chi_square, test.exact,
               {true, test.deficit_p, test.excess_p});
+  if (either) NoSexes(out);
   return outcome;
 }
 
-LocusOutcome AutosomalRow(Row& out, const LocusCounts& locus, const ExactOptions& options) {
+LocusOutcome AutosomalRow(Row& out, const LocusCounts& locus, const ExactOptions& options,
+                          bool either) {
   const AlleleShares shares = SharesOf(locus);
   const int k = locus.allele_count;
   int present[3] = {0, 0, 0};
@@ -274,8 +284,10 @@ LocusOutcome AutosomalRow(Row& out, const LocusCounts& locus, const ExactOptions
     if (shares.copies[i] > 0 && alleles_present < 3) present[alleles_present] = i;
     if (shares.copies[i] > 0) ++alleles_present;
   }
-  if (k == 2) return TwoAlleleRow(out, locus, shares, 1, 2);
-  if (alleles_present == 2) return TwoAlleleRow(out, locus, shares, present[0], present[1]);
+  if (k == 2) return TwoAlleleRow(out, locus, shares, 1, 2, either);
+  if (alleles_present == 2) {
+    return TwoAlleleRow(out, locus, shares, present[0], present[1], either);
+  }
   AutosomalCounts counts;
   counts.allele_count = k;
   counts.genotypes = locus.pairs;
@@ -286,13 +298,16 @@ LocusOutcome AutosomalRow(Row& out, const LocusCounts& locus, const ExactOptions
   Tab(out);
   out += std::string_view(StatusText(outcome.status));
   Whole(out, fit.population);
+  if (either) NoSexes(out);
   AppendAlleles(out, locus, shares);
   AppendHeterozygosity(out, fit.population, fit.testable, fit.heterozygosity);
   AppendTests(out, fit.testable, fit.chi_square, fit.exact, {});
+  if (either) NoSexes(out);
   return outcome;
 }
 
-LocusOutcome XLinkedRow(Row& out, const LocusCounts& locus, const ExactOptions& options) {
+LocusOutcome XLinkedRow(Row& out, const LocusCounts& locus, const ExactOptions& options,
+                        bool either) {
   XLinkedCounts counts;
   counts.allele_count = locus.allele_count;
   counts.males = locus.males;
@@ -313,6 +328,7 @@ LocusOutcome XLinkedRow(Row& out, const LocusCounts& locus, const ExactOptions& 
   outcome.p_value = fit.exact.p_value;
   Tab(out);
   out += std::string_view(StatusText(outcome.status));
+  if (either) Whole(out, fit.males + fit.females);
   Whole(out, fit.males);
   Whole(out, fit.females);
   AppendAlleles(out, locus, shares);
@@ -348,15 +364,22 @@ const char* StatusText(LocusStatus status) {
       return "monomorphic";
     case LocusStatus::kNoFemales:
       return "no-females";
+    case LocusStatus::kTooManyAlleles:
+      return "more-than-5-alleles";
   }
   return "";
 }
 
 std::string HeaderRow(bool x_linked) {
-  std::string row = kLeadingColumns;
-  row += x_linked ? kXLinkedCounts : kAutosomalCounts;
+  return HeaderRow(x_linked ? RowLayout::kXLinked : RowLayout::kAutosomal);
+}
+
+std::string HeaderRow(RowLayout layout, const std::string& leading) {
+  std::string row = leading + kLeadingColumns;
+  if (layout != RowLayout::kXLinked) row += kAutosomalCounts;
+  if (layout != RowLayout::kAutosomal) row += kXLinkedCounts;
   row += kFigureColumns;
-  if (x_linked) row += kXLinkedColumns;
+  if (layout != RowLayout::kAutosomal) row += kXLinkedColumns;
   row += kAdjustmentColumns;
   return row;
 }
@@ -372,10 +395,30 @@ ExactOptions TableExactOptions(int64_t random_tables) {
 
 LocusOutcome AppendLocusRow(std::string& out, const LocusCounts& locus, int64_t line_number,
                             const ExactOptions& options) {
+  return AppendLocusRow(out, locus, line_number, options,
+                        locus.x_linked ? RowLayout::kXLinked : RowLayout::kAutosomal);
+}
+
+LocusOutcome AppendLocusRow(std::string& out, const LocusCounts& locus, int64_t line_number,
+                            const ExactOptions& options, RowLayout layout) {
   Row row(out);
+  if (!locus.leading.empty()) row += locus.leading;
   AppendName(row, locus, line_number);
-  const LocusOutcome outcome =
-      locus.x_linked ? XLinkedRow(row, locus, options) : AutosomalRow(row, locus, options);
+  const bool either = layout == RowLayout::kEither;
+  LocusOutcome outcome;
+  if (locus.too_many_alleles) {
+    // Every column after the status, but for the adjustments that the caller adds.
+    outcome.status = LocusStatus::kTooManyAlleles;
+    Tab(row);
+    row += std::string_view(StatusText(outcome.status));
+    const std::string header = HeaderRow(layout);
+    const auto columns = std::count(header.begin(), header.end(), '\t') + 1;
+    for (auto i = 0; i < columns - 4; ++i) NotAvailable(row);
+  } else if (locus.x_linked) {
+    outcome = XLinkedRow(row, locus, options, either);
+  } else {
+    outcome = AutosomalRow(row, locus, options, either);
+  }
   row += '\n';
   return outcome;
 }

@@ -26,7 +26,16 @@ struct LocusCounts {
   Positions<std::string_view, MaxAlleles> alleles;
   TGenotypeTallies pairs;  // females, for an X-linked locus
   TAlleleTallies males;
+  // Genotype files: the fields that lead the row, each followed by a tab, and a variant of more
+  // alleles than a test takes (its row says so, with no counts).
+  std::string_view leading;
+  bool too_many_alleles = false;
 };
+
+// The columns of the rows: those of an autosomal or of an X-linked count table, or, for a
+// genotype file whose variants may be of either kind, both: n and the males and females, the
+// X-linked columns too, NA where a locus has none.
+enum class RowLayout { kAutosomal, kXLinked, kEither };
 
 // A piece of the input, as the reading thread hands it to a worker.
 struct InputPiece {
@@ -59,6 +68,11 @@ class LocusSource {
 
   // Whether the rows are those of an X-linked table (the header row depends on it).
   virtual bool x_linked() const = 0;
+  virtual RowLayout row_layout() const {
+    return x_linked() ? RowLayout::kXLinked : RowLayout::kAutosomal;
+  }
+  // The names of the columns that LocusCounts::leading fills, each followed by a tab.
+  virtual std::string leading_header() const { return ""; }
   // On the reading thread: the next piece, about `bytes` bytes of input (at least one locus).
   virtual PieceRead Next(std::size_t bytes, InputPiece& piece) = 0;
   // On a worker: the loci of a piece handed out by Next, to `sink` in order.

@@ -14,8 +14,22 @@ constexpr char kProgram[] = "hardy-weinberg: ";
 // The texts of a locus go into its row in their escaped form, so that no byte of the input (a
 // tab, a control, a byte that is no UTF-8) breaks the row or acts on a terminal, and a reader
 // can undo it. Names are almost always plain: they are checked before anything is copied.
+// Calls visit(field) for each field of a locus's leading fields (each followed by a tab).
+template <typename Visit>
+void ForEachLeadingField(std::string_view leading, Visit visit) {
+  while (!leading.empty()) {
+    const std::size_t tab = leading.find('\t');
+    visit(leading.substr(0, tab));
+    leading.remove_prefix(tab == std::string_view::npos ? leading.size() : tab + 1);
+  }
+}
+
 bool NeedsEscaping(const LocusCounts& locus) {
   if (!IsPlainText(locus.name) || !IsPlainText(locus.name_suffix)) return true;
+  bool leading_plain = true;
+  ForEachLeadingField(locus.leading,
+                      [&](std::string_view field) { leading_plain &= IsPlainText(field); });
+  if (!leading_plain) return true;
   for (int i = 1; i <= locus.allele_count; ++i) {
     if (!IsPlainText(locus.alleles[i])) return true;
   }
@@ -51,12 +65,14 @@ class ChunkSink final : public LocusSink {
     std::string& rows = chunk_.rows;
     const std::size_t mark = rows.size();
     rows += kUntestedMark;
-    const LocusOutcome outcome = AppendLocusRow(rows, locus, line, job_.exact);
+    const LocusOutcome outcome =
+        AppendLocusRow(rows, locus, line, job_.exact, job_.source->row_layout());
     ++chunk_.loci;
     if (outcome.status == LocusStatus::kTested) {
-      rows[mark] = kTestedMark;
+      const bool below_level = outcome.p_value < job_.level;
+      rows[mark] = below_level ? kBelowLevelMark : kTestedMark;
       chunk_.tested.push_back({outcome.p_value, 0});
-      if (outcome.p_value < job_.level) ++chunk_.below_level;
+      if (below_level) ++chunk_.below_level;
     }
   }
 
@@ -72,12 +88,19 @@ class ChunkSink final : public LocusSink {
     for (int i = 1; i <= locus.allele_count; ++i) {
       escape(static_cast<std::size_t>(i) + 1, escaped.alleles[i]);
     }
+    leading_.clear();
+    ForEachLeadingField(locus.leading, [this](std::string_view field) {
+      leading_ += EscapedForm(field);
+      leading_ += '\t';
+    });
+    escaped.leading = leading_;
     return escaped;
   }
 
   const Job& job_;
   Chunk& chunk_;
   std::array<std::string, MaxAlleles + 2> texts_;
+  std::string leading_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "table/byte_source.h"
 #include "table/count_table_source.h"
 #include "table/descriptors.h"
+#include "table/genotype_source.h"
 #include "table/locus_row.h"
 #include "table/locus_source.h"
 #include "table/locus_workers.h"
@@ -27,11 +29,23 @@
 #include "table/progress_line.h"
 #include "table/row_output.h"
 #include "table/row_spool.h"
+#include "table/terminal_view.h"
 #include "text/escaped_text.h"
 
 namespace {
 
+int64_t FileSize(const std::string& path) {
+  struct stat about {};
+  return stat(path.c_str(), &about) == 0 && S_ISREG(about.st_mode) ? about.st_size : 0;
+}
+
 constexpr char kProgram[] = "hardy-weinberg: ";
+
+// The rows of the terminal on `fd`; 24 when it says none.
+int TerminalRows(int fd) {
+  winsize size{};
+  return ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 ? size.ws_row : 24;
+}
 
 class Run {
  public:
@@ -45,7 +59,21 @@ class Run {
     job_.file = standard_input ? "standard input" : EscapedForm(options_.path);
     job_.level = options_.level;
     job_.exact = TableExactOptions(options_.random_tables);
+    genotypes_.sex_path = options_.sex_path;
+    genotypes_.regions = options_.regions;
+    // A PLINK fileset is three files, named by any of them or by their prefix.
+    const std::string prefix = standard_input ? std::string() : PlinkPrefix(options_.path);
+    if (!prefix.empty()) {
+      progress_ = std::make_unique<ProgressLine>(streams_.errors, FileSize(prefix + ".bed"));
+      SourceOpening opening = OpenPlinkFileset(prefix, genotypes_);
+      if (!opening.source) return Fail(EscapedForm(opening.problem));
+      return Test(*opening.source);
+    }
     int fd = streams_.input;
+    if (standard_input && isatty(fd) == 1) {
+      WriteAll(streams_.errors,
+               std::string(kProgram) + "reading counts from the keyboard; end with Ctrl+D\n");
+    }
     if (!standard_input) {
       fd = open(options_.path.c_str(), O_RDONLY | O_CLOEXEC);
       if (fd < 0) return Fail("cannot open " + job_.file + ": " + std::strerror(errno));
@@ -70,10 +98,26 @@ class Run {
     // The share of a compressed file read is not that of the bytes it gives.
     progress_ = std::make_unique<ProgressLine>(
         streams_.errors, bytes_.compression() == Compression::kNone ? size : 0);
-    // Other kinds of input are recognised here and give sources of their own.
-    SourceOpening opening = OpenCountTable(bytes_, job_.file);
+    // The kind of input is told by its first bytes.
+    std::string_view head;
+    if (!bytes_.Peek(head)) return Fail("cannot read " + job_.file + ": " + bytes_.problem());
+    SourceOpening opening;
+    if (bytes_.kind() == InputKind::kBcf) {
+      opening = OpenBcf(bytes_, job_.file, genotypes_);
+    } else if (LooksLikeVcf(head)) {
+      opening = OpenVcf(bytes_, job_.file, genotypes_);
+    } else if (head.starts_with("\x6c\x1b")) {
+      return Fail(job_.file + " looks like a PLINK .bed: give its name ending in .bed (or its " +
+                  "prefix), with the .bim and .fam beside it");
+    } else {
+      opening = OpenCountTable(bytes_, job_.file);
+    }
     if (!opening.source) return Fail(opening.problem);
-    LocusSource& source = *opening.source;
+    return Test(*opening.source);
+  }
+
+  // Every locus of the source, then the rows and the summary.
+  int Test(LocusSource& source) {
     job_.source = &source;
     if (threads_ > 1) spool_.WriteInBackground();
 
@@ -116,7 +160,7 @@ class Run {
         in_flight.pop_front();
       }
     }
-    return Finish(source.x_linked());
+    return Finish(HeaderRow(source.row_layout(), source.leading_header()));
   }
 
   int SpoolFailure() { return Fail(spool_.problem()); }
@@ -136,11 +180,16 @@ class Run {
   }
 
   // The adjustments over every tested locus, then the rows with their last two columns.
-  int Finish(bool x_linked) {
+  int Finish(const std::string& header) {
     progress_->Clear();
     summary_.level = options_.level;
     summary_.adjusted = ReplaceByAdjusted(adjustments_.entries(), options_.level, threads_);
-    switch (WriteRows(spool_, adjustments_, HeaderRow(x_linked), streams_.output, threads_ > 1)) {
+    const bool view = options_.view == TableView::kTerminal ||
+                      (options_.view == TableView::kAuto && isatty(streams_.output) == 1);
+    const RowOutputResult written =
+        view ? WriteView(header)
+             : WriteRows(spool_, adjustments_, header, streams_.output, threads_ > 1);
+    switch (written) {
       case RowOutputResult::kWritten:
         break;
       case RowOutputResult::kSpoolFailed:
@@ -152,11 +201,29 @@ class Run {
     return summary_.skipped > 0 ? kTableLineSkippedStatus : 0;
   }
 
+  RowOutputResult WriteView(const std::string& header) {
+    const int rows =
+        options_.screen_rows > 0 ? options_.screen_rows : TerminalRows(streams_.output);
+    TerminalView view(header, options_.level, LociOnScreen(rows));
+    const bool read_back =
+        ForEachRow(spool_, adjustments_,
+                   [&view](std::string_view row, const AdjustedP* adjusted, bool below_level) {
+                     view.AddRow(row, adjusted, below_level);
+                   });
+    if (!read_back) return RowOutputResult::kSpoolFailed;
+    std::string text;
+    const ScreenText screen = view.Screen();
+    for (const TextRow& row : screen.rows()) text += row.Shown() + "\n";
+    return WriteAll(streams_.output, text) ? RowOutputResult::kWritten
+                                           : RowOutputResult::kOutputFailed;
+  }
+
   const TableOptions& options_;
   const TableStreams& streams_;
   Job job_;
   int threads_ = 1;
   std::unique_ptr<ProgressLine> progress_ = std::make_unique<ProgressLine>(-1, 0);
+  GenotypeSettings genotypes_;
   ByteSource bytes_;  // before the source that reads it, which goes first
   RowSpool spool_;
   AdjustmentEntries adjustments_;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -266,6 +267,27 @@ TEST(OptionsTest, RefusalsSayWhyOnOneLine) {
     EXPECT_EQ(RefusalText(options),
               "hardy-weinberg: " + c.refusal + "\nTry 'hardy-weinberg --help'.\n");
   }
+}
+
+// A saved session opens with the version, the time it began and the options, the options in
+// printable form on the one line.
+TEST(OptionsTest, TheSavedSessionOpensWithItsHeader) {
+  std::tm began{};
+  began.tm_year = 2027 - 1900;
+  began.tm_mon = 0;
+  began.tm_mday = 3;
+  began.tm_hour = 9;
+  began.tm_min = 5;
+  began.tm_gmtoff = 3600;
+  std::string program = VersionText();
+  program.pop_back();
+  const std::string_view plain[] = {"--test", "--save", "my notes.txt"};
+  EXPECT_EQ(
+      SavedSessionHeader(began, plain),
+      "Saved by " + program + " on 2027-01-03 09:05 +0100, options: --test --save 'my notes.txt'");
+  const std::string_view strange[] = {"--save=a\nb\x1b[2J", ""};
+  EXPECT_EQ(SavedSessionHeader(began, strange),
+            "Saved by " + program + " on 2027-01-03 09:05 +0100, options: --save=a^Jb^[[2J ''");
 }
 
 TEST(OptionsTest, TextsNameTheProgram) {

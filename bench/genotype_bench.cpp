@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "measured_command.h"
 #include "table/genotype_maker.h"
 
 namespace {
@@ -31,46 +32,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 3;
 
-struct Measure {
-  double seconds = -1;  // negative: the command failed
-  double peak_mb = 0;
-};
+using Measure = CommandMeasure;
 
-// Runs a command with its standard output to `output`, pinned to one processor when asked:
-// its wall-clock time and its peak resident memory.
 Measure Timed(const std::vector<std::string>& command, const std::string& output, bool one_core) {
-  const Clock::time_point start = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (one_core) {
-      cpu_set_t allowed;
-      sched_getaffinity(0, sizeof allowed, &allowed);
-      int first = 0;
-      while (!CPU_ISSET(first, &allowed)) ++first;
-      cpu_set_t one;
-      CPU_ZERO(&one);
-      CPU_SET(first, &one);
-      sched_setaffinity(0, sizeof one, &one);
-    }
-    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(out, 1);
-    dup2(null, 2);
-    std::vector<char*> argv;
-    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  Measure measure;
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-    measure.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    measure.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  }
-  return measure;
+  return MeasureCommand(command, output, one_core);
 }
 
 Measure Best(const std::vector<std::string>& command, const std::string& output, bool one_core,

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "text/number_text.h"
-#include "text/screen_text.h"
 #include "driver/heading.h"
 #include "driver/phenotype_analysis.h"
 #include "entry/allele_entry.h"
@@ -27,6 +25,8 @@
 #include "report/working_screen.h"
 #include "stats/equilibrium_fit.h"
 #include "stats/worked_fit.h"
+#include "text/number_text.h"
+#include "text/screen_text.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ TestPages ComposeTestPages(const Study& study, ChartStyle style) {
     const XLinkedCounts counts = XLinkedCountsOf(study);
     const XLinkedFit fit = FitXLinked(counts);
     const WorkedFit worked = WorkXLinked(counts, fit, kChartBars);
-    pages.test = XLinkedFitText(study.ObservedGenotypes, study.PairGenotypes, counts, fit, worked);
+    pages.test = XLinkedFitText(study.ObservedGenotypes, study.PairGenotypes, counts, fit);
     if (fit.testable) {
       pages.working = XLinkedWorkingPages(study.Alleles, study.ObservedGenotypes,
                                           study.PairGenotypes, counts, fit, worked, style);
@@ -153,7 +153,7 @@ TestPages ComposeTestPages(const Study& study, ChartStyle style) {
     const AutosomalCounts counts = CountsOf(study);
     const AutosomalFit fit = FitAutosomal(counts);
     const WorkedFit worked = WorkAutosomal(counts, fit, kChartBars);
-    pages.test = AutosomalFitText(study.PairGenotypes, counts, fit, worked);
+    pages.test = AutosomalFitText(study.PairGenotypes, counts, fit);
     if (fit.testable) {
       pages.working =
           AutosomalWorkingPages(study.Alleles, study.PairGenotypes, counts, fit, worked, style);

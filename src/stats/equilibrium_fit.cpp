@@ -6,10 +6,12 @@
 
 #include "genetics/genetic_arrays.h"
 #include "genetics/pair_order.h"
-#include "stats/chi_square_tail.h"
 #include "stats/exact_p.h"
 #include "stats/fit_types.h"
 #include "stats/genotype_table.h"
+#include "stats/sample_figures.h"
+#include "stats/sex_difference.h"
+#include "stats/two_allele_tails.h"
 
 namespace {
 
@@ -55,24 +57,6 @@ PairTable CompactPairs(const TGenotypeTallies& genotypes, int allele_count,
   return table;
 }
 
-// One class's share of Pearson's statistic and of G.
-struct Discrepancy {
-  double pearson = 0;
-  double likelihood = 0;
-
-  void Add(double observed, double expected) {
-    const double difference = observed - expected;
-    pearson += difference * difference / expected;
-    if (observed > 0) likelihood += 2 * observed * std::log(observed / expected);
-  }
-};
-
-ChiSquare MakeChiSquare(double statistic, int degrees_of_freedom) {
-  // G adds terms of both signs and may come out a rounding error below 0 for a perfect fit.
-  const double clamped = std::max(statistic, 0.0);
-  return {clamped, degrees_of_freedom, ChiSquareUpperTail(clamped, degrees_of_freedom)};
-}
-
 // Everything but the exact test, and the table it tests (of the present alleles only).
 AutosomalFit FitBeforeExact(const AutosomalCounts& counts, PairTable& exact_table) {
   const int k = counts.allele_count;
@@ -95,13 +79,11 @@ AutosomalFit FitBeforeExact(const AutosomalCounts& counts, PairTable& exact_tabl
   ForEachPair(k, [&](int position, int i, int j) {
     fit.expected[position] = (i == j ? 1 : 2) * n * p[i] * p[j];
   });
-  fit.heterozygosity.observed = static_cast<double>(heterozygotes) / n;
-  fit.heterozygosity.expected = 1 - homozygosity;
-  if (present.count < 2) return fit;
+  fit.testable = present.count >= 2;
+  fit.heterozygosity = HeterozygosityOf(heterozygotes, fit.population, homozygosity, fit.testable);
+  if (!fit.testable) return fit;
 
-  fit.testable = true;
-  fit.heterozygosity.f = 1 - fit.heterozygosity.observed / fit.heterozygosity.expected;
-  Discrepancy discrepancy;
+  ClassSums discrepancy;
   for (int a = 1; a <= present.count; ++a) {
     for (int b = a; b <= present.count; ++b) {
       const int position = PairPosition(present.positions[a], present.positions[b], k);
@@ -111,8 +93,8 @@ AutosomalFit FitBeforeExact(const AutosomalCounts& counts, PairTable& exact_tabl
     }
   }
   const int degrees_of_freedom = present.count * (present.count - 1) / 2;
-  fit.chi_square = MakeChiSquare(discrepancy.pearson, degrees_of_freedom);
-  fit.likelihood_ratio = MakeChiSquare(discrepancy.likelihood, degrees_of_freedom);
+  fit.chi_square = ChiSquareOf(discrepancy.pearson, degrees_of_freedom);
+  fit.likelihood_ratio = ChiSquareOf(discrepancy.likelihood, degrees_of_freedom);
   exact_table = CompactPairs(counts.genotypes, k, present);
   return fit;
 }
@@ -145,7 +127,7 @@ XLinkedFit JointBeforeExact(const XLinkedCounts& counts, XTable& joint_table) {
   if (present.count < 2 || fit.females == 0) return fit;
 
   fit.testable = true;
-  Discrepancy discrepancy;
+  ClassSums discrepancy;
   auto add = [&](int64_t observed, double expected) {
     if (expected < kSmallExpected) fit.small_expected = true;
     discrepancy.Add(static_cast<double>(observed), expected);
@@ -164,7 +146,7 @@ XLinkedFit JointBeforeExact(const XLinkedCounts& counts, XTable& joint_table) {
   }
   const int pairs = present.count * (present.count + 1) / 2;
   fit.chi_square =
-      MakeChiSquare(discrepancy.pearson, fit.males > 0 ? pairs - 1 : pairs - present.count);
+      ChiSquareOf(discrepancy.pearson, fit.males > 0 ? pairs - 1 : pairs - present.count);
 
   joint_table.females = CompactPairs(counts.females, k, present);
   for (int a = 1; a <= present.count; ++a) {
@@ -173,12 +155,23 @@ XLinkedFit JointBeforeExact(const XLinkedCounts& counts, XTable& joint_table) {
   return fit;
 }
 
+// The one-sided p of a table of two alleles (of the present alleles only), beside its exact p.
+void AddOneSided(SampleFigures& fit, const PairTable& table) {
+  if (table.alleles != 2) return;
+  const TwoAlleleTails tails =
+      TailsOfTwoAlleles(table.pairs[1][1], table.pairs[1][2], table.pairs[2][2]);
+  fit.one_sided = {true, tails.deficit, tails.excess};
+}
+
 }  // namespace
 
 AutosomalFit FitAutosomal(const AutosomalCounts& counts, const ExactOptions& options) {
   PairTable table;
   AutosomalFit fit = FitBeforeExact(counts, table);
-  if (fit.testable) fit.exact = ExactAutosomal(table, options);
+  if (fit.testable) {
+    fit.exact = ExactAutosomal(table, options);
+    AddOneSided(fit, table);
+  }
   return fit;
 }
 
@@ -187,11 +180,12 @@ XLinkedFit FitXLinked(const XLinkedCounts& counts, const ExactOptions& options) 
   XLinkedFit fit = JointBeforeExact(counts, joint_table);
   PairTable female_table;
   fit.females_only = FitBeforeExact({counts.allele_count, counts.females}, female_table);
-  // Both tests share the fit's work budget: when it cannot pay for both at full precision,
-  // the sampled ones draw fewer random tables alike.
+  // The three tests share the fit's work budget: when it cannot pay for them all at full
+  // precision, the sampled ones draw fewer random tables alike.
   ExactPlan joint;
   ExactPlan females;
-  ExactPlan* plans[2];
+  ExactPlan sexes;
+  ExactPlan* plans[3];
   int planned = 0;
   if (fit.testable) {
     joint = PlanXLinked(joint_table, options);
@@ -201,10 +195,16 @@ XLinkedFit FitXLinked(const XLinkedCounts& counts, const ExactOptions& options) 
     females = PlanAutosomal(female_table, options);
     plans[planned++] = &females;
   }
+  if (fit.testable && fit.males > 0) {
+    sexes = PlanSexDifference(counts, options);
+    plans[planned++] = &sexes;
+  }
   FitWithinWork(plans, planned, options.work_budget);
   if (fit.testable) fit.exact = ExactXLinked(joint_table, joint, options.seed);
   if (fit.females_only.testable) {
     fit.females_only.exact = ExactAutosomal(female_table, females, options.seed);
+    AddOneSided(fit.females_only, female_table);
   }
+  if (fit.testable && fit.males > 0) fit.sexes = TestSexDifference(counts, sexes, options.seed);
   return fit;
 }

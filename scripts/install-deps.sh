@@ -3,11 +3,16 @@
 # Usage: install-deps.sh build|test|bench
 set -eu
 
+# The table mode reads gzip, BGZF and BCF through htslib and zstd through libzstd; the release
+# program is linked statically, so the static archives of htslib and of what it calls are
+# needed too (its CRAM codecs' archive comes in a package of its own).
+libraries="libhts-dev libhtscodecs-dev libdeflate-dev zlib1g-dev libbz2-dev liblzma-dev libzstd-dev"
+
 case "${1:-build}" in
-  build) wanted="g++ cmake ninja-build" ;;
-  test) wanted="g++ cmake ninja-build pkg-config libgtest-dev libvterm-dev" ;;
+  build) wanted="g++ cmake ninja-build $libraries" ;;
+  test) wanted="g++ cmake ninja-build $libraries pkg-config libgtest-dev libvterm-dev" ;;
   # Debian's plink2 runs beside the program in the table's benchmark.
-  bench) wanted="g++ cmake ninja-build plink2" ;;
+  bench) wanted="g++ cmake ninja-build $libraries plink2" ;;
   *) echo "install-deps.sh: unknown set '$1' (build, test or bench)" >&2; exit 2 ;;
 esac
 

@@ -9,7 +9,7 @@ set(allowed
     "stats:genetics"
     "entry:console,genetics,text"
     "report:console,genetics,stats,text"
-    "table:genetics,stats"
+    "table:genetics,stats,text"
     "driver:console,entry,genetics,report,stats,table,text")
 
 file(GLOB lists ${ROOT}/src/*/CMakeLists.txt)

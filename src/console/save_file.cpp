@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,9 +17,10 @@ namespace {
 // gives up on a chain.
 constexpr int kMostLinks = 8;
 
-// Not O_TRUNC: an earlier session's transcript stays. O_NONBLOCK for the open alone, so that a
-// FIFO without a reader is an error rather than a wait before the first screen; O_NOCTTY so that
-// a terminal named as the file never becomes the program's own.
+// Not O_TRUNC: an earlier session's transcript stays. O_NONBLOCK, so that a FIFO without a
+// reader is an error rather than a wait before the first screen, and a reader that stops
+// reading never holds up the dialogue; the open file is the program's own, shared with no
+// parent. O_NOCTTY so that a terminal named as the file never becomes the program's own.
 constexpr int kOpenFlags =
     O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 // Read and write for all, less what the user's umask takes away.
@@ -45,12 +47,6 @@ bool SameLink(const struct stat& a, const struct stat& b) {
 }
 
 SaveFile Opened(int fd) {
-  const int flags = fcntl(fd, F_GETFL);
-  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-    const int error_number = errno;
-    close(fd);
-    return RefusedFor(error_number);
-  }
   SaveFile file;
   file.fd = fd;
   struct stat status;
@@ -98,6 +94,29 @@ SaveFile OpenSaveFile(const std::string& path) {
     const std::string next(target, static_cast<std::size_t>(length));
     current = next.front() == '/' ? next : folder + "/" + next;
   }
+}
+
+WriteTaken WriteWithoutWaiting(int fd, std::string_view bytes) {
+  WriteTaken taken;
+  while (taken.bytes < bytes.size()) {
+    const ssize_t written = write(fd, bytes.data() + taken.bytes, bytes.size() - taken.bytes);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      taken.error = errno == EWOULDBLOCK ? EAGAIN : errno;
+      break;
+    }
+    taken.bytes += static_cast<std::size_t>(written);
+  }
+  return taken;
+}
+
+bool WaitToWrite(int fd, int timeout_ms) {
+  struct pollfd ready = {fd, POLLOUT, 0};
+  int result;
+  do {
+    result = poll(&ready, 1, timeout_ms);
+  } while (result < 0 && errno == EINTR);
+  return result > 0;
 }
 
 std::string CannotSaveText(std::string_view path, std::string_view reason) {

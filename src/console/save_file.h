@@ -1,16 +1,18 @@
 // The file that keeps the transcript of a session (--save): opened for appending and never
-// truncated, created with the user's default permissions, and never reached through a symbolic
-// link that another user could have planted in a shared folder.
+// truncated, created with the user's default permissions, never reached through a symbolic link
+// that another user could have planted in a shared folder, and written without ever waiting for
+// a reader that does not read (a FIFO, a pipe).
 #ifndef HW_CONSOLE_SAVE_FILE_H_
 #define HW_CONSOLE_SAVE_FILE_H_
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 struct SaveFile {
-  int fd = -1;            // open for appending (close-on-exec); -1 when it could not be opened
+  int fd = -1;            // open for appending, non-blocking (close-on-exec); -1: not opened
   bool has_text = false;  // a regular file that held text already
   std::string error;      // with fd -1: why, as a reason after "cannot save to 'FILE': "
 };
@@ -18,7 +20,20 @@ struct SaveFile {
 // Opens `path` for appending, creating it when it is missing. A symbolic link as its last part
 // is followed only when MayFollowLink allows it, and each link that it leads to again; the
 // folders on the way are those the user named. A FIFO without a reader is an error, not a wait.
+// The descriptor stays non-blocking, its own and no one else's: a write never waits.
 SaveFile OpenSaveFile(const std::string& path);
+
+// What a write that does not wait took: the bytes written, and why it stopped short.
+struct WriteTaken {
+  std::size_t bytes = 0;
+  int error = 0;  // 0: all written; EAGAIN: the file takes no more for now; else the errno
+};
+
+// Writes what `fd` takes of `bytes` at once.
+WriteTaken WriteWithoutWaiting(int fd, std::string_view bytes);
+
+// Waits at most `timeout_ms` milliseconds for `fd` to take more; whether it does.
+bool WaitToWrite(int fd, int timeout_ms);
 
 // Whether a symbolic link may be followed: it belongs to the user, or to the owner of the folder
 // that holds it, who decides what that folder holds anyway. Anyone else's link may have been

@@ -192,6 +192,14 @@ void Screen::MoveCursor(int column, int row) {
   last_was_cell_ = false;
 }
 
+void Screen::RewriteRow(int row, std::string_view text) {
+  if (!console_.EscapesEnabled()) return;
+  MoveCursor(1, row);
+  ClearToLineEnd();
+  Echo(text);
+  MoveCursor(1, row + 1);
+}
+
 void Screen::SetTextColour(int colour) {
   if (colour < 0 || colour > 15) return;
   colour_ = colour;

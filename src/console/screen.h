@@ -45,6 +45,10 @@ class Screen {
   void ClearToLineEnd();  // blanks from the cursor to the right edge; the cursor stays
   // Moves the cursor; a column or row that is 0 or outside the window leaves it where it is.
   void MoveCursor(int column, int row);
+  // Writes `text` over row `row` of the window, on the terminal alone and only where the cursor
+  // can move, and puts the cursor at column 1 of the row below. What was written before stays
+  // in a transcript, and on a terminal that cannot move the cursor.
+  void RewriteRow(int row, std::string_view text);
   // Foreground colour 0..15 for all that follows (7 light grey, 14 yellow); the background stays.
   void SetTextColour(int colour);
 

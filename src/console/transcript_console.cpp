@@ -1,9 +1,10 @@
 #include "console/transcript_console.h"
 
 #include <cerrno>
+#include <chrono>
 #include <utility>
 
-#include "console/terminal.h"
+#include "console/save_file.h"
 
 namespace {
 
@@ -22,10 +23,11 @@ std::string SeparatorLine(int number) {
 }
 
 TranscriptConsole::TranscriptConsole(Console& shown, int fd, bool after_text,
-                                     std::function<void(int)> on_failure)
+                                     std::function<void(int)> on_unsaved, std::string header)
     : shown_(shown),
       fd_(fd),
-      on_failure_(std::move(on_failure)),
+      on_unsaved_(std::move(on_unsaved)),
+      header_(std::move(header)),
       at_line_start_(true),
       after_text_(after_text) {}
 
@@ -55,6 +57,10 @@ void TranscriptConsole::BeginScreen() {
     after_text_ = false;
   }
   if (!at_line_start_) Transcribe("\n");
+  if (screens_ == 0 && !header_.empty()) {
+    Transcribe(header_);
+    Transcribe("\n");
+  }
   Transcribe(SeparatorLine(++screens_));
   Transcribe("\n");
 }
@@ -65,16 +71,44 @@ void TranscriptConsole::Flush() {
 }
 
 void TranscriptConsole::Transcribe(std::string_view bytes) {
-  if (failure_ != 0 || bytes.empty()) return;
+  if (bytes.empty()) return;
+  // Once a part is left out, nothing after it is kept: the file holds the session up to a
+  // point, never one with a gap.
+  if (failure_ != 0 || left_out_ > 0 || pending_.size() + bytes.size() > kMostUnwritten) {
+    left_out_ += bytes.size();
+    return;
+  }
   pending_.append(bytes);
   at_line_start_ = bytes.back() == '\n';
 }
 
 void TranscriptConsole::WriteTranscript() {
-  if (pending_.empty()) return;
-  const bool written = WriteUnbuffered(fd_, pending_);
-  pending_.clear();
-  if (written || failure_ != 0) return;
-  failure_ = errno != 0 ? errno : EIO;
-  if (on_failure_) on_failure_(failure_);
+  if (pending_.empty() || failure_ != 0) return;
+  const WriteTaken taken = WriteWithoutWaiting(fd_, pending_);
+  pending_.erase(0, taken.bytes);
+  if (taken.error != 0 && taken.error != EAGAIN) {
+    failure_ = taken.error;
+    left_out_ += pending_.size();
+    pending_.clear();
+    Tell(failure_);
+    return;
+  }
+  Tell(unsaved() > 0 ? EAGAIN : 0);
+}
+
+void TranscriptConsole::Finish(int timeout_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  WriteTranscript();
+  while (failure_ == 0 && !pending_.empty()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || !WaitToWrite(fd_, static_cast<int>(left.count()))) break;
+    WriteTranscript();
+  }
+}
+
+void TranscriptConsole::Tell(int state) {
+  if (state == told_) return;
+  told_ = state;
+  if (on_unsaved_) on_unsaved_(state);
 }

@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +20,24 @@
 #include "table/table_run.h"
 
 namespace {
+
+// At the end of a session, how long the rest of a transcript may wait for a file that takes it
+// slowly (a FIFO whose reader reads, but late), before it is said to be lost.
+constexpr int kLastSaveWaitMs = 500;
+
+// Why a FIFO or pipe holds back the end of the session: its reader stopped reading.
+std::string NotReadText(std::string_view path, std::size_t unsaved) {
+  return CannotSaveText(path, "its reader stopped reading, and the last " +
+                                  std::to_string(unsaved) + " bytes of the session are not in it");
+}
+
+// The line that opens the saved session, with the time it began.
+std::string SessionHeader(std::span<const std::string_view> arguments) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (localtime_r(&now, &local) == nullptr) gmtime_r(&now, &local);
+  return SavedSessionHeader(local, arguments);
+}
 
 // Writes a whole text to `fd`; a text that cannot be written ends with status 1, as a failed
 // write does everywhere else in the program.
@@ -64,10 +84,20 @@ int main(int argc, char** argv) {
   std::string save_failure;
   std::optional<TranscriptConsole> saving;
   if (save_file.fd >= 0) {
-    saving.emplace(terminal, save_file.fd, save_file.has_text, [&](int error_number) {
-      save_failure = CannotSaveText(*options.save_path, std::strerror(error_number));
-      SetSignalEndNote("hardy-weinberg: " + save_failure + "\n");
-    });
+    saving.emplace(
+        terminal, save_file.fd, save_file.has_text,
+        [&](int error_number) {
+          // While bytes wait for the reader, a signal that ends the program says so; once they
+          // are written, nothing is to be said.
+          save_failure = error_number == 0 ? std::string()
+                         : error_number == EAGAIN
+                             ? CannotSaveText(*options.save_path,
+                                              "its reader stopped reading, and the end of the "
+                                              "session is not in it")
+                             : CannotSaveText(*options.save_path, std::strerror(error_number));
+          SetSignalEndNote(save_failure.empty() ? "" : "hardy-weinberg: " + save_failure + "\n");
+        },
+        SessionHeader(arguments));
   }
   Console& console = saving ? static_cast<Console&>(*saving) : terminal;
 
@@ -79,8 +109,13 @@ int main(int argc, char** argv) {
     RunProgram(console, options);
     console.Flush();
   } catch (const SessionEnd& session_end) {
-    if (saving) saving->WriteTranscript();
     end = session_end;
+  }
+  if (saving) {
+    saving->Finish(kLastSaveWaitMs);
+    if (saving->failure() == 0 && saving->unsaved() > 0) {
+      save_failure = NotReadText(*options.save_path, saving->unsaved());
+    }
   }
   if (!end && !save_failure.empty()) end = SessionEnd{std::exchange(save_failure, {}), 1};
   if (!end) return 0;

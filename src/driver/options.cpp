@@ -2,6 +2,11 @@
 
 #include <charconv>
 #include <cstdint>
+#include <ctime>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -41,6 +46,70 @@ ProgramOptions Refused(ProgramOptions options, std::string problem) {
   return options;
 }
 
+// An argument of the outside world inside a message, in quotes and in its printable form, so
+// that the message stays on its line and no byte of it can act on the terminal.
+std::string InQuotes(std::string_view text) { return "'" + PrintableForm(text) + "'"; }
+
+// An option as written: its name and, for "--name=value", the value after the first '='.
+struct OptionWord {
+  std::string_view whole;  // the argument itself
+  std::string_view name;
+  std::optional<std::string_view> attached;
+};
+
+OptionWord SplitOption(std::string_view argument) {
+  const std::size_t equals = argument.find('=');
+  if (!argument.starts_with("--") || equals == std::string_view::npos) {
+    return {argument, argument, {}};
+  }
+  return {argument, argument.substr(0, equals), argument.substr(equals + 1)};
+}
+
+// The arguments one at a time, with the value of an option taken from after its '=' or from
+// the next argument.
+class ArgumentReader {
+ public:
+  explicit ArgumentReader(std::span<const std::string_view> arguments) : arguments_(arguments) {}
+
+  bool Done() const { return next_ == arguments_.size(); }
+  OptionWord Next() { return SplitOption(arguments_[next_++]); }
+  // The value of `word`: after its '=', else the next argument, whatever it reads; none at the
+  // end of the line.
+  std::optional<std::string_view> Value(const OptionWord& word) {
+    if (word.attached) return word.attached;
+    if (Done()) return std::nullopt;
+    return arguments_[next_++];
+  }
+  // The value of an option whose value may be left out: after its '=', or the next argument
+  // when that is no option ("-" alone is a value).
+  std::optional<std::string_view> OptionalValue(const OptionWord& word) {
+    if (word.attached) return word.attached;
+    if (Done() || (arguments_[next_] != "-" && arguments_[next_].starts_with('-'))) return {};
+    return arguments_[next_++];
+  }
+
+ private:
+  std::span<const std::string_view> arguments_;
+  std::size_t next_ = 0;
+};
+
+// What is wrong with a value that an option does not take, or with none where it needs one.
+std::string BadValue(std::string_view name, std::string_view needs,
+                     std::optional<std::string_view> value) {
+  return std::string(name) + " needs " + std::string(needs) +
+         (value ? ", not " + InQuotes(*value) : std::string());
+}
+
+// An argument that is no option, most often a file name that lost its option on the way.
+std::string StrayArgument(std::string_view argument, bool table) {
+  if (table) {
+    return InQuotes(argument) + " is no option: the file of --table goes right after it " +
+           "(--table FILE), and it reads one";
+  }
+  return InQuotes(argument) + " is no option: a file name goes after --save (--save FILE keeps " +
+         "the session) or --table (--table FILE tests its loci)";
+}
+
 }  // namespace
 
 ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
@@ -48,53 +117,88 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
   bool help = false;
   bool version = false;
   bool table = false;
+  bool table_file = false;
   bool level = false;
   bool tables = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    if (argument == "--table") {
+  std::string genotype_option;  // the last option of genotype files given
+  ArgumentReader reader(arguments);
+  while (!reader.Done()) {
+    const OptionWord word = reader.Next();
+    const std::string_view name = word.name;
+    // The options that take no value refuse one written after '='.
+    const bool flag =
+        name == "--test" || name == "--phenotype" || name == "--help" || name == "--version";
+    if (flag && word.attached) {
+      return Refused(options, "option '" + std::string(name) + "' takes no value, not " +
+                                  InQuotes(*word.attached));
+    }
+    if (name == "--table") {
       table = true;
-      if (i + 1 < arguments.size() &&
-          (arguments[i + 1] == "-" || !arguments[i + 1].starts_with('-'))) {
-        options.table.path = std::string(arguments[++i]);
+      const std::optional<std::string_view> path = reader.OptionalValue(word);
+      if (path) {
+        if (table_file) {
+          return Refused(options, "--table reads one file: " + InQuotes(options.table.path) +
+                                      " and " + InQuotes(*path) + " are two");
+        }
+        if (path->empty()) {
+          return Refused(options, "--table needs a file name (or - for standard input), not ''");
+        }
+        table_file = true;
+        options.table.path = std::string(*path);
       }
-    } else if (argument == "--level") {
+    } else if (name == "--level") {
+      const std::optional<std::string_view> value = reader.Value(word);
+      if (!value || !ParseLevel(*value, options.table.level)) {
+        return Refused(options, BadValue(name, "a number between 0 and 1", value));
+      }
       level = true;
-      if (i + 1 == arguments.size() || !ParseLevel(arguments[i + 1], options.table.level)) {
-        return Refused(options, "--level needs a number between 0 and 1" +
-                                    (i + 1 == arguments.size()
-                                         ? std::string()
-                                         : ", not '" + PrintableForm(arguments[i + 1]) + "'"));
+    } else if (name == "--tables") {
+      const std::optional<std::string_view> value = reader.Value(word);
+      if (!value || !ParseTables(*value, options.table.random_tables)) {
+        return Refused(options, BadValue(name, "a whole number from 1 to 1000000000", value));
       }
-      ++i;
-    } else if (argument == "--tables") {
       tables = true;
-      if (i + 1 == arguments.size() ||
-          !ParseTables(arguments[i + 1], options.table.random_tables)) {
-        return Refused(options, "--tables needs a whole number from 1 to 1000000000" +
-                                    (i + 1 == arguments.size()
-                                         ? std::string()
-                                         : ", not '" + PrintableForm(arguments[i + 1]) + "'"));
-      }
-      ++i;
-    } else if (argument == "--save" || argument.starts_with("--save=")) {
-      if (argument == "--save") {
-        if (i + 1 == arguments.size()) return Refused(options, "option '--save' needs a file name");
-        options.save_path = std::string(arguments[++i]);
+    } else if (name == "--sex") {
+      const std::optional<std::string_view> path = reader.Value(word);
+      if (!path || path->empty()) return Refused(options, BadValue(name, "a file name", path));
+      options.table.sex_path = std::string(*path);
+      genotype_option = "--sex";
+    } else if (name == "--par") {
+      const std::optional<std::string_view> value = reader.Value(word);
+      if (value == "b37") {
+        options.table.regions = PseudoautosomalRegions::kGrch37;
+      } else if (value == "b38") {
+        options.table.regions = PseudoautosomalRegions::kGrch38;
       } else {
-        options.save_path = std::string(argument.substr(std::string_view("--save=").size()));
+        return Refused(options, BadValue(name, "b37 or b38 (the genome build)", value));
       }
-    } else if (argument == "--test" || argument == "-t") {
+      genotype_option = "--par";
+    } else if (name == "--save") {
+      const std::optional<std::string_view> path = reader.Value(word);
+      if (!path) return Refused(options, "option '--save' needs a file name");
+      if (path->empty()) return Refused(options, "--save needs a file name, not ''");
+      if (options.save_path) {
+        return Refused(options,
+                       "--save keeps the session in one file: " + InQuotes(*options.save_path) +
+                           " and " + InQuotes(*path) + " are two");
+      }
+      options.save_path = std::string(*path);
+    } else if (name == "--test" || name == "-t") {
       options.test_equilibrium = true;
-    } else if (argument == "--phenotype" || argument == "-p") {
+    } else if (name == "--phenotype" || name == "-p") {
       options.phenotype = true;
-    } else if (argument == "--help" || argument == "-h") {
+    } else if (name == "--help" || name == "-h") {
       help = true;
-    } else if (argument == "--version" || argument == "-V") {
+    } else if (name == "--version" || name == "-V") {
       version = true;
+    } else if (!name.starts_with('-')) {
+      // The whole line is read first, so that the message knows whether it is a table's.
+      const std::string_view stray = word.whole;
+      while (!reader.Done() && !table) table = reader.Next().name == "--table";
+      return Refused(options, StrayArgument(stray, table));
     } else {
       options.action = StartAction::kRefuse;
-      options.unknown_option = std::string(argument);
+      options.unknown_option = std::string(word.whole);
       return options;
     }
   }
@@ -103,6 +207,9 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
   }
   if (tables && !table && !help && !version) {
     return Refused(options, "--tables goes with --table");
+  }
+  if (!genotype_option.empty() && !table && !help && !version) {
+    return Refused(options, genotype_option + " goes with --table (of a genotype file)");
   }
   if (options.phenotype && !help && !version) {
     if (options.test_equilibrium) {
@@ -123,47 +230,44 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
   return options;
 }
 
+// Within 24 lines, so that it shows whole on the smallest common terminal; the manual page has
+// the rest.
 std::string UsageText() {
-  return "Usage: hardy-weinberg [--test] [--save FILE]\n"
-         "       hardy-weinberg --phenotype [--save FILE]\n"
-         "       hardy-weinberg --table [FILE] [--level P] [--tables N]\n"
-         "Computes the Hardy-Weinberg equilibrium of one trait from the genotype counts\n"
-         "observed in a population (or, with --phenotype, from how often a recessive\n"
-         "phenotype shows), in a dialogue on the terminal.\n"
+  return "Usage: hardy-weinberg [-t | --test] [--save FILE]\n"
+         "       hardy-weinberg -p | --phenotype [--save FILE]\n"
+         "       hardy-weinberg --table [FILE] [--level P] [--tables N] [--sex FILE] ...\n"
+         "The Hardy-Weinberg equilibrium of one trait, in a dialogue on the terminal: from\n"
+         "the genotype counts of a population, or from how often a recessive trait shows.\n"
          "\n"
-         "  -t, --test      after the report, test whether the counts fit the equilibrium\n"
-         "                  (chi-square, likelihood ratio and exact tests, heterozygosity)\n"
-         "                  with its working behind W and the de Finetti diagram behind\n"
-         "                  D; samples of any size from 1 are taken (without --test, 100\n"
-         "                  or more)\n"
-         "  -p, --phenotype\n"
-         "                  start instead from how often a recessive phenotype shows\n"
-         "                  (90 of 1000, 0.09, 9% or 1 in 2500): the allele and genotype\n"
-         "                  frequencies, the carriers, and the Punnett squares\n"
-         "  --save FILE     also write every screen to FILE as plain text, as a piped run\n"
-         "                  shows it, each under a separator line; FILE is appended to\n"
-         "  --table [FILE]  no dialogue: test every locus of a count table (FILE, or\n"
-         "                  standard input when FILE is - or missing) and write one\n"
-         "                  tab-separated row of results per locus to standard output,\n"
-         "                  a summary and every error to standard error\n"
-         "  --level P       the significance level of the table's summary and Bonferroni\n"
-         "                  flag (default 0.05)\n"
-         "  --tables N      the random tables of an exact test of three or more alleles\n"
-         "                  too large to count table by table (default 10000)\n"
-         "  -h, --help      show this text and end\n"
-         "  -V, --version   show the version and end\n"
+         "  -t, --test       also test whether the counts fit the equilibrium; on the test\n"
+         "                   screen W shows the working and D the de Finetti diagram\n"
+         "  -p, --phenotype  start from how often a recessive phenotype shows (1 in 2500)\n"
+         "  --save FILE      also append every screen to FILE as plain text\n"
+         "  --table [FILE]   no dialogue: test every locus of a count table or a VCF, BCF\n"
+         "                   or PLINK .bed (FILE, or standard input), a row per locus\n"
+         "  --level P        the table's significance level (default 0.05)\n"
+         "  --tables N       random tables for a large test of 3 or more alleles (10000)\n"
+         "  --sex FILE       the samples' sexes (ID and M or F) for chrX of a VCF or BCF\n"
+         "  --par b37|b38    chrX's pseudo-autosomal regions of that build are autosomal\n"
+         "  -h, --help       show this text and end\n"
+         "  -V, --version    show the version and end\n"
          "\n"
-         "ESC at the last prompt of an analysis ends the program. For example,\n"
-         "hardy-weinberg -p, then 1 in 2500 at the recessive phenotype, shows q = 0.02000\n"
-         "and the carriers 2pq = 0.03920 (1 in 25.5).\n"
-         "\n"
-         "A count table has a header row that names the genotype columns by their alleles\n"
-         "(A/A A/B B/B, or AA AB BB; A/- B/- for the males of an X-linked locus), an\n"
-         "optional first column of locus names, and one locus per line, separated by tabs,\n"
-         "commas or blanks. The count files of PLINK (.hwe, .hardy, .hardy.x) and of\n"
-         "vcftools (.hwe) are read too. For example:\n"
-         "\n"
-         "  printf 'locus MM MN NN\\nblood 298 489 213\\n' | hardy-weinberg --table\n";
+         "A value goes after its option or after '=' (--save=FILE). ESC at the last prompt\n"
+         "ends the program; NO_COLOR=1 turns the colours off. Every option, key, table\n"
+         "format and exit status: man hardy-weinberg (doc/hardy-weinberg.1 in the source).\n";
+}
+
+std::string SavedSessionHeader(const std::tm& began, std::span<const std::string_view> arguments) {
+  char when[64];
+  if (std::strftime(when, sizeof when, "%Y-%m-%d %H:%M %z", &began) == 0) when[0] = '\0';
+  std::string line =
+      std::string("Saved by hardy-weinberg ") + HW_VERSION + " on " + when + ", options:";
+  for (const std::string_view argument : arguments) {
+    const bool quote = argument.empty() || argument.find(' ') != std::string_view::npos;
+    line += ' ';
+    line += quote ? InQuotes(argument) : PrintableForm(argument);
+  }
+  return line;
 }
 
 std::string VersionText() { return std::string("hardy-weinberg ") + HW_VERSION + "\n"; }

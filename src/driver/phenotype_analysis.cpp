@@ -6,14 +6,18 @@
 #include "driver/heading.h"
 #include "entry/phenotype_dialogue.h"
 #include "entry/study_description.h"
+#include "genetics/dominance.h"
 #include "genetics/genotypes.h"
 #include "genetics/inheritance.h"
 #include "genetics/recessive_phenotype.h"
 #include "report/headings.h"
+#include "report/inbreeding_screen.h"
 #include "report/phenotype_screen.h"
 #include "stats/binomial_exact.h"
 
 namespace {
+
+constexpr char kInbreedingPrompt[] = "Hit ENTER for the children of related parents";
 
 constexpr const char* kIntroduction[] = {
     "Calculating the Hardy-Weinberg equilibrium frequencies for a recessive trait,",
@@ -66,13 +70,27 @@ void RunPhenotypeAnalysis(Screen& screen, Study& study) {
   ComposeHeading(study);
   ShowTitle(screen, study.Heading);
   screen.Show(PhenotypeText(report));
-  screen.LineEnd();
-  screen.LineEnd();
-  WritePunnettPrompt(screen, study);
-  screen.WaitForEnter();
-
   // The squares of random mating take the allele frequencies that the phenotype gave.
   study.AlleleFreq[1] = report.figures.p;
   study.AlleleFreq[2] = report.figures.q;
+  const PhenotypeSystem recessive{DominanceKind::kSeries, 2};
+  ShowInbreedingThenSquares(screen, study, recessive, answers.inbreeding);
+}
+
+void ShowInbreedingThenSquares(Screen& screen, Study& study, const PhenotypeSystem& system,
+                               std::optional<double> inbreeding) {
+  screen.LineEnd();
+  screen.LineEnd();
+  if (inbreeding) {
+    screen.Write(kInbreedingPrompt);
+    screen.WaitForEnter();
+    ShowTitle(screen, study.Heading);
+    screen.Show(InbreedingText(system, study.PairGenotypes,
+                               WithInbreeding(system, study.AlleleFreq, *inbreeding)));
+    screen.LineEnd();
+    screen.LineEnd();
+  }
+  WritePunnettPrompt(screen, study);
+  screen.WaitForEnter();
   ShowPunnettSquaresToTheEnd(screen, study);
 }

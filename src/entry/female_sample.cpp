@@ -1,10 +1,16 @@
 #include "entry/female_sample.h"
 
+#include <string>
+
 #include "entry/population_size.h"
+#include "text/number_text.h"
 
 namespace {
 
 constexpr char kPrompt[] = "Female population size (ENTER = no females) ? ";
+// The question stands below the banner, and the counts begin two rows lower.
+constexpr int32_t kPromptRow = 4;
+constexpr int32_t kCountsRow = 6;
 constexpr char kCountsTitle[] = "Female genotype counts in the studied population:";
 
 }  // namespace
@@ -12,6 +18,10 @@ constexpr char kCountsTitle[] = "Female genotype counts in the studied populatio
 std::optional<int32_t> EnterFemalePopulationSize(Screen& screen) {
   const PopulationAnswer answer = AskPopulationSize(screen, kPrompt, kSmallestTestedSample);
   if (answer.enter_alone) return std::nullopt;
+  // Refused answers went on below the question, where the counts clear their band from its
+  // first row; the rows above it keep the accepted answer alone, on the question's own row.
+  ClearRows(screen, kPromptRow, kCountsRow - 1);
+  screen.RewriteRow(kPromptRow, kPrompt + IntToText(answer.size));
   return answer.size;
 }
 

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <utility>
 
-#include "text/number_text.h"
-#include "text/screen_text.h"
 #include "entry/answer_rules.h"
 #include "genetics/recessive_phenotype.h"
+#include "text/number_text.h"
+#include "text/screen_text.h"
 
 namespace {
 
@@ -71,6 +71,17 @@ std::optional<double> Number(std::string_view word) {
 // `value` is finite.
 bool IsWhole(double value) { return value == std::floor(value); }
 
+// A count is typed as one: digits alone, perhaps after a sign. "1.0", "5." and
+// "0.99999999999999999" are fractions, whatever double they come to.
+bool TypedWhole(std::string_view word) {
+  if (!word.empty() && (word.front() == '-' || word.front() == '+')) word.remove_prefix(1);
+  if (word.empty()) return false;
+  for (const char c : word) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
 using FrequencyDecision = Decision<PhenotypeFrequency>;
 
 FrequencyDecision Refused(std::string_view message) {
@@ -93,9 +104,9 @@ FrequencyDecision AcceptedCount(int64_t count, int64_t population) {
   return FrequencyDecision::Accept(value);
 }
 
-// `count` of `population`, both as typed numbers.
-FrequencyDecision DecideCount(double count, double population) {
-  if (!IsWhole(count) || !IsWhole(population)) return Refused(kNotWholeMessage);
+// `count` of `population`, both as typed numbers; `whole` when both were typed as whole numbers.
+FrequencyDecision DecideCount(double count, double population, bool whole) {
+  if (!whole) return Refused(kNotWholeMessage);
   if (population < 1) return Refused(kPopulationTooSmallMessage);
   if (population > static_cast<double>(kLargestPopulation)) {
     return Refused(kPopulationTooLargeMessage);
@@ -106,16 +117,16 @@ FrequencyDecision DecideCount(double count, double population) {
 }
 
 // A single number: a count of the question's population when there is one and the number is
-// whole, else a fraction.
-FrequencyDecision DecideNumber(double value, int64_t population) {
-  if (population > 0 && IsWhole(value)) {
+// typed whole (`whole`), else a fraction.
+FrequencyDecision DecideNumber(double value, bool whole, int64_t population) {
+  if (population > 0 && whole) {
     if (value < 0) return Refused(kOutsideRangeMessage);
     if (value > static_cast<double>(population)) return Refused(kCountAbovePopulationMessage);
     return AcceptedCount(static_cast<int64_t>(value), population);
   }
   if (value >= 0 && value <= 1) return Accepted(value, population);
-  if (value > 1 && IsWhole(value)) return Refused(kCountNeedsPopulationMessage);
   if (value > 1 && population > 0) return Refused(kNotWholeMessage);
+  if (value > 1 && IsWhole(value)) return Refused(kCountNeedsPopulationMessage);
   return Refused(kOutsideRangeMessage);
 }
 
@@ -142,9 +153,18 @@ FrequencyDecision DecideFrequency(std::string_view answer, int64_t population) {
 
   const Words words = SplitWords(text);
   if (words.count == 1) {
-    const std::optional<double> value = Number(words.word[0]);
+    const std::string_view word = words.word[0];
+    // "1/2500", a rate written as a fraction.
+    const std::size_t slash = word.find('/');
+    if (slash != std::string_view::npos) {
+      const std::optional<double> numerator = Number(word.substr(0, slash));
+      const std::optional<double> denominator = Number(word.substr(slash + 1));
+      if (!numerator || !denominator) return Refused(kNoFrequencyMessage);
+      return DecideRate(*numerator, *denominator, population);
+    }
+    const std::optional<double> value = Number(word);
     if (!value) return Refused(kNoFrequencyMessage);
-    return DecideNumber(*value, population);
+    return DecideNumber(*value, TypedWhole(word), population);
   }
   const bool of = words.count == 3 && IsKeyword(words.word[1], "OF");
   const bool out_of =
@@ -155,7 +175,30 @@ FrequencyDecision DecideFrequency(std::string_view answer, int64_t population) {
   const std::optional<double> second = Number(words.word[words.count - 1]);
   if (!first || !second) return Refused(kNoFrequencyMessage);
   if (in) return DecideRate(*first, *second, population);
-  return DecideCount(*first, *second);
+  return DecideCount(*first, *second,
+                     TypedWhole(words.word[0]) && TypedWhole(words.word[words.count - 1]));
+}
+
+// The dominant phenotype's answer: the same forms followed by "dominant", turned into the
+// recessive phenotype's.
+FrequencyDecision DecideEitherPhenotype(std::string_view answer, int64_t population) {
+  const std::string_view text = Trimmed(answer);
+  const std::size_t last_blank = text.find_last_of(" \t");
+  if (last_blank == std::string_view::npos ||
+      !IsKeyword(text.substr(last_blank + 1), kDominantWord)) {
+    return DecideFrequency(answer, population);
+  }
+  FrequencyDecision decision = DecideFrequency(text.substr(0, last_blank), population);
+  if (!decision.value) return decision;
+  PhenotypeFrequency& value = *decision.value;
+  value.dominant_given = true;
+  if (value.counted) {
+    value.count = value.population - value.count;
+    value.frequency = static_cast<double>(value.count) / static_cast<double>(value.population);
+  } else {
+    value.frequency = 1 - value.frequency;
+  }
+  return decision;
 }
 
 }  // namespace
@@ -183,6 +226,10 @@ std::string PromptFor(PhenotypeQuestion question, std::string_view genotype) {
       before = "Affected females ";
       after = " (ENTER = none)";
       break;
+    case PhenotypeQuestion::kInbreeding:
+      before = "Inbreeding F (ENTER = none)";
+      names_genotype = false;
+      break;
   }
   std::string prompt(before);
   if (names_genotype) {
@@ -195,9 +242,11 @@ std::string PromptFor(PhenotypeQuestion question, std::string_view genotype) {
   return prompt;
 }
 
-Decision<PopulationAnswer> DecidePhenotypePopulation(std::string_view answer) {
-  using PopulationDecision = Decision<PopulationAnswer>;
-  if (answer.empty()) return PopulationDecision::Accept({.enter_alone = true});
+Decision<PopulationOrFrequency> DecidePhenotypePopulation(std::string_view answer) {
+  using PopulationDecision = Decision<PopulationOrFrequency>;
+  if (answer.empty()) {
+    return PopulationDecision::Accept({.population = {.enter_alone = true}, .frequency = {}});
+  }
   if (answer.find(',') != std::string_view::npos) {
     return PopulationDecision::Refuse(kCommaMessage);
   }
@@ -205,23 +254,52 @@ Decision<PopulationAnswer> DecidePhenotypePopulation(std::string_view answer) {
   const ParsedInteger size = ParseInteger(text);
   if (size.error_position == 0) {
     if (size.value < 1) return PopulationDecision::Refuse(kPopulationTooSmallMessage);
-    return PopulationDecision::Accept({.size = size.value});
+    return PopulationDecision::Accept({.population = {.size = size.value}, .frequency = {}});
   }
-  // Beyond 32 bits the integer parser stops at the digit that leaves the range.
+  // Anything else that the next question takes ("1 in 2500", "9%", "0.09") is its answer.
+  FrequencyDecision frequency = DecideEitherPhenotype(answer, 0);
+  if (frequency.value) {
+    return PopulationDecision::Accept({.population = {}, .frequency = *frequency.value});
+  }
+  // A number above 1 was meant as a population; beyond 32 bits the integer parser stops at the
+  // digit that leaves the range.
   const std::optional<double> value = Number(text);
-  const bool too_large =
-      value && IsWhole(*value) && *value > static_cast<double>(kLargestPopulation);
-  return PopulationDecision::Refuse(too_large ? kPopulationTooLargeMessage : kNoPopulationMessage);
+  if (value && *value > 1) {
+    const bool too_large = IsWhole(*value) && *value > static_cast<double>(kLargestPopulation);
+    return PopulationDecision::Refuse(too_large ? kPopulationTooLargeMessage
+                                                : kNoPopulationMessage);
+  }
+  // A frequency's words with something wrong in them: what the frequency question says of it.
+  const bool says_frequency = value || SplitWords(text).count > 1 ||
+                              (!text.empty() && text.back() == '%') ||
+                              text.find('/') != std::string_view::npos;
+  return PopulationDecision::Refuse(says_frequency ? std::move(frequency.message)
+                                                   : std::string(kNoPopulationMessage));
 }
 
 Decision<PhenotypeFrequency> DecideAffected(std::string_view answer, int64_t population) {
-  return DecideFrequency(answer, population);
+  return DecideEitherPhenotype(answer, population);
+}
+
+Decision<std::optional<double>> DecideInbreeding(std::string_view answer) {
+  using InbreedingDecision = Decision<std::optional<double>>;
+  if (answer.empty()) return InbreedingDecision::Accept(std::nullopt);
+  const FrequencyDecision decision = DecideFrequency(answer, 0);
+  if (!decision.value) {
+    if (decision.message == kOutsideRangeMessage || decision.message == kCommaMessage ||
+        decision.message == kInZeroMessage) {
+      return InbreedingDecision::Refuse(decision.message);
+    }
+    return InbreedingDecision::Refuse(kNoInbreedingMessage);
+  }
+  if (decision.value->counted) return InbreedingDecision::Refuse(kNoInbreedingMessage);
+  return InbreedingDecision::Accept(decision.value->frequency);
 }
 
 Decision<std::optional<PhenotypeFrequency>> DecideAffectedFemales(std::string_view answer) {
   using FemalesDecision = Decision<std::optional<PhenotypeFrequency>>;
   if (answer.empty()) return FemalesDecision::Accept(std::nullopt);
-  FrequencyDecision decision = DecideFrequency(answer, 0);
+  FrequencyDecision decision = DecideEitherPhenotype(answer, 0);
   if (!decision.value) return FemalesDecision::Refuse(std::move(decision.message));
   return FemalesDecision::Accept(*decision.value);
 }

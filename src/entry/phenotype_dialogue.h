@@ -20,10 +20,17 @@ void EnterDominantAndRecessiveAlleles(Screen& screen, TAlleles& alleles);
 struct PhenotypeAnswers {
   PhenotypeFrequency affected;  // the recessive phenotype, or the affected males
   std::optional<PhenotypeFrequency> affected_females;  // X-linked, when known
+  std::optional<double> inbreeding;  // autosomal: F of the parents' mating, when given
 };
 
+// An empty line, the lines on what F is and its common values, and the question of F; ENTER
+// alone gives std::nullopt.
+std::optional<double> EnterInbreeding(Screen& screen);
+
 // From the cursor's line: the lines on the forms an answer may take, an empty line, the
-// population question (the males counted for an X-linked trait) and the frequency questions.
+// population question (the males counted for an X-linked trait), whose answer may be the
+// frequency itself, the frequency questions, and for an autosomal trait the inbreeding
+// question.
 // `pair_genotypes` and `observed_genotypes` are the lists of the two alleles (A/A, A/a, a/a
 // and, X-linked, A/-, a/-), whose recessive genotypes the prompts name.
 PhenotypeAnswers EnterPhenotypeFrequencies(Screen& screen, Inheritance inheritance,

@@ -31,7 +31,10 @@ RecessiveFigures FromRecessivePhenotype(const PhenotypeFrequency& affected,
   // 2pq / (p^2 + 2pq) = 2q / (p + 2q) = 2q / (1 + q): the quotient without the difference
   // 1 - q^2 that loses the digits of a q close to 1.
   if (q < 1) figures.carriers_among_unaffected = 2 * q / (1 + q);
-  if (q > 0 && q < kRareAlleleBelow) figures.rare_allele_shortcut = 2 * q;
+  if (q > 0 && q < kRareAlleleBelow) {
+    figures.rare_allele_shortcut = 2 * q;
+    figures.shortcut_excess = q / p;
+  }
   if (inheritance == Inheritance::kXLinked && q > 0 && std::isfinite(1 / q)) {
     figures.males_to_females = 1 / q;
   }

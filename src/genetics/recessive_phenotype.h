@@ -11,12 +11,16 @@
 #include "genetics/inheritance.h"
 
 // How often a phenotype was seen, as an answer gave it: a frequency alone (0.09, 9%, 1 in
-// 2500), or with the size of the population it was seen in, or a count out of that population.
+// 2500), or with the size of the population it was seen in, or a count out of that population;
+// or the same of the dominant phenotype, which leaves the rest to the recessive one.
 struct PhenotypeFrequency {
   double frequency = 0;    // 0..1
   int64_t population = 0;  // 0: no population given
   bool counted = false;    // `count` of `population` show it; the frequency is their quotient
   int64_t count = 0;       // with `counted`
+  // The answer gave the dominant phenotype ("84% dominant"): `frequency` and `count` are
+  // still the recessive phenotype's, 1 - the share given and the population less the count.
+  bool dominant_given = false;
 };
 
 // The three genotypes of a dominant allele A and a recessive allele a, as frequencies or as
@@ -30,6 +34,8 @@ struct TwoAlleleGenotypes {
 // The recessive allele counts as rare below this frequency: 2q, the carriers' shortcut, then
 // overstates the exact 2pq by the factor 1/p, less than 1/0.9.
 inline constexpr double kRareAlleleBelow = 0.1;
+// The shortcut is close to 2pq when it overstates it by at most this share (q up to 1/21).
+inline constexpr double kShortcutCloseWithin = 0.05;
 
 struct RecessiveFigures {
   Inheritance inheritance = Inheritance::kAutosomal;
@@ -44,6 +50,9 @@ struct RecessiveFigures {
   std::optional<double> carriers_among_unaffected;
   // 2q, the usual shortcut for the carriers, beside the exact 2pq; set when 0 < q < 0.1.
   std::optional<double> rare_allele_shortcut;
+  // How far the shortcut overstates 2pq, as a share of it: 2q / 2pq - 1 = q / p; with the
+  // shortcut.
+  double shortcut_excess = 0;
   // X-linked: how many times as often males (q) show the trait as females (q^2), 1 / q; absent
   // for an autosomal trait, when q = 0, and for a q so small (below 2^-1023) that 1 / q is no
   // finite double.

@@ -9,13 +9,14 @@
 #include <string_view>
 #include <utility>
 
-#include "text/number_text.h"
-#include "text/screen_text.h"
 #include "genetics/genetic_arrays.h"
 #include "genetics/genotypes.h"
 #include "genetics/recessive_phenotype.h"
 #include "report/fit_text.h"
 #include "report/headings.h"
+#include "text/frequency_text.h"
+#include "text/number_text.h"
+#include "text/screen_text.h"
 
 namespace {
 
@@ -39,26 +40,7 @@ TextRow& EndingAt(TextRow& row, int end, std::string_view text) {
   return row.PadTo(end - static_cast<int>(text.size())).Add(text);
 }
 
-std::string Frequency(double value) { return FormatFixed(value, 5, 0); }
-
-// Drops the zeros at the end of the decimals, and the point when none is left.
-std::string WithoutTrailingZeros(std::string text) {
-  if (text.find('.') == std::string::npos) return text;
-  while (text.back() == '0') text.pop_back();
-  if (text.back() == '.') text.pop_back();
-  return text;
-}
-
-// 10^log_value as "2.5e12", three significant digits.
-std::string PowerOfTenText(double log_value) {
-  int exponent = static_cast<int>(std::floor(log_value));
-  std::string mantissa = FormatFixed(std::pow(10.0, log_value - exponent), 2, 0);
-  if (mantissa == "10.00") {  // 9.996 rounds up into the next decade
-    ++exponent;
-    mantissa = "1";
-  }
-  return WithoutTrailingZeros(mantissa) + "e" + IntToText(exponent);
-}
+std::string Frequency(double value) { return FrequencyText(value); }
 
 class Layout {
  public:
@@ -105,32 +87,59 @@ class Layout {
 
   // "90 of 1000, q^2 = 0.09000." or "q^2 = 0.09000, in a population of 1000.": `figure` names
   // the frequency, `population_before` and `population_after` stand around a population that
-  // came without a count.
+  // came without a count. The dominant phenotype given: "840 of 1000, so q^2 = 160 of 1000 =
+  // 0.16000." or "0.84000, so q^2 = 1 - 0.84000 = 0.16000."
   static void AnswerText(TextRow& row, const PhenotypeFrequency& answer, std::string_view figure,
                          std::string_view population_before, std::string_view population_after) {
-    if (answer.counted) {
-      row.Add(IntToText(answer.count)).Add(" of ").Add(IntToText(answer.population));
-      row.Add(", ").Add(figure).Add(Frequency(answer.frequency)).Add(".");
-      return;
+    const std::string population = IntToText(answer.population);
+    if (answer.dominant_given) {
+      if (answer.counted) {
+        row.Add(IntToText(answer.population - answer.count)).Add(" of ").Add(population);
+        row.Add(", so ").Add(figure).Add(IntToText(answer.count)).Add(" of ").Add(population);
+      } else {
+        const std::string dominant = Frequency(1 - answer.frequency);
+        row.Add(dominant).Add(", so ").Add(figure).Add("1 - ").Add(dominant);
+      }
+      row.Add(" = ");
+    } else if (answer.counted) {
+      row.Add(IntToText(answer.count)).Add(" of ").Add(population).Add(", ").Add(figure);
+    } else {
+      row.Add(figure);
     }
-    row.Add(figure).Add(Frequency(answer.frequency));
-    if (answer.population > 0) {
-      row.Add(population_before).Add(IntToText(answer.population)).Add(population_after);
+    row.Add(Frequency(answer.frequency));
+    if (!answer.counted && answer.population > 0) {
+      row.Add(population_before).Add(population).Add(population_after);
     }
     row.Add(".");
   }
 
+  // "Recessive phenotype b/b: " or, given the dominant one, "Dominant phenotype B/B, B/b: ".
+  TextRow& AnswerLabel(const PhenotypeFrequency& answer, std::string_view recessive,
+                       std::string_view dominant, const std::string& recessive_genotype,
+                       const std::string& dominant_genotype, const std::string& heterozygote) {
+    TextRow& row = text_.AddRow();
+    if (!answer.dominant_given) return row.Add(recessive).AddUser(recessive_genotype).Add(": ");
+    row.Add(dominant).AddUser(dominant_genotype);
+    if (!heterozygote.empty()) row.Add(", ").AddUser(heterozygote);
+    return row.Add(": ");
+  }
+
   void Affected() {
+    const PhenotypeFrequency& affected = report_.affected;
     if (!x_linked_) {
-      TextRow& row = text_.AddRow().Add("Recessive phenotype ").AddUser(pairs_[3]).Add(": ");
-      AnswerText(row, report_.affected, "q^2 = ", ", in a population of ", "");
+      TextRow& row = AnswerLabel(affected, "Recessive phenotype ", "Dominant phenotype ", pairs_[3],
+                                 pairs_[1], pairs_[2]);
+      AnswerText(row, affected, "q^2 = ", ", in a population of ", "");
       return;
     }
-    TextRow& males = text_.AddRow().Add("Affected males ").AddUser(males_[2]).Add(": ");
-    AnswerText(males, report_.affected, "q = ", ", among ", " males");
+    TextRow& males =
+        AnswerLabel(affected, "Affected males ", "Unaffected males ", males_[2], males_[1], "");
+    AnswerText(males, affected, "q = ", ", among ", " males");
     if (report_.affected_females) {
-      TextRow& females = text_.AddRow().Add("Affected females ").AddUser(pairs_[3]).Add(": ");
-      AnswerText(females, *report_.affected_females, "a frequency of ", ", among ", " females");
+      const PhenotypeFrequency& females_answer = *report_.affected_females;
+      TextRow& females = AnswerLabel(females_answer, "Affected females ", "Unaffected females ",
+                                     pairs_[3], pairs_[1], pairs_[2]);
+      AnswerText(females, females_answer, "a frequency of ", ", among ", " females");
     }
   }
 
@@ -138,7 +147,9 @@ class Layout {
     TextRow& row = text_.AddRow().Add("Allele frequencies: ").AddUser(report_.dominant);
     row.Add(": p = ").Add(Frequency(figures_.p)).Add(", ").AddUser(report_.recessive);
     row.Add(": q = ").Add(Frequency(figures_.q));
-    row.Add(x_linked_ ? " (the affected males)." : " (square root of q^2).");
+    const std::string_view source = x_linked_ ? " (the affected males)." : " (square root of q^2).";
+    // The digits of a rare allele leave no room for where q comes from.
+    row.Add(row.Cells() + static_cast<int>(source.size()) <= kTextCells ? source : ".");
   }
 
   bool HasExpectedCounts() const {
@@ -192,19 +203,29 @@ class Layout {
     TextRow& row = text_.AddRow().Add(x_linked_ ? "Carrier females " : "Carriers ");
     row.AddUser(pairs_[2]).Add(": 2pq = ").Add(Frequency(figures_.frequencies.heterozygote));
     if (figures_.carriers_among_unaffected) {
-      row.Add(x_linked_ ? " of all females, " : " of everyone, ");
-      row.Add(Frequency(*figures_.carriers_among_unaffected));
-      row.Add(x_linked_ ? " of the unaffected." : " of those without the trait.");
+      const std::string among = Frequency(*figures_.carriers_among_unaffected);
+      const std::string_view whom = x_linked_ ? " of all females, " : " of everyone, ";
+      const std::string_view rest =
+          x_linked_ ? " of the unaffected." : " of those without the trait.";
+      // The digits of a rare allele leave no room for whom 2pq counts.
+      const bool fits =
+          row.Cells() + static_cast<int>(whom.size() + among.size() + rest.size()) <= kTextCells;
+      row.Add(fits ? whom : "; ").Add(among).Add(rest);
     } else {
       row.Add(x_linked_ ? "; every female shows the trait." : "; everyone shows the trait.");
     }
     if (figures_.rare_allele_shortcut) {
-      text_.AddRow()
-          .Add("Rare allele: the shortcut 2q = ")
-          .Add(Frequency(*figures_.rare_allele_shortcut))
-          .Add(" is close to 2pq = ")
-          .Add(Frequency(figures_.frequencies.heterozygote))
-          .Add(".");
+      TextRow& shortcut = text_.AddRow()
+                              .Add("Rare allele: the shortcut 2q = ")
+                              .Add(Frequency(*figures_.rare_allele_shortcut));
+      if (figures_.shortcut_excess <= kShortcutCloseWithin) {
+        shortcut.Add(" is close to 2pq = ").Add(Frequency(figures_.frequencies.heterozygote));
+        shortcut.Add(".");
+      } else {
+        shortcut.Add(" overstates 2pq = ").Add(Frequency(figures_.frequencies.heterozygote));
+        shortcut.Add(" by ").Add(IntToText(RoundHalfEven(100 * figures_.shortcut_excess)));
+        shortcut.Add("%.");
+      }
     }
     if (x_linked_ && figures_.males_to_females) {
       TextRow& ratio = text_.AddRow();

@@ -6,6 +6,7 @@
 
 #include "genetics/genetic_arrays.h"
 #include "genetics/pair_order.h"
+#include "stats/discrepancy.h"
 #include "stats/exact_p.h"
 #include "stats/fit_types.h"
 #include "stats/genotype_table.h"
@@ -14,9 +15,6 @@
 #include "stats/two_allele_tails.h"
 
 namespace {
-
-// Expected counts below this make the chi-square approximation doubtful.
-constexpr double kSmallExpected = 5;
 
 // The program's positions of the alleles that occur, in order.
 struct PresentAlleles {
@@ -83,7 +81,7 @@ AutosomalFit FitBeforeExact(const AutosomalCounts& counts, PairTable& exact_tabl
   fit.heterozygosity = HeterozygosityOf(heterozygotes, fit.population, homozygosity, fit.testable);
   if (!fit.testable) return fit;
 
-  ClassSums discrepancy;
+  Discrepancy discrepancy;
   for (int a = 1; a <= present.count; ++a) {
     for (int b = a; b <= present.count; ++b) {
       const int position = PairPosition(present.positions[a], present.positions[b], k);
@@ -93,8 +91,8 @@ AutosomalFit FitBeforeExact(const AutosomalCounts& counts, PairTable& exact_tabl
     }
   }
   const int degrees_of_freedom = present.count * (present.count - 1) / 2;
-  fit.chi_square = ChiSquareOf(discrepancy.pearson, degrees_of_freedom);
-  fit.likelihood_ratio = ChiSquareOf(discrepancy.likelihood, degrees_of_freedom);
+  fit.chi_square = MakeChiSquare(discrepancy.pearson, degrees_of_freedom);
+  fit.likelihood_ratio = MakeChiSquare(discrepancy.likelihood, degrees_of_freedom);
   exact_table = CompactPairs(counts.genotypes, k, present);
   return fit;
 }
@@ -127,7 +125,7 @@ XLinkedFit JointBeforeExact(const XLinkedCounts& counts, XTable& joint_table) {
   if (present.count < 2 || fit.females == 0) return fit;
 
   fit.testable = true;
-  ClassSums discrepancy;
+  Discrepancy discrepancy;
   auto add = [&](int64_t observed, double expected) {
     if (expected < kSmallExpected) fit.small_expected = true;
     discrepancy.Add(static_cast<double>(observed), expected);
@@ -146,7 +144,7 @@ XLinkedFit JointBeforeExact(const XLinkedCounts& counts, XTable& joint_table) {
   }
   const int pairs = present.count * (present.count + 1) / 2;
   fit.chi_square =
-      ChiSquareOf(discrepancy.pearson, fit.males > 0 ? pairs - 1 : pairs - present.count);
+      MakeChiSquare(discrepancy.pearson, fit.males > 0 ? pairs - 1 : pairs - present.count);
 
   joint_table.females = CompactPairs(counts.females, k, present);
   for (int a = 1; a <= present.count; ++a) {

@@ -45,23 +45,12 @@ struct SexDifference {
   ExactTest exact;
 };
 
-// The functions that fill the record, each formula written once.
+// The functions that fill the record, each formula written once (with the classes' Pearson's
+// X^2 and G of discrepancy.h).
 
 // Ho, He and, when `testable`, F from the heterozygotes among `population` (at least 1) and
 // sum p_i^2.
 Heterozygosity HeterozygosityOf(int64_t heterozygotes, int64_t population, double homozygosity,
                                 bool testable);
-
-// A statistic (clamped at 0: G adds terms of both signs and may come out a rounding error below
-// 0 for a perfect fit) with its chi-square upper tail.
-ChiSquare ChiSquareOf(double statistic, int degrees_of_freedom);
-
-// Pearson's X^2 and G, class by class.
-struct ClassSums {
-  double pearson = 0;
-  double likelihood = 0;
-
-  void Add(double observed, double expected);
-};
 
 #endif  // HW_STATS_SAMPLE_FIGURES_H_

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "stats/discrepancy.h"
 #include "stats/fit_types.h"
 #include "stats/pair_family.h"
 #include "stats/sample_figures.h"
@@ -233,10 +234,10 @@ SampleFigures TestTwoAlleleLocus(int64_t first_homozygotes, int64_t heterozygote
                              static_cast<double>(heterozygotes),
                              static_cast<double>(second_homozygotes)};
   const double expected[] = {individuals * p * p, 2 * individuals * p * q, individuals * q * q};
-  ClassSums classes;
+  Discrepancy classes;
   for (int i = 0; i < 3; ++i) classes.Add(observed[i], expected[i]);
-  locus.chi_square = ChiSquareOf(classes.pearson, 1);
-  locus.likelihood_ratio = ChiSquareOf(classes.likelihood, 1);
+  locus.chi_square = MakeChiSquare(classes.pearson, 1);
+  locus.likelihood_ratio = MakeChiSquare(classes.likelihood, 1);
   locus.one_sided.known = true;
 
   const int64_t mode = family.Mode();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "genetics/pair_order.h"
+#include "text/escaped_text.h"
 
 namespace {
 
@@ -94,21 +95,26 @@ CountReading ParseCount(std::string_view text) {
   return reading;
 }
 
-// Why `text` is no count; ParseCount has refused it.
+// Why `text` is no count, and the rule; ParseCount has refused it.
 std::string CountProblem(std::string_view label, std::string_view text) {
   const std::string what = "the count of " + std::string(label);
+  constexpr char kRule[] = ": write counts as digits, such as 48";
   if (text.empty()) return what + " is empty";
   std::size_t digits = 0;
-  const bool negative = text.front() == '-';
-  const std::string_view rest = negative ? text.substr(1) : text;
+  const bool signed_text = text.front() == '-' || text.front() == '+';
+  const std::string_view rest = signed_text ? text.substr(1) : text;
   while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
   const bool number_like = digits > 0 && (digits == rest.size() || rest[digits] == '.');
-  if (negative && number_like) return what + ", " + Quoted(text) + ", is negative";
-  if (!negative && digits == rest.size()) {
-    return what + ", " + Quoted(text) + ", is too large (at most " + std::to_string(kLargestCount) +
-           ")";
+  const bool zero = rest.find_first_not_of("0.") == std::string_view::npos;
+  if (signed_text && number_like) {
+    return what + ", " + QuotedForm(text) +
+           (text.front() == '-' && !zero ? ", is negative" : ", has a sign") + kRule;
   }
-  return what + ", " + Quoted(text) + ", is not a whole number";
+  if (!signed_text && digits == rest.size()) {
+    return what + ", " + QuotedForm(text) + ", is too large (at most " +
+           std::to_string(kLargestCount) + ")";
+  }
+  return what + ", " + QuotedForm(text) + ", is not a whole number" + kRule;
 }
 
 // ---- Count-table headers ----
@@ -155,8 +161,9 @@ int AlleleIndex(const std::vector<std::string>& alleles, std::string_view allele
   return 0;
 }
 
+// A genotype as messages name it; the alleles come from the file and are escaped.
 std::string GenotypeText(std::string_view first, std::string_view second) {
-  return std::string(first) + "/" + std::string(second.empty() ? "-" : second);
+  return EscapedForm(first) + "/" + (second.empty() ? std::string("-") : EscapedForm(second));
 }
 
 const char kNoHeader[] =
@@ -214,7 +221,7 @@ HeaderReading CountTableHeader(std::string_view line) {
   if (k > MaxAlleles) {
     std::string list;
     for (const std::string& allele : layout.allele_names) {
-      list += (list.empty() ? "" : ", ") + Quoted(allele);
+      list += (list.empty() ? "" : ", ") + QuotedForm(allele);
     }
     reading.problem = "the header names " + std::to_string(k) + " alleles (" + list +
                       "): at most " + std::to_string(MaxAlleles);
@@ -233,7 +240,7 @@ HeaderReading CountTableHeader(std::string_view line) {
     const GenotypeName& name = names[static_cast<std::size_t>(i)];
     const int column = i + 1;
     if (!name.ok) {
-      reading.problem = "column " + std::to_string(column) + ", " + Quoted(token) +
+      reading.problem = "column " + std::to_string(column) + ", " + QuotedForm(token) +
                         ", names no genotype (such as A/B, AB, or A/- for the males of A)";
       return reading;
     }
@@ -274,7 +281,7 @@ HeaderReading CountTableHeader(std::string_view line) {
     for (int i = 1; i <= k; ++i) {
       if (male_column[static_cast<std::size_t>(i)] == 0) {
         reading.problem = "the header names male columns but none for the males of " +
-                          layout.allele_names[static_cast<std::size_t>(i - 1)] + " (" +
+                          EscapedForm(layout.allele_names[static_cast<std::size_t>(i - 1)]) + " (" +
                           GenotypeText(layout.allele_names[static_cast<std::size_t>(i - 1)], "") +
                           ")";
         return reading;
@@ -437,7 +444,8 @@ LineReading ReadLocusLine(const TableLayout& layout, std::string_view line) {
             first == std::string_view::npos ? first : text.find('/', first + 1);
         if (second == std::string_view::npos ||
             text.find('/', second + 1) != std::string_view::npos) {
-          reading.problem = field.label + " " + Quoted(text) + " is not three counts written a/b/c";
+          reading.problem =
+              field.label + " " + QuotedForm(text) + " is not three counts written a/b/c";
           return reading;
         }
         const std::string_view parts[3] = {text.substr(0, first),
@@ -457,7 +465,7 @@ LineReading ReadLocusLine(const TableLayout& layout, std::string_view line) {
           return reading;
         }
         if (!text.starts_with("ALL")) {
-          reading.problem = "TEST " + Quoted(text) + " is none of ALL, AFF and UNAFF";
+          reading.problem = "TEST " + QuotedForm(text) + " is none of ALL, AFF and UNAFF";
           return reading;
         }
         break;
@@ -477,66 +485,4 @@ bool IsBlankLine(std::string_view line) {
     if (!IsBlank(c)) return false;
   }
   return true;
-}
-
-namespace {
-
-// The length of the valid UTF-8 sequence of a printable character at the start of `text`, or
-// 0: C1 controls, surrogates, overlong forms and stray bytes are not printable.
-int PrintableSequence(std::string_view text) {
-  const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  if (lead >= 0x20 && lead < 0x7f) return 1;
-  int length = 0;
-  uint32_t code = 0;
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2;
-    code = lead & 0x1fu;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3;
-    code = lead & 0x0fu;
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4;
-    code = lead & 0x07u;
-  } else {
-    return 0;
-  }
-  if (text.size() < static_cast<std::size_t>(length)) return 0;
-  for (int i = 1; i < length; ++i) {
-    if ((byte(static_cast<std::size_t>(i)) & 0xc0u) != 0x80u) return 0;
-    code = (code << 6) | (byte(static_cast<std::size_t>(i)) & 0x3fu);
-  }
-  const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < smallest[length] || code > 0x10ffff) return 0;
-  if (code >= 0xd800 && code <= 0xdfff) return 0;
-  if (code < 0xa0) return 0;  // C1 controls
-  return length;
-}
-
-}  // namespace
-
-std::string Quoted(std::string_view text) {
-  constexpr std::size_t kLongest = 40;
-  std::string shown = "'";
-  std::size_t characters = 0;
-  while (!text.empty()) {
-    if (characters == kLongest) {
-      shown += "...";
-      break;
-    }
-    const int length = PrintableSequence(text);
-    if (length > 0) {
-      shown.append(text.substr(0, static_cast<std::size_t>(length)));
-      text.remove_prefix(static_cast<std::size_t>(length));
-    } else {
-      static constexpr char kHex[] = "0123456789abcdef";
-      const unsigned char byte = static_cast<unsigned char>(text.front());
-      shown += "\\x";
-      shown += kHex[byte >> 4];
-      shown += kHex[byte & 0xf];
-      text.remove_prefix(1);
-    }
-    ++characters;
-  }
-  return shown + "'";
 }

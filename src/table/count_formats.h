@@ -13,6 +13,7 @@
 
 #include "genetics/genetic_arrays.h"
 #include "stats/equilibrium_fit.h"
+#include "table/locus_source.h"
 
 // The largest count, and the largest number of individuals of a locus: the populations that
 // the tests of the equilibrium are made for.
@@ -68,18 +69,6 @@ struct HeaderReading {
 // The layout that the first line of a file announces. `line` has no line end.
 HeaderReading ReadHeader(std::string_view line);
 
-// The counts of one locus, in the program's pair order. The views point into the line or the
-// layout and live as long as they do.
-struct LocusCounts {
-  std::string_view name;         // empty when the file names no locus
-  std::string_view name_suffix;  // written after the name and a colon when not empty
-  bool x_linked = false;
-  int allele_count = 0;
-  Positions<std::string_view, MaxAlleles> alleles;
-  TGenotypeTallies pairs;  // females, for an X-linked locus
-  TAlleleTallies males;
-};
-
 enum class LineOutcome {
   kLocus,
   kLeftAside,  // PLINK 1.9 rows of cases or controls alone: the whole sample has its own row
@@ -97,10 +86,5 @@ LineReading ReadLocusLine(const TableLayout& layout, std::string_view line);
 
 // True for a line of blanks alone, which every format passes over.
 bool IsBlankLine(std::string_view line);
-
-// A piece of the input as a message shows it: quoted, at most 40 characters, every byte that
-// is no printable character (or no valid UTF-8) as \xHH, so that no byte of the file can act
-// on the terminal that shows the message.
-std::string Quoted(std::string_view text);
 
 #endif  // HW_TABLE_COUNT_FORMATS_H_

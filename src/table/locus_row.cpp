@@ -95,6 +95,7 @@ AlleleShares SharesOf(const LocusCounts& locus) {
 // Everything a row says of its locus, found before its first field is written.
 struct LocusFigures {
   const LocusCounts* locus = nullptr;
+  bool x_linked = false;
   int64_t line_number = 0;
   LocusStatus status = LocusStatus::kEmpty;
   AlleleShares shares;
@@ -116,7 +117,9 @@ struct LocusFigures {
   SexDifference sexes;
 };
 
-// One column: its name in the header, the layouts that have it, and what its field says.
+// One column: its name in the header, the layouts of count tables that have it (a genotype
+// file's layout for either kind of locus has every column, NA where a locus has none), and what
+// its field says.
 enum class Layouts { kBoth, kAutosomal, kXLinked };
 using FieldWriter = void (*)(Row&, const LocusFigures&);
 struct Column {
@@ -232,14 +235,23 @@ void NegativeLog10P(Row& out, const LocusFigures& row) {
   RealOr(out, row.tested && std::isfinite(row.exact.log10_p_value), -row.exact.log10_p_value);
 }
 void FemalesP(Row& out, const LocusFigures& row) {
-  RealOr(out, row.sample.testable, row.sample.exact.p_value);
+  RealOr(out, row.x_linked && row.sample.testable, row.sample.exact.p_value);
 }
 void SexesP(Row& out, const LocusFigures& row) {
   RealOr(out, row.sexes.testable, row.sexes.exact.p_value);
 }
-void Individuals(Row& out, const LocusFigures& row) { out.AddWhole(row.population); }
-void Males(Row& out, const LocusFigures& row) { out.AddWhole(row.males); }
-void Females(Row& out, const LocusFigures& row) { out.AddWhole(row.females); }
+// n of an X-linked locus counts both sexes.
+void Individuals(Row& out, const LocusFigures& row) {
+  out.AddWhole(row.x_linked ? row.males + row.females : row.population);
+}
+void Males(Row& out, const LocusFigures& row) {
+  if (!row.x_linked) return NotAvailable(out);
+  out.AddWhole(row.males);
+}
+void Females(Row& out, const LocusFigures& row) {
+  if (!row.x_linked) return NotAvailable(out);
+  out.AddWhole(row.females);
+}
 
 // Every column of both layouts, in order: the header and the rows are written from this list
 // alone.
@@ -270,9 +282,16 @@ constexpr Column kColumns[] = {
     {"p_equal_freq", Layouts::kXLinked, SexesP},
 };
 
-bool InLayout(const Column& column, bool x_linked) {
-  return column.layouts == Layouts::kBoth ||
-         column.layouts == (x_linked ? Layouts::kXLinked : Layouts::kAutosomal);
+bool InLayout(const Column& column, RowLayout layout) {
+  switch (layout) {
+    case RowLayout::kAutosomal:
+      return column.layouts != Layouts::kXLinked;
+    case RowLayout::kXLinked:
+      return column.layouts != Layouts::kAutosomal;
+    case RowLayout::kEither:
+      return true;
+  }
+  return true;
 }
 
 void FindMinor(LocusFigures& row) {
@@ -363,15 +382,23 @@ const char* StatusText(LocusStatus status) {
       return "monomorphic";
     case LocusStatus::kNoFemales:
       return "no-females";
+    case LocusStatus::kTooManyAlleles:
+      return "more-than-5-alleles";
   }
   return "";
 }
 
 std::string HeaderRow(bool x_linked) {
-  std::string row;
+  return HeaderRow(x_linked ? RowLayout::kXLinked : RowLayout::kAutosomal);
+}
+
+std::string HeaderRow(RowLayout layout, const std::string& leading) {
+  std::string row = leading;
+  bool first = true;
   for (const Column& column : kColumns) {
-    if (!InLayout(column, x_linked)) continue;
-    if (!row.empty()) row += '\t';
+    if (!InLayout(column, layout)) continue;
+    if (!first) row += '\t';
+    first = false;
     row += column.name;
   }
   row += kAdjustmentColumns;
@@ -392,23 +419,43 @@ ExactOptions TableExactOptions(int64_t random_tables) {
 
 LocusOutcome AppendLocusRow(std::string& out, const LocusCounts& locus, int64_t line_number,
                             const ExactOptions& options) {
+  return AppendLocusRow(out, locus, line_number, options,
+                        locus.x_linked ? RowLayout::kXLinked : RowLayout::kAutosomal);
+}
+
+LocusOutcome AppendLocusRow(std::string& out, const LocusCounts& locus, int64_t line_number,
+                            const ExactOptions& options, RowLayout layout) {
   LocusFigures figures;
   figures.locus = &locus;
+  figures.x_linked = locus.x_linked;
   figures.line_number = line_number;
-  figures.shares = SharesOf(locus);
-  FindMinor(figures);
-  if (locus.x_linked) {
-    XLinkedFigures(figures, options);
+  if (locus.too_many_alleles) {
+    // No counts: every column after the status is NA, but for the adjustments that the caller
+    // adds.
+    figures.status = LocusStatus::kTooManyAlleles;
   } else {
-    AutosomalFigures(figures, options);
+    figures.shares = SharesOf(locus);
+    FindMinor(figures);
+    if (locus.x_linked) {
+      XLinkedFigures(figures, options);
+    } else {
+      AutosomalFigures(figures, options);
+    }
   }
   Row row(out);
+  if (!locus.leading.empty()) row += locus.leading;
   bool first = true;
+  bool after_status = false;
   for (const Column& column : kColumns) {
-    if (!InLayout(column, locus.x_linked)) continue;
+    if (!InLayout(column, layout)) continue;
     if (!first) row += '\t';
     first = false;
-    column.write(row, figures);
+    if (after_status && locus.too_many_alleles) {
+      NotAvailable(row);
+    } else {
+      column.write(row, figures);
+    }
+    after_status = after_status || column.write == Status;
   }
   row += '\n';
   return {figures.status, figures.exact.p_value};

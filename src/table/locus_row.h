@@ -14,9 +14,10 @@
 // What a row says in its status column.
 enum class LocusStatus {
   kTested,
-  kEmpty,        // nobody counted
-  kMonomorphic,  // one allele occurs: nothing to test
-  kNoFemales,    // X-linked without females: the males alone fit any frequencies
+  kEmpty,           // nobody counted
+  kMonomorphic,     // one allele occurs: nothing to test
+  kNoFemales,       // X-linked without females: the males alone fit any frequencies
+  kTooManyAlleles,  // a variant of more alleles than the tests take
 };
 
 const char* StatusText(LocusStatus status);
@@ -28,6 +29,8 @@ struct LocusOutcome {
 
 // The header row of an autosomal or an X-linked table, with its line end.
 std::string HeaderRow(bool x_linked);
+// The header row of a layout, after the leading columns' names.
+std::string HeaderRow(RowLayout layout, const std::string& leading = "");
 
 // The exact tests of the table mode: far below the dialogue's second for loci of three or more
 // alleles (enumeration where it is small, else `random_tables` random tables, seeded from the
@@ -41,6 +44,9 @@ ExactOptions TableExactOptions(int64_t random_tables = kTableRandomTables);
 // exact tests of three or more alleles (see TableExactOptions); two alleles are always exact.
 LocusOutcome AppendLocusRow(std::string& out, const LocusCounts& locus, int64_t line_number,
                             const ExactOptions& options = TableExactOptions());
+// The same in the columns of `layout`, after the locus's leading fields.
+LocusOutcome AppendLocusRow(std::string& out, const LocusCounts& locus, int64_t line_number,
+                            const ExactOptions& options, RowLayout layout);
 
 // The text of a figure that a row does not have.
 inline constexpr char kNotAvailable[] = "NA";

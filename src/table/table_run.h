@@ -3,7 +3,9 @@
 // to the error output. No terminal is touched. The loci are spread over threads; the output is
 // in input order and byte for byte the same for any number of threads. Memory stays bounded
 // apart from 16 bytes a locus for the adjustments: the rows wait in a spool (a temporary file
-// once they outgrow a few megabytes) until the last locus has been tested.
+// once they outgrow a few megabytes) until the last locus has been tested. Every kind of input
+// comes in through one seam, a LocusSource (locus_source.h): the run hands its pieces to the
+// workers (locus_workers.h), spools their rows (row_spool.h) and writes them (row_output.h).
 #ifndef HW_TABLE_TABLE_RUN_H_
 #define HW_TABLE_TABLE_RUN_H_
 
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "table/genotype_calls.h"
 #include "table/locus_row.h"
 
 struct TableOptions {
@@ -19,6 +22,9 @@ struct TableOptions {
   int threads = 0;      // 0: AvailableProcessors()
   // The random tables of an exact test of three or more alleles too large to enumerate.
   int64_t random_tables = kTableRandomTables;
+  // Genotype files: the samples' sexes (--sex FILE), and the pseudo-autosomal regions of X.
+  std::string sex_path;
+  PseudoautosomalRegions regions = PseudoautosomalRegions::kNone;
   // Rows held in memory before the spool moves to a temporary file (tests make it small).
   std::size_t spool_memory = std::size_t{8} << 20;
 };

@@ -161,7 +161,8 @@ TEST(SaveFileTest, OpensADevice) {
   const SaveFile file = OpenSaveFile("/dev/full");
   ASSERT_GE(file.fd, 0) << file.error;
   EXPECT_FALSE(file.has_text);
-  EXPECT_EQ(fcntl(file.fd, F_GETFL) & O_NONBLOCK, 0) << "the writes would not wait";
+  // No write waits for a file that does not take it: a FIFO whose reader stopped reading.
+  EXPECT_NE(fcntl(file.fd, F_GETFL) & O_NONBLOCK, 0);
   EXPECT_NE(fcntl(file.fd, F_GETFD) & FD_CLOEXEC, 0);
   close(file.fd);
 }

@@ -188,14 +188,119 @@ TEST(TranscriptConsoleTest, AnEarlierTranscriptStaysApart) {
     ASSERT_EQ(write(file.fd(), earlier.data(), earlier.size()),
               static_cast<ssize_t>(earlier.size()));
     ScriptedConsole console;
-    TranscriptConsole saving(console, file.fd(), true);
+    TranscriptConsole saving(console, file.fd(), true, {}, "Saved by the test");
     Screen screen(saving);
     screen.ClearScreen();
     screen.Write("Now.");
     screen.LineEnd();
+    screen.ClearScreen();
     saving.Flush();
-    EXPECT_EQ(file.Contents(), earlier + "\n" + SeparatorLine(1) + "\nNow.\n");
+    // The session's header opens it once, above its first separator.
+    EXPECT_EQ(file.Contents(), earlier + "\nSaved by the test\n" + SeparatorLine(1) + "\nNow.\n" +
+                                   SeparatorLine(2) + "\n");
   }
+}
+
+// A pipe that holds `capacity` bytes and whose reader reads only when told: a FIFO whose
+// reader stopped reading.
+class StalledPipe {
+ public:
+  explicit StalledPipe(int capacity) {
+    EXPECT_EQ(pipe2(ends_, O_CLOEXEC | O_NONBLOCK), 0);
+    EXPECT_GE(fcntl(ends_[1], F_SETPIPE_SZ, capacity), capacity);
+  }
+  ~StalledPipe() {
+    close(ends_[0]);
+    close(ends_[1]);
+  }
+  int writer() const { return ends_[1]; }
+  // Everything the pipe holds now.
+  std::string Drain() {
+    std::string read_so_far;
+    char block[4096];
+    for (ssize_t got; (got = read(ends_[0], block, sizeof block)) > 0;) {
+      read_so_far.append(block, static_cast<std::size_t>(got));
+    }
+    return read_so_far;
+  }
+
+ private:
+  int ends_[2] = {-1, -1};
+};
+
+// Screens of the dialogue, each waiting for a key, until `bytes` have been shown.
+std::string ShowScreens(Console& console, ScriptedConsole& keys, std::size_t bytes) {
+  Screen screen(console);
+  std::string shown;
+  for (int number = 1; shown.size() < bytes; ++number) {
+    const std::string line(70, static_cast<char>('a' + number % 26));
+    keys.Type("\r");
+    screen.ClearScreen();
+    for (int row = 0; row < 20; ++row) {
+      screen.Write(line);
+      screen.LineEnd();
+      shown += line;
+    }
+    screen.WaitForEnter();
+  }
+  return shown;
+}
+
+// A reader that stops reading never holds up the dialogue: what it does not take waits, and
+// is written once it reads again; the state is told as it changes.
+TEST(TranscriptConsoleTest, AReaderThatStopsReadingNeverStallsTheDialogue) {
+  StalledPipe file(4096);
+  std::vector<int> told;
+  ScriptedConsole terminal;
+  TranscriptConsole saving(terminal, file.writer(), false,
+                           [&told](int state) { told.push_back(state); });
+  ShowScreens(saving, terminal, 64 * 1024);  // sixteen times what the pipe holds
+  EXPECT_EQ(told, std::vector<int>{EAGAIN});
+  EXPECT_GT(saving.unsaved(), 32u * 1024);
+  std::string saved = file.Drain();
+  while (saving.unsaved() > 0) {
+    saving.WriteTranscript();
+    saved += file.Drain();
+  }
+  EXPECT_EQ(told, (std::vector<int>{EAGAIN, 0}));
+  EXPECT_EQ(saving.failure(), 0);
+
+  // The file holds what a file that always reads gets.
+  TranscriptFile whole;
+  ScriptedConsole again;
+  TranscriptConsole always(again, whole.fd(), false);
+  ShowScreens(always, again, 64 * 1024);
+  always.Finish(0);
+  EXPECT_TRUE(saved == whole.Contents());
+}
+
+// Beyond its bound the transcript stops: the file holds the session up to a point, never one
+// with a gap, and what is left out is counted.
+TEST(TranscriptConsoleTest, WhatWaitsBeyondTheBoundIsLeftOut) {
+  StalledPipe file(4096);
+  std::vector<int> told;
+  ScriptedConsole terminal;
+  TranscriptConsole saving(terminal, file.writer(), false,
+                           [&told](int state) { told.push_back(state); });
+  ShowScreens(saving, terminal, kMostUnwritten + 100 * 1024);
+  std::string saved = file.Drain();
+  for (int round = 0; round < 1000 && saved.size() < kMostUnwritten; ++round) {
+    saving.WriteTranscript();
+    saved += file.Drain();
+  }
+  EXPECT_GT(saving.unsaved(), 0u);
+  EXPECT_EQ(told, std::vector<int>{EAGAIN});
+
+  TranscriptFile whole;
+  ScriptedConsole again;
+  TranscriptConsole always(again, whole.fd(), false);
+  ShowScreens(always, again, kMostUnwritten + 100 * 1024);
+  always.Finish(0);
+  const std::string everything = whole.Contents();
+  // What waited stayed within the bound beside what the pipe itself took.
+  EXPECT_LE(saved.size(), kMostUnwritten + 4096);
+  EXPECT_EQ(saved.size() + saving.unsaved(), everything.size());
+  EXPECT_TRUE(everything.starts_with(saved));
 }
 
 // Before every wait for a key the file has all that was shown: a session that ends there, by

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,10 +36,8 @@ TEST(OptionsTest, ReadsTheCommandLine) {
       // An unknown argument refuses the whole line, even after --help.
       {{"--help", "--tset"}, StartAction::kRefuse, false, "--tset"},
       {{"-t", "-x", "-y"}, StartAction::kRefuse, true, "-x"},
-      {{""}, StartAction::kRefuse, false, ""},
-      {{"test"}, StartAction::kRefuse, false, "test"},
       {{"-T"}, StartAction::kRefuse, false, "-T"},
-      {{"--test=1"}, StartAction::kRefuse, false, "--test=1"},
+      {{"--tests=1"}, StartAction::kRefuse, false, "--tests=1"},
       // The phenotype dialogue, alone: the test option needs counts that it does not ask for,
       // and the table mode has no dialogue (their refusals below).
       {{"--phenotype"}, StartAction::kRun, false, "", true},
@@ -55,8 +54,7 @@ TEST(OptionsTest, ReadsTheCommandLine) {
       {{"--save", "notes.txt"}, StartAction::kRun, false, "", false, "notes.txt"},
       {{"--save=notes.txt", "-t"}, StartAction::kRun, true, "", false, "notes.txt"},
       {{"--save", "--test"}, StartAction::kRun, false, "", false, "--test"},
-      {{"--save="}, StartAction::kRun, false, "", false, ""},
-      {{"--save", "a", "--save", "b"}, StartAction::kRun, false, "", false, "b"},
+      {{"--save=a=b"}, StartAction::kRun, false, "", false, "a=b"},
       {{"--save", "f", "--help"}, StartAction::kHelp, false, "", false, "f"},
       {{"-t", "--save"}, StartAction::kRefuse, true, ""},
       {{"--help", "--save"}, StartAction::kRefuse, false, ""},
@@ -93,6 +91,40 @@ TEST(OptionsTest, ReadsTheTableMode) {
       {{"--table", "counts.tsv"}, StartAction::kTable, "counts.tsv", 0.05, ""},
       {{"--table", "--level", "0.01"}, StartAction::kTable, "", 0.01, ""},
       {{"--level", "1e-3", "--table", "x"}, StartAction::kTable, "x", 0.001, ""},
+      // A value after '=' is the same as the next argument.
+      {{"--table=counts.tsv", "--level=0.01"}, StartAction::kTable, "counts.tsv", 0.01, ""},
+      {{"--table=-"}, StartAction::kTable, "-", 0.05, ""},
+      {{"--table=-t"}, StartAction::kTable, "-t", 0.05, ""},
+      {{"--table="},
+       StartAction::kRefuse,
+       "",
+       0.05,
+       "hardy-weinberg: --table needs a file name (or - for standard input), not ''\n"
+       "Try 'hardy-weinberg --help'.\n"},
+      {{"--table", ""},
+       StartAction::kRefuse,
+       "",
+       0.05,
+       "hardy-weinberg: --table needs a file name (or - for standard input), not ''\n"
+       "Try 'hardy-weinberg --help'.\n"},
+      {{"--table", "a", "--table", "b"},
+       StartAction::kRefuse,
+       "a",
+       0.05,
+       "hardy-weinberg: --table reads one file: 'a' and 'b' are two\n"
+       "Try 'hardy-weinberg --help'.\n"},
+      {{"--table=", "--level=2"},
+       StartAction::kRefuse,
+       "",
+       0.05,
+       "hardy-weinberg: --table needs a file name (or - for standard input), not ''\n"
+       "Try 'hardy-weinberg --help'.\n"},
+      {{"--table", "--level="},
+       StartAction::kRefuse,
+       "",
+       0.05,
+       "hardy-weinberg: --level needs a number between 0 and 1, not ''\n"
+       "Try 'hardy-weinberg --help'.\n"},
       // An argument that begins with '-' is no file of --table.
       {{"--table", "-t"}, StartAction::kTable, "", 0.05, ""},
       {{"--table", "--help"}, StartAction::kHelp, "", 0.05, ""},
@@ -100,7 +132,8 @@ TEST(OptionsTest, ReadsTheTableMode) {
        StartAction::kRefuse,
        "a",
        0.05,
-       "hardy-weinberg: unknown option 'b'\nTry 'hardy-weinberg --help'.\n"},
+       "hardy-weinberg: 'b' is no option: the file of --table goes right after it "
+       "(--table FILE), and it reads one\nTry 'hardy-weinberg --help'.\n"},
       {{"--table", "--level", "1"},
        StartAction::kRefuse,
        "",
@@ -157,6 +190,7 @@ TEST(OptionsTest, ReadsTheRandomTablesOfTheTableMode) {
   } cases[] = {
       {{"--table"}, StartAction::kTable, kTableRandomTables, ""},
       {{"--table", "f", "--tables", "1"}, StartAction::kTable, 1, ""},
+      {{"--table", "--tables=5"}, StartAction::kTable, 5, ""},
       {{"--tables", "1000000000", "--table"}, StartAction::kTable, 1'000'000'000, ""},
       {{"--table", "--tables", "0"},
        StartAction::kRefuse,
@@ -195,6 +229,67 @@ TEST(OptionsTest, ReadsTheRandomTablesOfTheTableMode) {
   EXPECT_NE(UsageText().find("--tables N"), std::string::npos);
 }
 
+// A refusal says what is wrong in one line, outside text in its printable form, so that no
+// file name can split the message or act on the terminal.
+TEST(OptionsTest, RefusalsSayWhyOnOneLine) {
+  const std::string_view file_goes =
+      " is no option: a file name goes after --save (--save FILE keeps the session) or --table "
+      "(--table FILE tests its loci)";
+  const std::string_view table_file_goes =
+      " is no option: the file of --table goes right after it (--table FILE), and it reads one";
+  const struct {
+    std::vector<std::string_view> arguments;
+    std::string refusal;
+  } cases[] = {
+      {{"--test", "s.txt"}, "'s.txt'" + std::string(file_goes)},
+      {{"-p", "s.txt", "--save"}, "'s.txt'" + std::string(file_goes)},
+      {{"test"}, "'test'" + std::string(file_goes)},
+      {{""}, "''" + std::string(file_goes)},
+      // The message knows a table's line by --table anywhere in it.
+      {{"counts.tsv", "--table"}, "'counts.tsv'" + std::string(table_file_goes)},
+      {{"--level", "0.01", "counts.tsv", "--table"}, "'counts.tsv'" + std::string(table_file_goes)},
+      {{"--save", "a", "--save=b"}, "--save keeps the session in one file: 'a' and 'b' are two"},
+      {{"--save", ""}, "--save needs a file name, not ''"},
+      {{"--save="}, "--save needs a file name, not ''"},
+      {{"--test=1"}, "option '--test' takes no value, not '1'"},
+      {{"--help="}, "option '--help' takes no value, not ''"},
+      {{"--save", "a\nb", "--save", "\x1b]0;x\x07"},
+       "--save keeps the session in one file: 'a^Jb' and '^[]0;x^G' are two"},
+      {{"-t", "\x1b[2J\nx"}, "'^[[2J^Jx'" + std::string(file_goes)},
+      {{"--table", "--level=\x1b[31m"}, "--level needs a number between 0 and 1, not '^[[31m'"},
+      {{"--table", "a\tb", "--table", "\xc2\x9b"},
+       "--table reads one file: 'a^Ib' and '<U+009B>' are two"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const ProgramOptions options = ParseOptions(c.arguments);
+    EXPECT_EQ(options.action, StartAction::kRefuse);
+    EXPECT_EQ(RefusalText(options),
+              "hardy-weinberg: " + c.refusal + "\nTry 'hardy-weinberg --help'.\n");
+  }
+}
+
+// A saved session opens with the version, the time it began and the options, the options in
+// printable form on the one line.
+TEST(OptionsTest, TheSavedSessionOpensWithItsHeader) {
+  std::tm began{};
+  began.tm_year = 2027 - 1900;
+  began.tm_mon = 0;
+  began.tm_mday = 3;
+  began.tm_hour = 9;
+  began.tm_min = 5;
+  began.tm_gmtoff = 3600;
+  std::string program = VersionText();
+  program.pop_back();
+  const std::string_view plain[] = {"--test", "--save", "my notes.txt"};
+  EXPECT_EQ(
+      SavedSessionHeader(began, plain),
+      "Saved by " + program + " on 2027-01-03 09:05 +0100, options: --test --save 'my notes.txt'");
+  const std::string_view strange[] = {"--save=a\nb\x1b[2J", ""};
+  EXPECT_EQ(SavedSessionHeader(began, strange),
+            "Saved by " + program + " on 2027-01-03 09:05 +0100, options: --save=a^Jb^[[2J ''");
+}
+
 TEST(OptionsTest, TextsNameTheProgram) {
   EXPECT_EQ(RefusalText("-x"),
             "hardy-weinberg: unknown option '-x'\nTry 'hardy-weinberg --help'.\n");
@@ -214,12 +309,19 @@ TEST(OptionsTest, TextsNameTheProgram) {
   EXPECT_EQ(RefusalText(ParseOptions(with_table)),
             "hardy-weinberg: --phenotype is a dialogue; --table has none\n"
             "Try 'hardy-weinberg --help'.\n");
-  // No line of the usage text wraps on a terminal of 80 columns.
+  // The usage shows whole on a terminal of 80 x 24: no line wraps, and it leaves the row of the
+  // next prompt. It names what a first session needs and sends the rest to the manual page.
   const std::string usage_text = UsageText();
   std::string_view usage = usage_text;
-  for (std::size_t end; (end = usage.find('\n')) != std::string_view::npos;) {
+  int lines = 0;
+  for (std::size_t end; (end = usage.find('\n')) != std::string_view::npos; ++lines) {
     EXPECT_LE(end, 80u) << usage.substr(0, end);
     usage.remove_prefix(end + 1);
+  }
+  EXPECT_LT(lines, 24) << usage_text;
+  for (std::string_view named : {"W shows the working", "D the de Finetti diagram", "NO_COLOR",
+                                 "man hardy-weinberg", "--save=FILE"}) {
+    EXPECT_NE(usage_text.find(named), std::string::npos) << named;
   }
   EXPECT_NE(UsageText().find("--save FILE"), std::string::npos);
   const std::string_view without_file[] = {"-t", "--save"};

@@ -32,6 +32,16 @@ constexpr char kRecessivePhenotypePrompt[] = "Recessive phenotype b/b           
 constexpr char kMalesPrompt[] = "Males counted (ENTER = none)        ? ";
 constexpr char kAffectedMalesPrompt[] = "Affected males b/-                  ? ";
 constexpr char kAffectedFemalesPrompt[] = "Affected females b/b (ENTER = none) ? ";
+constexpr char kInbreedingPrompt[] = "Inbreeding F (ENTER = none)         ? ";
+const std::vector<std::string> kAutosomalHintRows = {
+    "How often the recessive phenotype shows: a count (90 of 1000, or the population",
+    "size, then 90), a fraction (0.09), a percentage (9%) or a rate (1 in 2500).",
+    "For the dominant phenotype instead, add dominant: 84% dominant, 840 dominant.",
+};
+const std::vector<std::string> kInbreedingHintRows = {
+    "If the parents are related: the inbreeding coefficient F of their children,",
+    "first cousins 1/16, second cousins 1/64, uncle and niece 1/8.",
+};
 
 const std::vector<std::string> kIntroductionRows = {
     kProgramTitle,
@@ -92,21 +102,17 @@ TEST(PhenotypeAnalysisTest, AutosomalFromTheIntroductionToEscape) {
   DialogueSession session(PhenotypeProgram());
   DescribeStudy(session, "black body", "n");
 
-  ASSERT_TRUE(Answer(session, 7, kPopulationPrompt, "1000"));
-  ASSERT_TRUE(WaitForPrompt(session, 8, kRecessivePhenotypePrompt));
-  EXPECT_TRUE(ShowsScreen(
-      session,
-      {
-          kProgramTitle,
-          kProgramUnderline,
-          "",
-          "How often the recessive phenotype shows: a count (90 of 1000, or the population",
-          "size, then 90), a fraction (0.09), a percentage (9%) or a rate (1 in 2500).",
-          "",
-          "Population size (ENTER = none)      ? 1000",
-          TrimRight(kRecessivePhenotypePrompt),
-      }));
-  session.Type("90\r");
+  ASSERT_TRUE(Answer(session, 8, kPopulationPrompt, "1000"));
+  ASSERT_TRUE(Answer(session, 9, kRecessivePhenotypePrompt, "90"));
+  ASSERT_TRUE(WaitForPrompt(session, 13, kInbreedingPrompt));
+  std::vector<std::string> entry = {kProgramTitle, kProgramUnderline, ""};
+  entry.insert(entry.end(), kAutosomalHintRows.begin(), kAutosomalHintRows.end());
+  entry.insert(entry.end(), {"", "Population size (ENTER = none)      ? 1000",
+                             std::string(kRecessivePhenotypePrompt) + "90", ""});
+  entry.insert(entry.end(), kInbreedingHintRows.begin(), kInbreedingHintRows.end());
+  entry.push_back(TrimRight(kInbreedingPrompt));
+  EXPECT_TRUE(ShowsScreen(session, entry));
+  session.Type("\r");
 
   const std::string heading = "Sample species, black body.";
   ASSERT_TRUE(WaitForPrompt(session, 19, PunnettPrompt(false)));
@@ -206,7 +212,7 @@ TEST(PhenotypeAnalysisTest, XLinkedFromTheIntroductionToEscape) {
                    "           b/-               0.08333          12",
                    "",
                    "Carrier females B/b: 2pq = 0.15278 of all females, 0.15385 of the unaffected.",
-                   "Rare allele: the shortcut 2q = 0.16667 is close to 2pq = 0.15278.",
+                   "Rare allele: the shortcut 2q = 0.16667 overstates 2pq = 0.15278 by 9%.",
                    "The trait shows 12 times as often in males (q) as in females (q^2).",
                    "",
                    "Affected females: 0.00667 observed, q^2 = 0.00694 expected.",
@@ -252,14 +258,53 @@ TEST(PhenotypeAnalysisTest, XLinkedFromTheIntroductionToEscape) {
   ExpectExitOnEscape(session);
 }
 
+// "1 in 2500" at the population question answers the phenotype; first cousins' F = 1/16 leads
+// from the report to the screen of their children, then to the Punnett square.
+TEST(PhenotypeAnalysisTest, FirstCousinsFromARateAtThePopulationQuestion) {
+  DialogueSession session(PhenotypeProgram());
+  DescribeStudy(session, "cystic fibrosis", "n");
+  ASSERT_TRUE(Answer(session, 8, kPopulationPrompt, "1 in 2500"));
+  ASSERT_TRUE(Answer(session, 12, kInbreedingPrompt, "1/16"));
+  const std::string heading = "Sample species, cystic fibrosis.";
+  constexpr char kInbreedingScreenPrompt[] = "Hit ENTER for the children of related parents";
+  ASSERT_TRUE(WaitForPrompt(session, kInbreedingScreenPrompt));
+  EXPECT_EQ(session.Row(4), "Recessive phenotype b/b: q^2 = 0.000400.");
+  EXPECT_TRUE(KeepsToTheWindow(session, heading));
+  session.Type("\r");
+  ASSERT_TRUE(WaitForPrompt(session, 16, PunnettPrompt(false)));
+  EXPECT_TRUE(ShowsScreen(
+      session, {
+                   heading,
+                   std::string(heading.size(), '='),
+                   "",
+                   "Children of related parents, F = 1/16 = 0.06250, as for first cousins:",
+                   "F is the chance that a child's two copies come from one copy of an ancestor.",
+                   "",
+                   "  Genotype        Random     With F   Formula",
+                   "  B/B            0.96040    0.96163   p^2 + Fpq",
+                   "  B/b            0.03920    0.03675   2pq(1 - F)",
+                   "  b/b           0.000400    0.00163   q^2 + Fpq",
+                   "",
+                   "Recessive phenotype b/b: 0.00163 among their children,",
+                   "0.000400 under random mating: 4.06 times as often.",
+                   "",
+                   "",
+                   PunnettPrompt(false),
+               }));
+  ASSERT_TRUE(DrawSquares(session));
+  EXPECT_EQ(session.Row(10), "  |   |  0.96040  |  0.01960  |");
+  ExpectExitOnEscape(session);
+}
+
 // Any other key at the end starts the next phenotype analysis from empty answers.
 TEST(PhenotypeAnalysisTest, AnyOtherKeyStartsTheNextPhenotypeAnalysis) {
   DialogueSession session(PhenotypeProgram());
   DescribeStudy(session, "albinism", "");
-  ASSERT_TRUE(Answer(session, 7, kPopulationPrompt, ""));
-  ASSERT_TRUE(Answer(session, 8, kRecessivePhenotypePrompt, "1 in 20000"));
+  ASSERT_TRUE(Answer(session, 8, kPopulationPrompt, ""));
+  ASSERT_TRUE(Answer(session, 9, kRecessivePhenotypePrompt, "1 in 20000"));
+  ASSERT_TRUE(Answer(session, 13, kInbreedingPrompt, ""));
   ASSERT_TRUE(WaitForPrompt(session, PunnettPrompt(false)));
-  EXPECT_EQ(session.Row(4), "Recessive phenotype b/b: q^2 = 0.00005.");
+  EXPECT_EQ(session.Row(4), "Recessive phenotype b/b: q^2 = 0.0000500.");
   ASSERT_TRUE(DrawSquares(session));
   session.Type("\x1b[A");  // a cursor key
   ASSERT_TRUE(WaitForPrompt(session, 10, kSpeciesPrompt));
@@ -272,7 +317,7 @@ TEST(PhenotypeAnalysisTest, AnyOtherKeyStartsTheNextPhenotypeAnalysis) {
 // no escape sequence.
 TEST(PhenotypeAnalysisTest, TranscriptOfAnAutosomalAndAnXLinkedAnalysis) {
   const std::string input =
-      "Homo sapiens\ncystic fibrosis\n\nn\nA\na\n\n1 in 0\n1 in 2500\n\nr"
+      "Homo sapiens\ncystic fibrosis\n\nn\nA\na\n\n1 in 0\n1 in 2500\n\n\nr"
       "\n\n\ny\nB\nb\n\n8%\n\n\n\x1b";
   const ScriptedRun run = RunScripted(PhenotypeProgram(), input);
   EXPECT_FALSE(run.end.has_value()) << run.end->message << "\n" << run.out;
@@ -294,22 +339,27 @@ TEST(PhenotypeAnalysisTest, TranscriptOfAnAutosomalAndAnXLinkedAnalysis) {
       "The Hardy-Weinberg Law.\n=======================\n\n"
       "How often the recessive phenotype shows: a count (90 of 1000, or the population\n"
       "size, then 90), a fraction (0.09), a percentage (9%) or a rate (1 in 2500).\n"
+      "For the dominant phenotype instead, add dominant: 84% dominant, 840 dominant.\n"
       "\n"
       "Population size (ENTER = none)      ? \n"
       "Recessive phenotype a/a             ? 1 in 0\n"
       "  Please, give a number above 0 after in, as in 1 in 2500.\n"
       "Recessive phenotype a/a             ? 1 in 2500\n"
+      "\n"
+      "If the parents are related: the inbreeding coefficient F of their children,\n"
+      "first cousins 1/16, second cousins 1/64, uncle and niece 1/8.\n"
+      "Inbreeding F (ENTER = none)         ? \n"
       "Homo sapiens, cystic fibrosis.\n"
       "==============================\n"
       "\n"
-      "Recessive phenotype a/a: q^2 = 0.00040.\n"
+      "Recessive phenotype a/a: q^2 = 0.000400.\n"
       "\n"
       "Allele frequencies: A: p = 0.98000, a: q = 0.02000 (square root of q^2).\n"
       "\n"
       "Equilibrium freqencies:    Frequency        1 in\n"
       "  Genotype A/A               0.96040        1.04\n"
       "  Genotype A/a               0.03920        25.5\n"
-      "  Genotype a/a               0.00040        2500\n"
+      "  Genotype a/a              0.000400        2500\n"
       "\n"
       "Carriers A/a: 2pq = 0.03920 of everyone, 0.03922 of those without the trait.\n"
       "Rare allele: the shortcut 2q = 0.04000 is close to 2pq = 0.03920.\n"

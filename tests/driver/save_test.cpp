@@ -11,6 +11,8 @@
 
 #include "console/save_file.h"
 #include "console/transcript_console.h"
+#include "driver/analysis.h"
+#include "driver/options.h"
 #include "driver/whole_program.h"
 #include "support/saved_session.h"
 #include "support/scripted_console.h"
@@ -40,11 +42,11 @@ std::string Joined(const std::vector<std::string>& bursts) {
 // The whole program under the test option on `console` (a scripted terminal given `bursts`),
 // saved to `save` as main() saves it.
 void RunSaved(ScriptedConsole& console, const std::vector<std::string>& bursts,
-              const SaveFile& save) {
+              const SaveFile& save, const DialogueSession::Program& program = WholeProgram(true)) {
   for (const std::string& burst : bursts) console.Type(burst);
   TranscriptConsole saving(console, save.fd, save.has_text);
   try {
-    WholeProgram(true)(saving);
+    program(saving);
     saving.Flush();
   } catch (const SessionEnd& end) {
     saving.WriteTranscript();
@@ -77,6 +79,32 @@ TEST(SaveTest, TheFileIsThePipedTranscriptUnderSeparators) {
     WholeProgram(true)(alone);
     EXPECT_EQ(console.output(), alone.output());
   }
+}
+
+// The phenotype analyses' screens are saved as the others: a recessive trait of first cousins
+// (introduction, entry, report, the children of related parents, Punnett square).
+TEST(SaveTest, PhenotypeScreensAreSaved) {
+  const DialogueSession::Program phenotype = [](Console& console) {
+    ProgramOptions options;
+    options.phenotype = true;
+    RunProgram(console, options);
+  };
+  const std::vector<std::string> bursts = {"\r\r\rn\rA\ra\r1 in 2500\r1/16\r\r\r\x1b"};
+  const ScriptedRun piped = RunScripted(phenotype, Joined(bursts), kPipes);
+  ASSERT_FALSE(piped.end.has_value()) << piped.end->message << "\n" << piped.out;
+  TempFolder folder;
+  const std::string path = folder.Path("session.txt");
+  const SaveFile save = OpenSaveFile(path);
+  ASSERT_GE(save.fd, 0) << save.error;
+  ScriptedConsole console;
+  RunSaved(console, bursts, save, phenotype);
+  close(save.fd);
+  const SavedSession saved = SplitSaved(ReadFile(path));
+  EXPECT_EQ(saved.dialogue, piped.out);
+  EXPECT_EQ(saved.screens, ScreensUpTo(5));
+  EXPECT_NE(saved.dialogue.find("0.000400 under random mating: 4.06 times as often."),
+            std::string::npos)
+      << saved.dialogue;
 }
 
 // A second session appends to the first one's file: the first stays as it was, and the second

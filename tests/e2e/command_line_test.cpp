@@ -39,8 +39,10 @@ TEST_P(OptionTest, AnswersWithTheRightStatus) {
 INSTANTIATE_TEST_SUITE_P(
     FitScreenTest, OptionTest,
     testing::Values(
-        OptionCase{"Help", {"--help"}, 0, "Usage: hardy-weinberg [--test] [--save FILE]\n", ""},
-        OptionCase{"ShortHelp", {"-h"}, 0, "Usage: hardy-weinberg [--test] [--save FILE]\n", ""},
+        OptionCase{
+            "Help", {"--help"}, 0, "Usage: hardy-weinberg [-t | --test] [--save FILE]\n", ""},
+        OptionCase{
+            "ShortHelp", {"-h"}, 0, "Usage: hardy-weinberg [-t | --test] [--save FILE]\n", ""},
         OptionCase{"Version", {"--version"}, 0, "hardy-weinberg 1.", ""},
         OptionCase{"ShortVersion", {"-V"}, 0, "hardy-weinberg 1.", ""},
         OptionCase{"Unknown",
@@ -52,7 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"-t", "x"},
                    2,
                    "",
-                   "hardy-weinberg: unknown option 'x'\nTry 'hardy-weinberg --help'.\n"},
+                   "hardy-weinberg: 'x' is no option: a file name goes after --save (--save FILE "
+                   "keeps the session) or --table (--table FILE tests its loci)\n"
+                   "Try 'hardy-weinberg --help'.\n"},
         OptionCase{"PhenotypeWithTest",
                    {"--phenotype", "-t"},
                    2,

@@ -25,6 +25,7 @@ struct PhenotypeCase {
   std::string heading;
   bool x_linked = false;
   std::string carriers_row;  // a row of the phenotype screen
+  int first_row = 7;         // the row of the first frequency question
 };
 
 // Nothing reaches column 80, where a terminal wraps, and the first row is still `title`.
@@ -57,7 +58,9 @@ TEST_P(PhenotypeScreensTest, EveryScreenKeepsToTheWindow) {
     const auto& [prompt, answer] = c.frequencies[i];
     ASSERT_TRUE(WaitForPrompt(session, prompt));
     session.Type(answer);
-    ASSERT_TRUE(session.WaitForRow(7 + static_cast<int>(i), prompt + answer));
+    // The question of F follows an empty row and two of its common values.
+    const int row = c.first_row + static_cast<int>(i) + (i == 2 && !c.x_linked ? 3 : 0);
+    ASSERT_TRUE(session.WaitForRow(row, TrimRight(prompt + answer)));
     session.Type("\r");
   }
 
@@ -85,11 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
                        {"  Dominant allele  ? ", "A"},
                        {"  Recessive allele ? ", "a"}},
                       {{"Population size (ENTER = none)      ? ", "250000"},
-                       {"Recessive phenotype a/a             ? ", "1 in 2500"}},
+                       {"Recessive phenotype a/a             ? ", "1 in 2500"},
+                       {"Inbreeding F (ENTER = none)         ? ", ""}},
                       "Homo sapiens, cystic fibrosis (newborn screening).",
                       false,
                       "Carriers A/a: 2pq = 0.03920 of everyone, 0.03922 of those without the "
-                      "trait."},
+                      "trait.",
+                      8},
         // The longest phenotype screen: the affected females counted and tested.
         PhenotypeCase{"ColourBlindness",
                       {{kSpeciesPrompt, "Homo sapiens"},
@@ -110,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 // On pipes the option leads the real program to the phenotype screen; the key at the end is
 // one byte.
 TEST(PhenotypeTest, PipedAnalysis) {
-  const PipeRun run = RunWithPipes(kProgram, "Tribolium\nblack body\n\nn\nB\nb\n1000\n90\n\n\x1b",
+  const PipeRun run = RunWithPipes(kProgram, "Tribolium\nblack body\n\nn\nB\nb\n1000\n90\n\n\n\x1b",
                                    {}, kDefaultDeadline, PipeMode::kBlocking, {"-p"});
   ASSERT_TRUE(run.status.has_value());
   EXPECT_EQ(*run.status, ExitStatus::Code(0)) << run.err;

@@ -4,6 +4,7 @@
 // up to then; a name that cannot be saved to ends the program before the terminal is touched; a
 // full disk is said once at the end. The transcript's form is checked in-process (tests/console,
 // tests/driver).
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,6 +72,9 @@ TEST(SaveTest, AWholeTestAnalysisSavesThePipedTranscript) {
   const hwtest::SavedSession saved = hwtest::SplitSaved(hwtest::ReadFile(path));
   EXPECT_EQ(saved.dialogue, piped.out);
   EXPECT_EQ(saved.screens, hwtest::ScreensUpTo(5));
+  // The session opens with the program's version, its date and its options.
+  ASSERT_EQ(saved.headers.size(), 1u);
+  EXPECT_TRUE(saved.headers[0].ends_with(", options: --test --save " + path)) << saved.headers[0];
   EXPECT_NE(saved.dialogue.find(
                 "  Exact test        p = 0.6557, tables no more probable, of 458 in all\n"),
             std::string::npos)
@@ -97,10 +101,10 @@ TEST(SaveTest, SessionsAppendToWhatTheFileHeld) {
     outputs += "\n" + piped.out;
   }
   const std::string saved = hwtest::ReadFile(path);
-  ASSERT_TRUE(saved.starts_with("My notes, no line end\n======== hardy-weinberg, screen 1 ="))
-      << saved;
+  ASSERT_TRUE(saved.starts_with("My notes, no line end\nSaved by hardy-weinberg ")) << saved;
   const hwtest::SavedSession split = hwtest::SplitSaved(saved);
   EXPECT_EQ(split.dialogue, "My notes, no line end" + outputs);
+  EXPECT_EQ(split.headers.size(), 2u);
   EXPECT_EQ(split.screens, (std::vector<int>{1, 2, 3, 4, 1, 2, 3, 4}));
 }
 
@@ -213,6 +217,35 @@ TEST(SaveTest, AnotherUsersLinkIsRefusedBeforeTheTerminalIsTouched) {
   EXPECT_EQ(session.Output(), "hardy-weinberg: cannot save to '" + link +
                                   "': a symbolic link that belongs to another user\r\n");
   EXPECT_EQ(hwtest::ReadFile(target), "kept\n");
+}
+
+// A FIFO whose reader stopped reading never holds up the dialogue: a hundred analyses, many
+// times what the FIFO holds, run to their end; what could not be written is said at the end,
+// with status 1, and the FIFO holds the session from its start.
+TEST(SaveTest, AReaderThatStopsReadingNeverStallsTheDialogue) {
+  hwtest::TempFolder folder;
+  const std::string path = folder.Path("fifo");
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  std::string input;
+  for (int analysis = 1; analysis <= 100; ++analysis) {
+    input += std::string(kBloodGroupLines) + (analysis < 100 ? "\n\n " : "\n\n\x1b");
+  }
+  const PipeRun piped = RunWithPipes(kProgram, input, {}, std::chrono::seconds(20),
+                                     PipeMode::kBlocking, {"--test", "--save", path});
+  EXPECT_EQ(piped.status, ExitStatus::Code(1));
+  EXPECT_NE(piped.out.find("Hit ESC to exit"), std::string::npos);
+  const std::string said =
+      "hardy-weinberg: cannot save to '" + path + "': its reader stopped reading, and the last ";
+  EXPECT_TRUE(piped.err.starts_with(said)) << piped.err;
+  EXPECT_TRUE(piped.err.ends_with(" bytes of the session are not in it\n")) << piped.err;
+  EXPECT_EQ(CountOf(piped.err, "\n"), 1);
+  std::string saved(4096, '\0');
+  const ssize_t got = read(reader, saved.data(), saved.size());
+  close(reader);
+  ASSERT_GT(got, 0);
+  EXPECT_TRUE(saved.starts_with("Saved by hardy-weinberg ")) << saved;
 }
 
 // A full disk never shows during the dialogue: the screens are those of a session without the

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,10 +73,13 @@ struct ProgramRun {
   int status = -1;
   std::string output;
   std::string errors;
+  long peak_kilobytes = 0;  // the most memory the program held
 };
 
-// Runs the program with `arguments` and `input` as its standard input, through files.
-ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& input) {
+// Runs the program with `arguments` and `input` as its standard input, through files, with the
+// standard descriptors in `closed` closed.
+ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& input,
+                      const std::vector<int>& closed = {}) {
   const TemporaryFile in(input);
   const TemporaryFile out("");
   const TemporaryFile err("");
@@ -84,6 +88,7 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::stri
   posix_spawn_file_actions_addopen(&actions, 0, in.path().c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out.path().c_str(), O_WRONLY | O_TRUNC, 0);
   posix_spawn_file_actions_addopen(&actions, 2, err.path().c_str(), O_WRONLY | O_TRUNC, 0);
+  for (const int fd : closed) posix_spawn_file_actions_addclose(&actions, fd);
   std::vector<std::string> words = {HW_PROGRAM_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -94,7 +99,9 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::stri
   EXPECT_EQ(posix_spawn(&pid, HW_PROGRAM_PATH, &actions, nullptr, argv.data(), environ), 0);
   posix_spawn_file_actions_destroy(&actions);
   int wait_status = 0;
-  EXPECT_EQ(waitpid(pid, &wait_status, 0), pid);
+  rusage usage{};
+  EXPECT_EQ(wait4(pid, &wait_status, 0, &usage), pid);
+  run.peak_kilobytes = usage.ru_maxrss;
   run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
   run.output = out.Bytes();
   run.errors = err.Bytes();
@@ -140,7 +147,8 @@ TEST(TableModeTest, Statuses) {
       {{"--table"},
        "locus A/A A/B B/B\nm 1 x 3\n",
        1,
-       "hardy-weinberg: standard input:2: the count of A/B, 'x', is not a whole number"},
+       "hardy-weinberg: standard input:2: the count of A/B, 'x', is not a whole number: write "
+       "counts as digits, such as 48"},
       {{"--table"}, "", 1, "hardy-weinberg: standard input: the input is empty"},
       {{"--table", "--level", "2"},
        kTable,
@@ -153,7 +161,11 @@ TEST(TableModeTest, Statuses) {
        2,
        "hardy-weinberg: --tables needs a whole number from 1 to 1000000000, not '0'"},
       {{"--tables", "100"}, kTable, 2, "hardy-weinberg: --tables goes with --table"},
-      {{"--table", "a.tsv", "b.tsv"}, kTable, 2, "hardy-weinberg: unknown option 'b.tsv'"},
+      {{"--table", "a.tsv", "b.tsv"},
+       kTable,
+       2,
+       "hardy-weinberg: 'b.tsv' is no option: the file of --table goes right after it "
+       "(--table FILE), and it reads one"},
       {{"--table", "/nonexistent.tsv"},
        "",
        1,
@@ -167,6 +179,71 @@ TEST(TableModeTest, Statuses) {
       EXPECT_EQ(run.output, "");
     }
   }
+}
+
+// Rows enough to move the spool to its temporary file, which must not take a closed standard
+// descriptor: a closed output is said and ends with status 1, a closed error output loses no
+// row.
+TEST(TableModeTest, ClosedStandardDescriptorsAreNoPlaceForFiles) {
+  std::string input = "locus A/A A/B B/B\n";
+  constexpr int kLoci = 80000;  // about 13 MB of rows, beyond the 8 MB kept in memory
+  for (int i = 0; i < kLoci; ++i) input += "m" + std::to_string(i) + " 36 48 16\n";
+  const ProgramRun no_output = RunProgram({"--table", "-"}, input, {1});
+  EXPECT_EQ(no_output.status, 1);
+  EXPECT_EQ(no_output.errors, "hardy-weinberg: cannot write the output: Bad file descriptor\n");
+  const ProgramRun no_errors = RunProgram({"--table"}, input + "bad 1 2\n", {2});
+  EXPECT_EQ(no_errors.status, 1);
+  const std::vector<std::string> lines = Split(no_errors.output, '\n');
+  ASSERT_EQ(lines.size(), kLoci + 1u);
+  EXPECT_EQ(Split(lines.back(), '\t').size(), Split(lines.front(), '\t').size());
+  EXPECT_EQ(no_errors.output.find("hardy-weinberg"), std::string::npos);
+  const ProgramRun no_input = RunProgram({"--table"}, "", {0});
+  EXPECT_EQ(no_input.status, 1);
+  EXPECT_EQ(no_input.errors, "hardy-weinberg: cannot read standard input: Bad file descriptor\n");
+}
+
+// The most memory the program holds with --table on standard input fed through a pipe:
+// `head`, then `filler` `repeats` times, then `tail`, so that the test itself holds little
+// (a child's peak counts the memory of the process that started it).
+long PeakOnPipe(const std::string& head, const std::string& filler, int repeats,
+                const std::string& tail, std::string& errors) {
+  int pipe_fds[2];
+  EXPECT_EQ(pipe(pipe_fds), 0);
+  const TemporaryFile err("");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], 0);
+  posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, err.path().c_str(), O_WRONLY | O_TRUNC, 0);
+  std::string program = HW_PROGRAM_PATH;
+  std::string option = "--table";
+  char* argv[] = {program.data(), option.data(), nullptr};
+  pid_t pid = 0;
+  EXPECT_EQ(posix_spawn(&pid, HW_PROGRAM_PATH, &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipe_fds[0]);
+  auto feed = [&](const std::string& bytes) {
+    EXPECT_EQ(write(pipe_fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  };
+  feed(head);
+  for (int i = 0; i < repeats; ++i) feed(filler);
+  feed(tail);
+  close(pipe_fds[1]);
+  int wait_status = 0;
+  rusage usage{};
+  EXPECT_EQ(wait4(pid, &wait_status, 0, &usage), pid);
+  errors = err.Bytes();
+  return usage.ru_maxrss;
+}
+
+// A line of 64 MB is dropped as it is read: the program holds no more than for a small table.
+TEST(TableModeTest, MemoryStaysFlatOnAVeryLongLine) {
+  std::string errors;
+  const long small = PeakOnPipe(kTable, "", 0, "", errors);
+  const long long_line = PeakOnPipe(kTable, std::string(1 << 16, 'n'), 1024, " 1 2 3\n", errors);
+  EXPECT_TRUE(errors.starts_with("hardy-weinberg: standard input:4: the line is longer")) << errors;
+  EXPECT_LT(long_line, small + 16 * 1024);
 }
 
 TEST(TableModeTest, HelpDescribesTheMode) {

@@ -18,6 +18,7 @@ struct AffectedCase {
   int64_t population;
   bool counted;
   int64_t count;
+  bool dominant_given = false;
 };
 
 // Every form that a worksheet writes, with and without the population question before it.
@@ -28,7 +29,6 @@ const AffectedCase kAccepted[] = {
     {"  90   of\t1000  ", 0, 0.09, 1000, true, 90},
     {"90 out of 1000", 0, 0.09, 1000, true, 90},
     {"90 Out Of 1000", 0, 0.09, 1000, true, 90},
-    {"1e2 of 1e3", 0, 0.1, 1000, true, 100},
     {"0 of 1", 0, 0, 1, true, 0},
     {"2147483647 of 2147483647", 0, 1, 2147483647, true, 2147483647},
     // The answer's own population replaces the question's.
@@ -39,7 +39,6 @@ const AffectedCase kAccepted[] = {
     {"0", 1000, 0, 1000, true, 0},
     {"1", 1000, 0.001, 1000, true, 1},
     {"1000", 1000, 1, 1000, true, 1000},
-    {"90.0", 1000, 0.09, 1000, true, 90},
     // A fraction, with or without a population for the expected counts.
     {"0.09", 0, 0.09, 0, false, 0},
     {".5", 0, 0.5, 0, false, 0},
@@ -47,6 +46,9 @@ const AffectedCase kAccepted[] = {
     {"1", 0, 1, 0, false, 0},
     {"9e-2", 0, 0.09, 0, false, 0},
     {"0.09", 1000, 0.09, 1000, false, 0},
+    // A number with a point is a fraction, whatever double it comes to: never a count.
+    {"1.0", 1000, 1, 1000, false, 0},
+    {"0.99999999999999999", 1000, 1, 1000, false, 0},
     // A percentage.
     {"9%", 0, 0.09, 0, false, 0},
     {"9 %", 0, 0.09, 0, false, 0},
@@ -62,6 +64,14 @@ const AffectedCase kAccepted[] = {
     {"1 in 1", 0, 1, 0, false, 0},
     {"1 in 25.5", 0, 1 / 25.5, 0, false, 0},
     {"1 in 2500", 1000, 0.0004, 1000, false, 0},
+    {"1/2500", 0, 0.0004, 0, false, 0},
+    {" 3/4 ", 0, 0.75, 0, false, 0},
+    // The dominant phenotype: the recessive one is the rest.
+    {"84% dominant", 0, 0.16, 0, false, 0, true},
+    {"0.84 Dominant", 0, 1 - 0.84, 0, false, 0, true},
+    {"840 dominant", 1000, 0.16, 1000, true, 160, true},
+    {"840 of 1000 DOMINANT", 0, 0.16, 1000, true, 160, true},
+    {"24 in 25 dominant", 0, 1 - 24.0 / 25, 0, false, 0, true},
 };
 
 TEST(PhenotypeAnswersTest, AcceptsEveryWorksheetForm) {
@@ -75,6 +85,7 @@ TEST(PhenotypeAnswersTest, AcceptsEveryWorksheetForm) {
     EXPECT_EQ(decision.value->population, c.population);
     EXPECT_EQ(decision.value->counted, c.counted);
     EXPECT_EQ(decision.value->count, c.count);
+    EXPECT_EQ(decision.value->dominant_given, c.dominant_given);
   }
 }
 
@@ -95,7 +106,12 @@ const RefusalCase kRefused[] = {
     {"of 1000", 0, kNoFrequencyMessage},
     {"90 from 1000", 0, kNoFrequencyMessage},
     {"1 in 2500 newborns", 0, kNoFrequencyMessage},
-    {"1/2500", 0, kNoFrequencyMessage},
+    {"1/", 0, kNoFrequencyMessage},
+    {"dominant", 0, kNoFrequencyMessage},
+    {"84% dominant dominant", 0, kNoFrequencyMessage},
+    {"84%dominant", 0, kNoFrequencyMessage},
+    {"120% dominant", 0, kOutsideRangeMessage},
+    {"1/0", 0, kInZeroMessage},
     {"1in2500", 0, kNoFrequencyMessage},
     {"%", 0, kNoFrequencyMessage},
     {"9%%", 0, kNoFrequencyMessage},
@@ -126,6 +142,9 @@ const RefusalCase kRefused[] = {
     // Counts and populations are whole.
     {"90.5", 1000, kNotWholeMessage},
     {"90.5 of 1000", 0, kNotWholeMessage},
+    {"90.0", 1000, kNotWholeMessage},
+    {"5.", 1000, kNotWholeMessage},
+    {"1e2 of 1e3", 0, kNotWholeMessage},
     {"90 of 1000.5", 0, kNotWholeMessage},
     // Populations the program takes.
     {"0 of 0", 0, kPopulationTooSmallMessage},
@@ -196,19 +215,70 @@ TEST(PhenotypeAnswersTest, PopulationSize) {
       {"2147483648", false, false, 0, kPopulationTooLargeMessage},
       {"1e12", false, false, 0, kPopulationTooLargeMessage},
       {"12.5", false, false, 0, kNoPopulationMessage},
+      {"5.", false, false, 0, kNoPopulationMessage},
       {"abc", false, false, 0, kNoPopulationMessage},
       {"   ", false, false, 0, kNoPopulationMessage},
       {"1,000", false, false, 0, kCommaMessage},
+      // The words of a frequency gone wrong: what the frequency question would say.
+      {"1 in 0", false, false, 0, kInZeroMessage},
+      {"120%", false, false, 0, kOutsideRangeMessage},
+      {"-0.5", false, false, 0, kOutsideRangeMessage},
   };
   for (const Case& c : cases) {
-    const Decision<PopulationAnswer> decision = DecidePhenotypePopulation(c.answer);
+    const Decision<PopulationOrFrequency> decision = DecidePhenotypePopulation(c.answer);
     EXPECT_EQ(decision.message, c.message) << c.answer;
     ASSERT_EQ(decision.value.has_value(), c.accepted) << c.answer;
     if (!c.accepted) continue;
-    EXPECT_EQ(decision.value->enter_alone, c.enter_alone) << c.answer;
+    EXPECT_FALSE(decision.value->frequency.has_value()) << c.answer;
+    EXPECT_EQ(decision.value->population.enter_alone, c.enter_alone) << c.answer;
     if (!c.enter_alone) {
-      EXPECT_EQ(decision.value->size, c.size) << c.answer;
+      EXPECT_EQ(decision.value->population.size, c.size) << c.answer;
     }
+  }
+}
+
+// A frequency typed at the population question is the answer of the frequency question.
+TEST(PhenotypeAnswersTest, PopulationQuestionTakesTheFrequency) {
+  struct Case {
+    std::string_view answer;
+    double frequency;
+    bool dominant_given;
+  };
+  for (const Case& c :
+       {Case{"1 in 2500", 0.0004, false}, Case{"1/2500", 0.0004, false}, Case{"0.09", 0.09, false},
+        Case{"1.0", 1, false}, Case{"9%", 0.09, false}, Case{"84% dominant", 0.16, true}}) {
+    const Decision<PopulationOrFrequency> decision = DecidePhenotypePopulation(c.answer);
+    ASSERT_TRUE(decision.value && decision.value->frequency) << c.answer << decision.message;
+    EXPECT_DOUBLE_EQ(decision.value->frequency->frequency, c.frequency) << c.answer;
+    EXPECT_EQ(decision.value->frequency->dominant_given, c.dominant_given) << c.answer;
+    EXPECT_EQ(decision.value->frequency->population, 0) << c.answer;
+  }
+  // A count with its population is a frequency too.
+  const auto counted = DecidePhenotypePopulation("90 of 1000");
+  ASSERT_TRUE(counted.value && counted.value->frequency);
+  EXPECT_TRUE(counted.value->frequency->counted);
+  EXPECT_EQ(counted.value->frequency->population, 1000);
+}
+
+TEST(PhenotypeAnswersTest, InbreedingCoefficient) {
+  const auto none = DecideInbreeding("");
+  ASSERT_TRUE(none.value.has_value());
+  EXPECT_FALSE(none.value->has_value());
+  for (const auto& [answer, f] :
+       {std::pair{"1/16", 1.0 / 16}, std::pair{"0.0625", 0.0625}, std::pair{"1 in 64", 1.0 / 64},
+        std::pair{"12.5%", 0.125}, std::pair{"0", 0.0}, std::pair{"1", 1.0}}) {
+    const auto decision = DecideInbreeding(answer);
+    ASSERT_TRUE(decision.value && decision.value->has_value()) << answer << decision.message;
+    EXPECT_DOUBLE_EQ(**decision.value, f) << answer;
+  }
+  for (const auto& [answer, message] :
+       {std::pair{"abc", kNoInbreedingMessage}, std::pair{"16", kNoInbreedingMessage},
+        std::pair{"1 of 16", kNoInbreedingMessage}, std::pair{"2/1", kOutsideRangeMessage},
+        std::pair{"-0.1", kOutsideRangeMessage}, std::pair{"1/0", kInZeroMessage},
+        std::pair{"0,5", kCommaMessage}}) {
+    const auto decision = DecideInbreeding(answer);
+    EXPECT_FALSE(decision.value.has_value()) << answer;
+    EXPECT_EQ(decision.message, message) << answer;
   }
 }
 
@@ -225,6 +295,7 @@ TEST(PhenotypeAnswersTest, PromptsShareTheirAnswerColumn) {
       {PhenotypeQuestion::kRecessive, "a/a", "Recessive phenotype a/a             ? "},
       {PhenotypeQuestion::kAffectedMales, "a/-", "Affected males a/-                  ? "},
       {PhenotypeQuestion::kAffectedFemales, "a/a", "Affected females a/a (ENTER = none) ? "},
+      {PhenotypeQuestion::kInbreeding, "", "Inbreeding F (ENTER = none)         ? "},
       // A control character shows in caret form: ^A/^A takes five cells, two blanks fewer; a
       // tab too, so that it cannot move the answer's column.
       {PhenotypeQuestion::kRecessive, "\x01/\x01", "Recessive phenotype ^A/^A           ? "},
@@ -236,10 +307,11 @@ TEST(PhenotypeAnswersTest, PromptsShareTheirAnswerColumn) {
 TEST(PhenotypeAnswersTest, HintsAndMessagesFitTheLine) {
   for (const char* line : kAutosomalHint) EXPECT_LE(std::string_view(line).size(), 79u) << line;
   for (const char* line : kXLinkedHint) EXPECT_LE(std::string_view(line).size(), 79u) << line;
+  for (const char* line : kInbreedingHint) EXPECT_LE(std::string_view(line).size(), 79u) << line;
   for (std::string_view message :
        {kNoFrequencyMessage, kCommaMessage, kOutsideRangeMessage, kCountNeedsPopulationMessage,
         kCountAbovePopulationMessage, kNotWholeMessage, kInZeroMessage, kPopulationTooSmallMessage,
-        kPopulationTooLargeMessage, kNoPopulationMessage}) {
+        kPopulationTooLargeMessage, kNoPopulationMessage, kNoInbreedingMessage}) {
     EXPECT_LE(message.size(), 79u) << message;
   }
 }

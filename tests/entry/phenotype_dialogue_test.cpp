@@ -63,15 +63,17 @@ TEST(PhenotypeDialogueTest, AllelesDominantThenRecessive) {
 // each with its line, until a rate is typed.
 TEST(PhenotypeDialogueTest, RefusalsAreAskedAgainWithTheirReason) {
   hwtest::ScriptedConsole console(hwtest::kPipes);
-  console.Type("\n90\nninety\n1 in 0\n\n1 in 2500\n");
+  console.Type("\n90\nninety\n1 in 0\n\n1 in 2500\n\n");
   const PhenotypeAnswers answers = Enter(console, Inheritance::kAutosomal);
   EXPECT_DOUBLE_EQ(answers.affected.frequency, 0.0004);
   EXPECT_EQ(answers.affected.population, 0);
   EXPECT_FALSE(answers.affected.counted);
   EXPECT_FALSE(answers.affected_females.has_value());
+  EXPECT_FALSE(answers.inbreeding.has_value());
   EXPECT_EQ(console.output(),
             "How often the recessive phenotype shows: a count (90 of 1000, or the population\n"
             "size, then 90), a fraction (0.09), a percentage (9%) or a rate (1 in 2500).\n"
+            "For the dominant phenotype instead, add dominant: 84% dominant, 840 dominant.\n"
             "\n"
             "Population size (ENTER = none)      ? \n"
             "Recessive phenotype a/a             ? 90\n"
@@ -82,14 +84,49 @@ TEST(PhenotypeDialogueTest, RefusalsAreAskedAgainWithTheirReason) {
             "  Please, give a number above 0 after in, as in 1 in 2500.\n"
             "Recessive phenotype a/a             ? \n"
             "  Please, type a frequency: 0.09, 9%, 1 in 2500 or 90 of 1000.\n"
-            "Recessive phenotype a/a             ? 1 in 2500\n");
+            "Recessive phenotype a/a             ? 1 in 2500\n"
+            "\n"
+            "If the parents are related: the inbreeding coefficient F of their children,\n"
+            "first cousins 1/16, second cousins 1/64, uncle and niece 1/8.\n"
+            "Inbreeding F (ENTER = none)         ? \n");
+}
+
+// A frequency at the population question is the phenotype's answer: the next question is F,
+// which takes a fraction; the dominant phenotype leaves the rest to the recessive one.
+TEST(PhenotypeDialogueTest, AFrequencyForThePopulationAnswersThePhenotype) {
+  hwtest::ScriptedConsole console(hwtest::kPipes);
+  console.Type("1 in 2500\n16\n1/16\n");
+  const PhenotypeAnswers answers = Enter(console, Inheritance::kAutosomal);
+  EXPECT_DOUBLE_EQ(answers.affected.frequency, 0.0004);
+  ASSERT_TRUE(answers.inbreeding.has_value());
+  EXPECT_DOUBLE_EQ(*answers.inbreeding, 1.0 / 16);
+  const std::string& out = console.output();
+  EXPECT_EQ(out.find("Recessive phenotype"), std::string::npos) << out;
+  EXPECT_NE(out.find("Population size (ENTER = none)      ? 1 in 2500\n"
+                     "\n"
+                     "If the parents are related"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(
+      out.find("Inbreeding F (ENTER = none)         ? 16\n" + std::string(kNoInbreedingMessage) +
+               "\n"
+               "Inbreeding F (ENTER = none)         ? 1/16\n"),
+      std::string::npos)
+      << out;
+
+  hwtest::ScriptedConsole dominant(hwtest::kPipes);
+  dominant.Type("1000\n840 dominant\n\n");
+  const PhenotypeAnswers counted = Enter(dominant, Inheritance::kAutosomal);
+  EXPECT_TRUE(counted.affected.dominant_given);
+  EXPECT_EQ(counted.affected.count, 160);
+  EXPECT_DOUBLE_EQ(counted.affected.frequency, 0.16);
 }
 
 // The population first, as the count dialogue asks it: a refused size is asked again, and then
 // a whole number is a count of the population, never larger than it.
 TEST(PhenotypeDialogueTest, PopulationFirstThenTheCount) {
   hwtest::ScriptedConsole console(hwtest::kPipes);
-  console.Type("1,000\n0\n1000\n1200\n90\n");
+  console.Type("1,000\n0\n1000\n1200\n90\n\n");
   const PhenotypeAnswers answers = Enter(console, Inheritance::kAutosomal);
   EXPECT_TRUE(answers.affected.counted);
   EXPECT_EQ(answers.affected.count, 90);

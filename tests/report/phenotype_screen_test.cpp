@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "text/screen_text.h"
-#include "text/text_display.h"
 #include "genetics/recessive_phenotype.h"
 #include "stats/binomial_exact.h"
+#include "text/screen_text.h"
+#include "text/text_display.h"
 
 namespace {
 
@@ -85,16 +85,16 @@ TEST(PhenotypeScreenTest, NinetyOfAThousand) {
 TEST(PhenotypeScreenTest, OneInTwentyFiveHundred) {
   const std::vector<std::string> rows = Texts(Autosomal(Frequency(1.0 / 2500)));
   ASSERT_EQ(rows.size(), 14u);
-  EXPECT_EQ(rows[0], "Recessive phenotype a/a: q^2 = 0.00040.");
+  EXPECT_EQ(rows[0], "Recessive phenotype a/a: q^2 = 0.000400.");
   EXPECT_EQ(rows[2], "Allele frequencies: A: p = 0.98000, a: q = 0.02000 (square root of q^2).");
   EXPECT_EQ(rows[4], "Equilibrium freqencies:    Frequency        1 in");
   EXPECT_EQ(rows[6], "  Genotype A/a               0.03920        25.5");
-  EXPECT_EQ(rows[7], "  Genotype a/a               0.00040        2500");
+  EXPECT_EQ(rows[7], "  Genotype a/a              0.000400        2500");
   EXPECT_EQ(rows[10], "Rare allele: the shortcut 2q = 0.04000 is close to 2pq = 0.03920.");
 
   // A population given before the rate: the expected counts in it.
   const std::vector<std::string> in_population = Texts(Autosomal(Frequency(1.0 / 2500, 10000)));
-  EXPECT_EQ(in_population[0], "Recessive phenotype a/a: q^2 = 0.00040, in a population of 10000.");
+  EXPECT_EQ(in_population[0], "Recessive phenotype a/a: q^2 = 0.000400, in a population of 10000.");
   EXPECT_EQ(in_population[6], "  Genotype A/a               0.03920        25.5          392.00");
 }
 
@@ -116,13 +116,53 @@ TEST(PhenotypeScreenTest, XLinkedOneInTwelve) {
                 "           a/-               0.08333          12            1.00",
                 "",
                 "Carrier females A/a: 2pq = 0.15278 of all females, 0.15385 of the unaffected.",
-                "Rare allele: the shortcut 2q = 0.16667 is close to 2pq = 0.15278.",
+                "Rare allele: the shortcut 2q = 0.16667 overstates 2pq = 0.15278 by 9%.",
                 "The trait shows 12 times as often in males (q) as in females (q^2).",
                 "",
                 "Affected females: 0.00667 observed, q^2 = 0.00694 expected.",
                 "Exact binomial test, q taken as known: p = 1.000, the one test of the",
                 "equilibrium that these data allow; the other figures assume it.",
             }));
+}
+
+// Rare traits keep three significant digits, so that q is the square root of the q^2 shown: 1 in
+// a million is q^2 = 0.00000100 beside q = 0.00100, 1 in 40000 is 0.0000250 beside 0.00500. The
+// shortcut is "close" only within 5%: 2q = 0.16 is 9% above 2pq = 0.1472.
+TEST(PhenotypeScreenTest, RareTraitsKeepTheirDigits) {
+  const std::vector<std::string> million = Texts(Autosomal(Frequency(1e-6)));
+  EXPECT_EQ(million[0], "Recessive phenotype a/a: q^2 = 0.00000100.");
+  EXPECT_EQ(million[2], "Allele frequencies: A: p = 0.99900, a: q = 0.00100 (square root of q^2).");
+  EXPECT_EQ(million[7], "  Genotype a/a            0.00000100     1000000");
+  const std::vector<std::string> forty_thousand = Texts(Autosomal(Frequency(1.0 / 40000)));
+  EXPECT_EQ(forty_thousand[0], "Recessive phenotype a/a: q^2 = 0.0000250.");
+  EXPECT_EQ(forty_thousand[2],
+            "Allele frequencies: A: p = 0.99500, a: q = 0.00500 (square root of q^2).");
+  EXPECT_EQ(forty_thousand[10],
+            "Rare allele: the shortcut 2q = 0.01000 is close to 2pq = 0.00995.");
+
+  for (const auto& [q_squared, line] :
+       {std::pair{0.0064, "Rare allele: the shortcut 2q = 0.16000 overstates 2pq = 0.14720 by 9%."},
+        std::pair{0.0025, "Rare allele: the shortcut 2q = 0.10000 overstates 2pq = 0.09500 by 5%."},
+        std::pair{0.0016, "Rare allele: the shortcut 2q = 0.08000 is close to 2pq = 0.07680."}}) {
+    EXPECT_EQ(Texts(Autosomal(Frequency(q_squared)))[10], line) << q_squared;
+  }
+}
+
+// "84% dominant": q^2 = 0.16, q = 0.4, carriers 0.48 of everyone and 0.57143 of the dominant
+// phenotypes; given as a count, the recessive count is the rest of the population.
+TEST(PhenotypeScreenTest, TheDominantPhenotypeGiven) {
+  PhenotypeFrequency share = Frequency(1 - 0.84);
+  share.dominant_given = true;
+  const std::vector<std::string> rows = Texts(Autosomal(share));
+  EXPECT_EQ(rows[0], "Dominant phenotype A/A, A/a: 0.84000, so q^2 = 1 - 0.84000 = 0.16000.");
+  EXPECT_EQ(rows[2], "Allele frequencies: A: p = 0.60000, a: q = 0.40000 (square root of q^2).");
+  EXPECT_EQ(rows[9],
+            "Carriers A/a: 2pq = 0.48000 of everyone, 0.57143 of those without the trait.");
+
+  PhenotypeFrequency count = Counted(160, 1000);
+  count.dominant_given = true;
+  EXPECT_EQ(Texts(Autosomal(count))[0],
+            "Dominant phenotype A/A, A/a: 840 of 1000, so q^2 = 160 of 1000 = 0.16000.");
 }
 
 // Without a count of the females there is no test, and the screen says what would give one.

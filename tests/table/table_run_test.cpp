@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "table/line_source.h"
 #include "table/table_files.h"
 
 namespace {
@@ -186,10 +187,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "locus A/A A/B B/B\nok 36 48 16\nbad 1 x 3\n\nshort 1 2\r\nneg 1 -2 3\n"
                   "crlf 3 2 1\r\nlast 1 2 3",
                   1,
-                  "hardy-weinberg: standard input:3: the count of A/B, 'x', is not a whole "
-                  "number\n"
+                  "hardy-weinberg: standard input:3: the count of A/B, 'x', is not a whole number: "
+                  "write counts as digits, such as 48\n"
                   "hardy-weinberg: standard input:5: 3 fields where the header has 4\n"
-                  "hardy-weinberg: standard input:6: the count of A/B, '-2', is negative\n"
+                  "hardy-weinberg: standard input:6: the count of A/B, '-2', is negative: write "
+                  "counts as digits, such as 48\n"
                   "Loci read: 3 (3 tested, 0 with nothing to test); lines skipped: 3.\n"
                   "Exact p below 0.05: 0 loci, where chance alone would give 0.15.\n"
                   "Below 0.05 after Bonferroni (p below 0.0166667): 0 loci; after "
@@ -204,6 +206,44 @@ INSTANTIATE_TEST_SUITE_P(
                   "Below 0.05 after Bonferroni (p below 0.025): 0 loci; after "
                   "Benjamini-Hochberg (q below 0.05): 0 loci.\n",
                   {"line2", "line4"}},
+        // Lines that end in CR alone (old Mac files) are lines all the same.
+        ErrorCase{"CarriageReturnsAlone",
+                  "locus A/A A/B B/B\rok 36 48 16\r\rbad 1 +2 3\rlast 1 2 3\r",
+                  1,
+                  "hardy-weinberg: standard input:4: the count of A/B, '+2', has a sign: "
+                  "write counts as digits, such as 48\n"
+                  "Loci read: 2 (2 tested, 0 with nothing to test); lines skipped: 1.\n"
+                  "Exact p below 0.05: 0 loci, where chance alone would give 0.1.\n"
+                  "Below 0.05 after Bonferroni (p below 0.025): 0 loci; after "
+                  "Benjamini-Hochberg (q below 0.05): 0 loci.\n",
+                  {"ok", "last"}},
+        // A line past the longest is refused as it is read, without being held; a header that
+        // long ends the run at once.
+        ErrorCase{"LineTooLong",
+                  "locus A/A A/B B/B\nok 36 48 16\n" + std::string(kLongestLine + 1, 'n') +
+                      " 1 2 3\nlast 1 2 3",
+                  1,
+                  "hardy-weinberg: standard input:3: the line is longer than 1048576 bytes, the "
+                  "most that a line of a count table may have\n"
+                  "Loci read: 2 (2 tested, 0 with nothing to test); lines skipped: 1.\n"
+                  "Exact p below 0.05: 0 loci, where chance alone would give 0.1.\n"
+                  "Below 0.05 after Bonferroni (p below 0.025): 0 loci; after "
+                  "Benjamini-Hochberg (q below 0.05): 0 loci.\n",
+                  {"ok", "last"}},
+        ErrorCase{"LongestLineIsRead",
+                  "locus A/A A/B B/B\n" + std::string(kLongestLine - 7, 'n') + " 1 2 3\r\n",
+                  0,
+                  "Loci read: 1 (1 tested, 0 with nothing to test); lines skipped: 0.\n"
+                  "Exact p below 0.05: 0 loci, where chance alone would give 0.05.\n"
+                  "Below 0.05 after Bonferroni (p below 0.05): 0 loci; after "
+                  "Benjamini-Hochberg (q below 0.05): 0 loci.\n",
+                  {std::string(kLongestLine - 7, 'n')}},
+        ErrorCase{"HeaderTooLong",
+                  "\n" + std::string(kLongestLine + 1, 'A') + "\nm 1 2 3\n",
+                  1,
+                  "hardy-weinberg: standard input:2: the line is longer than 1048576 bytes, the "
+                  "most that a line of a count table may have\n",
+                  {}},
         ErrorCase{"PlinkCasesAndControlsLeftAside",
                   " CHR  SNP   TEST   A1   A2        GENO   O(HET)   E(HET)   P\n"
                   "   1  rs1    ALL    A    G  298/489/213  0.489  0.4964  0.6557\n"
@@ -238,9 +278,54 @@ TEST(TableRunTest, MessagesNameTheFile) {
   options.path = file.path();
   const Outcome outcome = table_test::Run(options);
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_TRUE(outcome.errors.starts_with("hardy-weinberg: " + file.path() +
-                                         ":2: the count of A/B, 'x', is not a whole number\n"))
+  EXPECT_TRUE(outcome.errors.starts_with(
+      "hardy-weinberg: " + file.path() +
+      ":2: the count of A/B, 'x', is not a whole number: write counts as digits, such as 48\n"))
       << outcome.errors;
+}
+
+// An endless line (here the zeros of /dev/zero, which have no line end) is refused at once.
+TEST(TableRunTest, AnEndlessLineEndsTheRun) {
+  TableOptions options;
+  options.path = "/dev/zero";
+  const Outcome outcome = table_test::Run(options);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.errors,
+            "hardy-weinberg: /dev/zero:1: the line is longer than 1048576 bytes, the most that "
+            "a line of a count table may have\n");
+}
+
+// No byte of a file's name or of its loci acts on a terminal or breaks a row: a name is
+// written escaped (\\ and \\xHH), which a reader can undo.
+TEST(TableRunTest, NamesFromOutsideAreEscaped) {
+  const table_test::TemporaryFile file("locus A/A A/B B/B\nm 1 x 3\n", "\x1b[2J\n.tsv");
+  TableOptions options;
+  options.path = file.path();
+  Outcome outcome = table_test::Run(options);
+  const std::string shown = file.path().substr(0, file.path().size() - 9) + "\\x1b[2J\\x0a.tsv";
+  EXPECT_TRUE(outcome.errors.starts_with("hardy-weinberg: " + shown + ":2: the count"))
+      << outcome.errors;
+  options.path += ".missing\r";
+  outcome = table_test::Run(options);
+  EXPECT_EQ(outcome.errors,
+            "hardy-weinberg: cannot open " + shown + ".missing\\x0d: No such file or directory\n");
+
+  outcome = RunOnText(
+      "locus,A/A,A/\xc3\xa9,\xc3\xa9/\xc3\xa9\n"
+      "esc\x1b[31m,1,2,3\n"
+      "tab\there,1,2,3\n"
+      "not utf-8 \xff\xc3,1,2,3\n"
+      "back\\x1b,1,2,3\n"
+      "G\xc3\xa9n\xc3\xa9tique,1,2,3\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const Rows rows(outcome.output);
+  ASSERT_EQ(rows.size(), 5u) << outcome.output;
+  EXPECT_EQ(rows.Text(0, "locus"), "esc\\x1b[31m");
+  EXPECT_EQ(rows.Text(1, "locus"), "tab\\x09here");
+  EXPECT_EQ(rows.Text(2, "locus"), "not utf-8 \\xff\\xc3");
+  EXPECT_EQ(rows.Text(3, "locus"), "back\\\\x1b");
+  EXPECT_EQ(rows.Text(4, "locus"), "G\xc3\xa9n\xc3\xa9tique");
+  EXPECT_EQ(rows.Text(4, "alleles"), "A,\xc3\xa9");
 }
 
 // Random two-allele loci around equilibrium and far from it, with blank, bad and very long

@@ -1,0 +1,348 @@
+// The PLINK 1 binary fileset reader: the samples and their sexes from the .fam, the variants
+// from the .bim, line by line beside their records of the .bed (variant-major, two bits a
+// sample from the low bits up: 00 homozygous for the .bim's first allele, 01 missing, 10
+// heterozygous, 11 homozygous for the second). The second allele is the reference, as PLINK 2
+// reads a .bim: REF, the first allele of the row, is the .bim's column 6 and ALT its column 5.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "table/descriptors.h"
+#include "table/genotype_source.h"
+#include "table/line_source.h"
+#include "table/sample_values.h"
+
+namespace {
+
+constexpr unsigned char kMagic[] = {0x6c, 0x1b, 0x01};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// The blank-separated fields of a line, up to `most`.
+int SplitFields(std::string_view line, std::string_view* fields, int most) {
+  int count = 0;
+  std::size_t at = 0;
+  while (at < line.size() && count < most) {
+    while (at < line.size() && IsBlank(line[at])) ++at;
+    if (at == line.size()) break;
+    const std::size_t start = at;
+    while (at < line.size() && !IsBlank(line[at])) ++at;
+    fields[count++] = line.substr(start, at - start);
+  }
+  return count;
+}
+
+bool EndsWith(std::string_view text, std::string_view end) { return text.ends_with(end); }
+
+bool ReadAllOf(int fd, char* buffer, std::size_t size, std::size_t& got) {
+  got = 0;
+  while (got < size) {
+    const ssize_t read = ReadSome(fd, buffer + got, size - got);
+    if (read < 0) return false;
+    if (read == 0) break;
+    got += static_cast<std::size_t>(read);
+  }
+  return true;
+}
+
+class BedSource final : public LocusSource {
+ public:
+  BedSource(std::string prefix, GenotypeSettings settings)
+      : prefix_(std::move(prefix)), settings_(std::move(settings)) {}
+  BedSource(const BedSource&) = delete;
+  BedSource& operator=(const BedSource&) = delete;
+  ~BedSource() override {
+    if (bed_ >= 0) close(bed_);
+    if (bim_ >= 0) close(bim_);
+  }
+
+  std::string Open() {
+    if (std::string problem = ReadFam(); !problem.empty()) return problem;
+    const std::string bed_path = prefix_ + ".bed";
+    bed_ = open(bed_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (bed_ < 0) return "cannot open " + bed_path + ": " + std::strerror(errno);
+    unsigned char magic[3] = {0, 0, 0};
+    std::size_t got = 0;
+    if (!ReadAllOf(bed_, reinterpret_cast<char*>(magic), 3, got)) {
+      return "cannot read " + bed_path + ": " + std::strerror(errno);
+    }
+    if (got < 3 || magic[0] != kMagic[0] || magic[1] != kMagic[1]) {
+      return bed_path + ": not a PLINK 1 .bed file (it does not begin with the bytes 6c 1b)";
+    }
+    if (magic[2] != kMagic[2]) {
+      return bed_path + ": the samples' order of an old .bed (sample by sample) is not read: " +
+             "write it again with plink --make-bed";
+    }
+    const std::string bim_path = prefix_ + ".bim";
+    bim_ = open(bim_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (bim_ < 0) return "cannot open " + bim_path + ": " + std::strerror(errno);
+    if (!bim_bytes_.Open(bim_, 1)) return "cannot read " + bim_path + ": " + bim_bytes_.problem();
+    bim_lines_ = std::make_unique<LineSource>(bim_bytes_);
+    record_bytes_ = (static_cast<std::size_t>(samples_) + 3) / 4;
+    struct stat about {};
+    if (fstat(bed_, &about) == 0) bed_size_ = about.st_size;
+    return "";
+  }
+
+  bool x_linked() const override { return false; }
+  RowLayout row_layout() const override { return RowLayout::kEither; }
+  std::string leading_header() const override { return kGenotypeLeadingColumns; }
+  std::size_t piece_bytes() const override { return 256 << 10; }
+  int64_t bytes_read() const override { return bed_read_; }
+  std::string problem() const override { return problem_; }
+
+  // A piece: the count of its variants (8 bytes), their .bim lines, then their records.
+  PieceRead Next(std::size_t bytes, InputPiece& piece) override {
+    piece.first_line = next_variant_;
+    piece.problem.clear();
+    piece.bytes.assign(sizeof(int64_t), '\0');
+    int64_t variants = 0;
+    std::size_t wanted = std::max<std::size_t>(1, bytes / (record_bytes_ + 32));
+    while (static_cast<std::size_t>(variants) < wanted) {
+      std::string_view line;
+      if (!NextBimLine(line)) return PieceRead::kFailed;
+      if (line.empty() && bim_ended_) break;
+      piece.bytes.append(line);
+      piece.bytes += '\n';
+      ++variants;
+    }
+    if (variants == 0) {
+      // The .bed must end where the .bim does.
+      if (bed_size_ > 0 && bed_size_ != 3 + next_record_ * static_cast<int64_t>(record_bytes_)) {
+        problem_ = prefix_ + ".bed: " + std::to_string(bed_size_) + " bytes where the " +
+                   std::to_string(next_record_) + " variants of the .bim and the " +
+                   std::to_string(samples_) + " samples of the .fam take " +
+                   std::to_string(3 + next_record_ * static_cast<int64_t>(record_bytes_));
+        return PieceRead::kFailed;
+      }
+      return PieceRead::kEnd;
+    }
+    std::memcpy(piece.bytes.data(), &variants, sizeof variants);
+    const std::size_t records = static_cast<std::size_t>(variants) * record_bytes_;
+    const std::size_t had = piece.bytes.size();
+    piece.bytes.resize(had + records);
+    std::size_t got = 0;
+    if (!ReadAllOf(bed_, piece.bytes.data() + had, records, got)) {
+      problem_ = "cannot read " + prefix_ + ".bed: " + std::strerror(errno);
+      return PieceRead::kFailed;
+    }
+    bed_read_ += static_cast<int64_t>(got);
+    if (got < records) {
+      problem_ = prefix_ + ".bed ends inside variant " +
+                 std::to_string(next_record_ + static_cast<int64_t>(got / record_bytes_) + 1) +
+                 " of the .bim (each takes " + std::to_string(record_bytes_) + " bytes for " +
+                 std::to_string(samples_) + " samples)";
+      return PieceRead::kFailed;
+    }
+    next_record_ += variants;
+    next_variant_ += variants;
+    return PieceRead::kPiece;
+  }
+
+  void ReadLoci(const InputPiece& piece, LocusSink& sink) const override {
+    int64_t variants = 0;
+    std::memcpy(&variants, piece.bytes.data(), sizeof variants);
+    std::string_view text = std::string_view(piece.bytes).substr(sizeof variants);
+    // The records follow the lines.
+    std::size_t lines_end = 0;
+    for (int64_t i = 0; i < variants; ++i) lines_end = text.find('\n', lines_end) + 1;
+    const auto* record = reinterpret_cast<const unsigned char*>(text.data() + lines_end);
+    std::string leading;
+    for (int64_t i = 0; i < variants; ++i, record += record_bytes_) {
+      const std::size_t end = text.find('\n');
+      const std::string_view line = text.substr(0, end);
+      text.remove_prefix(end + 1);
+      ReadVariant(line, record, piece.first_line + i, leading, sink);
+    }
+  }
+
+ private:
+  std::string ReadFam() {
+    const std::string path = prefix_ + ".fam";
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "cannot open " + path + ": " + std::strerror(errno);
+    ByteSource bytes;
+    if (!bytes.Open(fd, 1)) {
+      close(fd);
+      return "cannot read " + path + ": " + bytes.problem();
+    }
+    LineSource lines(bytes);
+    std::string piece;
+    for (;;) {
+      const int64_t number = lines.next_line();
+      const LineRead read = lines.NextLine(piece);
+      if (read == LineRead::kFailed || read == LineRead::kTooLong) {
+        close(fd);
+        return read == LineRead::kFailed
+                   ? "cannot read " + path + ": " + lines.problem()
+                   : path + ":" + std::to_string(number) + ": the line is too long for a .fam";
+      }
+      if (read == LineRead::kEnd) break;
+      std::string_view line = piece;
+      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+      std::string_view fields[6];
+      const int count = SplitFields(line, fields, 6);
+      if (count == 0) continue;
+      if (count < 5) {
+        close(fd);
+        return path + ":" + std::to_string(number) + ": " + std::to_string(count) +
+               " fields where a .fam line has 6 (family, sample, father, mother, sex, phenotype)";
+      }
+      names_.emplace_back(fields[1]);
+      sexes_.push_back(fields[4] == "1"   ? SampleSex::kMale
+                       : fields[4] == "2" ? SampleSex::kFemale
+                                          : SampleSex::kUnknown);
+      ++samples_;
+    }
+    close(fd);
+    // --sex names the samples by their IDs (the .fam's column 2).
+    if (!settings_.sex_path.empty()) return ReadSexFile(settings_.sex_path, names_, sexes_);
+    return "";
+  }
+
+  // The next line of the .bim, without its line end; empty at its end (bim_ended_ set).
+  bool NextBimLine(std::string_view& line) {
+    for (;;) {
+      if (bim_at_ < bim_block_.size()) {
+        std::size_t end = bim_block_.find('\n', bim_at_);
+        if (end == std::string::npos) end = bim_block_.size();
+        line = std::string_view(bim_block_).substr(bim_at_, end - bim_at_);
+        bim_at_ = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return true;
+      }
+      const LineRead read = bim_lines_->Next(1 << 16, bim_block_);
+      if (read == LineRead::kFailed || read == LineRead::kTooLong) {
+        problem_ = read == LineRead::kFailed
+                       ? "cannot read " + prefix_ + ".bim: " + bim_lines_->problem()
+                       : prefix_ + ".bim: a line is longer than " + std::to_string(kLongestLine) +
+                             " bytes";
+        return false;
+      }
+      bim_at_ = 0;
+      if (read == LineRead::kEnd) {
+        bim_block_.clear();
+        bim_ended_ = true;
+        line = {};
+        return true;
+      }
+    }
+  }
+
+  void ReadVariant(std::string_view line, const unsigned char* record, int64_t number,
+                   std::string& leading, LocusSink& sink) const {
+    std::string_view fields[6];
+    if (SplitFields(line, fields, 6) < 6) {
+      return sink.Skip(number,
+                       "the .bim line has fewer than 6 fields (chromosome, variant, "
+                       "position in cM, position, allele 1, allele 2)");
+    }
+    int64_t position = 0;
+    for (const char c : fields[3]) position = position * 10 + (c >= '0' && c <= '9' ? c - '0' : 0);
+    LocusCounts locus;
+    locus.allele_count = 2;
+    locus.alleles[1] = fields[5];
+    locus.alleles[2] = fields[4];
+    locus.name = fields[1];
+    locus.x_linked = IsXLinked(fields[0], position, settings_.regions);
+    CallTally tally;
+    // Code 00 is the .bim's first allele (here the second), 11 its second (here the first).
+    if (!locus.x_linked) {
+      std::array<int64_t, 4> codes{};
+      const std::size_t whole = static_cast<std::size_t>(samples_) / 4;
+      // Four samples a byte: a count of each byte value, then each value's four codes.
+      std::array<int64_t, 256> bytes{};
+      for (std::size_t b = 0; b < whole; ++b) ++bytes[record[b]];
+      for (int value = 0; value < 256; ++value) {
+        if (bytes[value] == 0) continue;
+        for (int shift = 0; shift < 8; shift += 2) codes[(value >> shift) & 3] += bytes[value];
+      }
+      for (int64_t s = static_cast<int64_t>(whole) * 4; s < samples_; ++s) {
+        ++codes[(record[s / 4] >> (2 * (s % 4))) & 3];
+      }
+      CallTally::Folded folded;
+      folded.pairs[1] = codes[3];
+      folded.pairs[2] = codes[2];
+      folded.pairs[3] = codes[0];
+      folded.missing = codes[1];
+      return Emit(fields, locus, folded, number, leading, sink);
+    }
+    for (int64_t s = 0; s < samples_; ++s) {
+      const int code = (record[s / 4] >> (2 * (s % 4))) & 3;
+      const SampleSex sex = sexes_[static_cast<std::size_t>(s)];
+      // Without a sex a sample of X is left out: its calls are no guide to it in a .bed.
+      if (code == 1 || sex == SampleSex::kUnknown) {
+        tally.Missing();
+      } else {
+        tally.Diploid(code == 0 ? 1 : 0, code == 3 ? 0 : 1, sex);
+      }
+    }
+    Emit(fields, locus, tally.Fold(2, true), number, leading, sink);
+  }
+
+  void Emit(const std::string_view* fields, LocusCounts& locus, const CallTally::Folded& folded,
+            int64_t number, std::string& leading, LocusSink& sink) const {
+    locus.pairs = folded.pairs;
+    locus.males = folded.males;
+    const std::string_view fixed[5] = {fields[0], fields[3], fields[1], fields[5], fields[4]};
+    SetLeading(leading, fixed, folded, locus.x_linked, false);
+    locus.leading = leading;
+    sink.Locus(locus, number);
+  }
+
+  std::string prefix_;
+  GenotypeSettings settings_;
+  std::vector<std::string> names_;
+  std::vector<SampleSex> sexes_;
+  int64_t samples_ = 0;
+  std::size_t record_bytes_ = 0;
+  int bed_ = -1;
+  int bim_ = -1;
+  int64_t bed_size_ = 0;
+  int64_t bed_read_ = 0;
+  ByteSource bim_bytes_;
+  std::unique_ptr<LineSource> bim_lines_;
+  std::string bim_block_;
+  std::size_t bim_at_ = 0;
+  bool bim_ended_ = false;
+  int64_t next_variant_ = 1;
+  int64_t next_record_ = 0;
+  std::string problem_;
+};
+
+bool Exists(const std::string& path) {
+  struct stat about {};
+  return stat(path.c_str(), &about) == 0;
+}
+
+}  // namespace
+
+std::string PlinkPrefix(const std::string& path) {
+  for (const char* extension : {".bed", ".bim", ".fam"}) {
+    if (EndsWith(path, extension)) {
+      const std::string prefix = path.substr(0, path.size() - 4);
+      return Exists(prefix + ".bed") && Exists(prefix + ".bim") && Exists(prefix + ".fam") ? prefix
+                                                                                           : "";
+    }
+  }
+  if (!Exists(path) && Exists(path + ".bed")) return path;
+  return "";
+}
+
+SourceOpening OpenPlinkFileset(const std::string& prefix, const GenotypeSettings& settings) {
+  auto source = std::make_unique<BedSource>(prefix, settings);
+  SourceOpening opening;
+  opening.problem = source->Open();
+  if (opening.problem.empty()) opening.source = std::move(source);
+  return opening;
+}

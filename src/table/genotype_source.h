@@ -1,0 +1,50 @@
+// The genotype files of the table mode as LocusSources: VCF (plain or compressed), BCF and
+// PLINK 1 binary filesets. Each variant is one locus (one per group with --groups), its counts
+// tallied from the calls, its row led by the variant's CHROM, POS, ID, REF and ALT and by its
+// missing calls and males' heterozygous calls. Reading streams: a piece holds whole variants,
+// and memory does not grow with the number of variants or of samples beyond one piece each.
+#ifndef HW_TABLE_GENOTYPE_SOURCE_H_
+#define HW_TABLE_GENOTYPE_SOURCE_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "table/byte_source.h"
+#include "table/count_table_source.h"
+#include "table/genotype_calls.h"
+
+struct GenotypeSettings {
+  std::string sex_path;  // --sex: empty for none
+  PseudoautosomalRegions regions = PseudoautosomalRegions::kNone;
+};
+
+// Whether the first bytes of a text input are those of a VCF file.
+bool LooksLikeVcf(std::string_view head);
+
+// Reads the VCF header from `bytes` up to its #CHROM line; `file` is the input as messages name it.
+SourceOpening OpenVcf(ByteSource& bytes, const std::string& file, const GenotypeSettings& settings);
+
+// Reads the header of the BCF file that `bytes` has opened.
+SourceOpening OpenBcf(ByteSource& bytes, const std::string& file, const GenotypeSettings& settings);
+
+// The prefix of the PLINK fileset that `path` names (prefix.bed, .bim or .fam, or the prefix
+// itself when no such file exists and prefix.bed does); empty when it names none.
+std::string PlinkPrefix(const std::string& path);
+
+// Reads the .fam of the fileset and opens its .bed and .bim.
+SourceOpening OpenPlinkFileset(const std::string& prefix, const GenotypeSettings& settings);
+
+// The columns that lead a genotype file's rows, each followed by a tab.
+inline constexpr char kGenotypeLeadingColumns[] = "CHROM\tPOS\tID\tREF\tALT\tmissing\tmale_het\t";
+
+// The leading fields of a variant's row from its CHROM, POS, ID, REF and ALT and its tally: the
+// missing calls, and the males' heterozygous calls of an X-linked variant (else NA).
+void SetLeading(std::string& leading, const std::string_view (&fields)[5],
+                const CallTally::Folded& folded, bool x_linked, bool too_many_alleles);
+
+// The sexes that the --sex file at `path` gives `samples`; empty, or why not ("FILE:LINE: ...").
+std::string ReadSexFile(const std::string& path, const std::vector<std::string>& samples,
+                        std::vector<SampleSex>& sexes);
+
+#endif  // HW_TABLE_GENOTYPE_SOURCE_H_

@@ -1,0 +1,373 @@
+// The VCF reader: the header lines up to #CHROM, whose columns after FORMAT name the samples,
+// then one variant a line, its calls read from the GT key of each sample's field.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "table/descriptors.h"
+#include "table/genotype_source.h"
+#include "table/line_source.h"
+#include "table/number_output.h"
+#include "table/sample_values.h"
+#include "text/escaped_text.h"
+
+namespace {
+
+constexpr int kFixedColumns = 9;  // #CHROM POS ID REF ALT QUAL FILTER INFO FORMAT
+
+// A line holds a variant's calls, about four bytes a sample: room for millions of samples, and
+// still a bound on the memory that one line can take.
+constexpr std::size_t kLongestVcfLine = std::size_t{256} << 20;
+
+std::string_view WithoutLineEnd(std::string_view line) {
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+// The next tab-separated field of `line` from `at`, moving `at` past its tab.
+std::string_view NextField(std::string_view line, std::size_t& at) {
+  const std::size_t start = std::min(at, line.size());
+  std::size_t end = line.find('\t', start);
+  if (end == std::string_view::npos) end = line.size();
+  at = end + 1;
+  return line.substr(start, end - start);
+}
+
+bool ParsePosition(std::string_view text, int64_t& position) {
+  if (text.empty() || text.size() > 18) return false;
+  int64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  position = value;
+  return true;
+}
+
+// What reading the calls of one variant gave.
+struct CallsReading {
+  bool ok = true;
+  std::string problem;
+};
+
+class VcfSource final : public LocusSource {
+ public:
+  VcfSource(ByteSource& bytes, std::string file, GenotypeSettings settings)
+      : lines_(bytes, kLongestVcfLine), file_(std::move(file)), settings_(std::move(settings)) {}
+
+  // Reads the header; empty when it was read, else why not.
+  std::string ReadHeader() {
+    std::string piece;
+    for (;;) {
+      const int64_t number = lines_.next_line();
+      const LineRead read = lines_.NextLine(piece);
+      if (read == LineRead::kFailed) return "cannot read " + file_ + ": " + lines_.problem();
+      if (read == LineRead::kTooLong) {
+        return file_ + ":" + std::to_string(number) + ": a header line is longer than " +
+               std::to_string(kLongestVcfLine) + " bytes";
+      }
+      if (read == LineRead::kEnd) return file_ + ": the VCF header ends without its #CHROM line";
+      const std::string_view line = WithoutLineEnd(piece);
+      if (line.starts_with("##")) continue;
+      if (!line.starts_with("#CHROM")) {
+        return file_ + ":" + std::to_string(number) +
+               ": the VCF header ends without its #CHROM line";
+      }
+      std::size_t at = 0;
+      int column = 0;
+      while (at <= line.size()) {
+        const std::string_view field = NextField(line, at);
+        if (++column > kFixedColumns) samples_.emplace_back(field);
+      }
+      break;
+    }
+    sexes_.assign(samples_.size(), SampleSex::kUnknown);
+    if (!settings_.sex_path.empty()) return ReadSexFile(settings_.sex_path, samples_, sexes_);
+    return "";
+  }
+
+  bool x_linked() const override { return false; }
+  RowLayout row_layout() const override { return RowLayout::kEither; }
+  std::string leading_header() const override { return kGenotypeLeadingColumns; }
+
+  // A variant's line holds about four bytes a sample.
+  std::size_t piece_bytes() const override { return 256 << 10; }
+
+  PieceRead Next(std::size_t bytes, InputPiece& piece) override {
+    piece.first_line = lines_.next_line();
+    piece.problem.clear();
+    switch (lines_.Next(bytes, piece.bytes)) {
+      case LineRead::kLines:
+        return PieceRead::kPiece;
+      case LineRead::kTooLong:
+        // Dropped as it is read, and said by the worker in its place.
+        piece.bytes.clear();
+        piece.problem = "the line is longer than " + std::to_string(kLongestVcfLine) + " bytes";
+        return lines_.SkipLine() == LineRead::kFailed ? PieceRead::kFailed : PieceRead::kPiece;
+      case LineRead::kEnd:
+        return PieceRead::kEnd;
+      case LineRead::kFailed:
+        break;
+    }
+    return PieceRead::kFailed;
+  }
+
+  void ReadLoci(const InputPiece& piece, LocusSink& sink) const override {
+    if (!piece.problem.empty()) sink.Skip(piece.first_line, piece.problem);
+    std::string_view text = piece.bytes;
+    int64_t number = piece.first_line - 1;
+    std::string leading;
+    while (!text.empty()) {
+      const std::size_t end = text.find('\n');
+      std::string_view line = text.substr(0, end);
+      text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+      ++number;
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (line.empty()) continue;
+      ReadVariant(line, number, leading, sink);
+    }
+  }
+
+  int64_t bytes_read() const override { return lines_.bytes_read(); }
+  std::string problem() const override { return "cannot read " + file_ + ": " + lines_.problem(); }
+
+ private:
+  void ReadVariant(std::string_view line, int64_t number, std::string& leading,
+                   LocusSink& sink) const {
+    std::size_t at = 0;
+    std::string_view fields[kFixedColumns];
+    int count = 0;
+    while (count < kFixedColumns && at <= line.size()) fields[count++] = NextField(line, at);
+    if (count < 8 || (count < kFixedColumns && !samples_.empty())) {
+      return sink.Skip(number, std::to_string(count) + " fields where a VCF line has at least " +
+                                   std::to_string(samples_.empty() ? 8 : kFixedColumns));
+    }
+    const std::string_view chromosome = fields[0];
+    const std::string_view id = fields[2];
+    int64_t position = 0;
+    if (!ParsePosition(fields[1], position)) {
+      return sink.Skip(number,
+                       "the position, " + QuotedForm(fields[1]) + ", is not a whole number");
+    }
+    LocusCounts locus;
+    locus.alleles[1] = fields[3];
+    int allele_count = 1;
+    if (fields[4] != ".") {
+      std::string_view alternates = fields[4];
+      for (;;) {
+        const std::size_t comma = alternates.find(',');
+        if (++allele_count <= MaxAlleles) locus.alleles[allele_count] = alternates.substr(0, comma);
+        if (comma == std::string_view::npos) break;
+        alternates.remove_prefix(comma + 1);
+      }
+    }
+    if (id != ".") {
+      locus.name = id;
+    } else {
+      locus.name = chromosome;
+      locus.name_suffix = fields[1];
+    }
+    locus.x_linked = IsXLinked(chromosome, position, settings_.regions);
+    CallTally tally;
+    if (allele_count > MaxAlleles) {
+      locus.too_many_alleles = true;
+    } else {
+      const CallsReading calls = ReadCalls(line.substr(std::min(at, line.size())), fields[8],
+                                           count == kFixedColumns, allele_count, tally);
+      if (!calls.ok) return sink.Skip(number, calls.problem);
+    }
+    const CallTally::Folded folded = tally.Fold(std::min(allele_count, MaxAlleles), locus.x_linked);
+    locus.allele_count = std::min(allele_count, MaxAlleles);
+    locus.pairs = folded.pairs;
+    locus.males = folded.males;
+    const std::string_view fixed[5] = {fields[0], fields[1], fields[2], fields[3], fields[4]};
+    SetLeading(leading, fixed, folded, locus.x_linked, locus.too_many_alleles);
+    locus.leading = leading;
+    sink.Locus(locus, number);
+  }
+
+  // The calls of the sample fields `text` (after FORMAT), whose GT is the key of FORMAT named so.
+  CallsReading ReadCalls(std::string_view text, std::string_view format, bool has_format,
+                         int allele_count, CallTally& tally) const {
+    CallsReading reading;
+    const int64_t samples = static_cast<int64_t>(samples_.size());
+    // The position of GT among the keys of FORMAT; -1 when there is none (every call missing).
+    int gt_key = -1;
+    if (has_format) {
+      int key = 0;
+      std::size_t from = 0;
+      for (;;) {
+        const std::size_t colon = format.find(':', from);
+        if (format.substr(from, colon - from) == "GT") {
+          gt_key = key;
+          break;
+        }
+        if (colon == std::string_view::npos) break;
+        from = colon + 1;
+        ++key;
+      }
+    }
+    const char* p = text.data();
+    const char* const end = text.data() + text.size();
+    int64_t sample = 0;
+    auto fail = [&](std::string what) {
+      reading.ok = false;
+      reading.problem = std::move(what);
+      return reading;
+    };
+    if (samples == 0) return reading;
+    for (;;) {
+      if (sample == samples) {
+        // Count the rest for the message.
+        int64_t fields = samples;
+        for (const char* q = p - 1; q < end; ++q) fields += *q == '\t' ? 1 : 0;
+        return fail(std::to_string(fields) + " samples where the header names " +
+                    std::to_string(samples));
+      }
+      bool read = gt_key >= 0;
+      for (int key = 0; key < gt_key && read; ++key) {
+        while (p < end && *p != ':' && *p != '\t') ++p;
+        if (p < end && *p == ':') {
+          ++p;
+        } else {
+          read = false;  // the field stops before its GT: missing
+        }
+      }
+      if (read) {
+        const char* call = p;
+        int first = 0;
+        int second = 0;
+        int ploidy = 0;
+        bool missing = false;
+        bool bad = false;
+        for (;;) {
+          int allele = -1;
+          if (p < end && *p == '.') {
+            ++p;
+            missing = true;
+          } else if (p < end && *p >= '0' && *p <= '9') {
+            allele = 0;
+            while (p < end && *p >= '0' && *p <= '9') {
+              if (allele < 1000) allele = allele * 10 + (*p - '0');
+              ++p;
+            }
+            if (allele >= allele_count) {
+              return fail("sample " + std::to_string(sample + 1) + " (" +
+                          QuotedForm(samples_[static_cast<std::size_t>(sample)]) + "): the GT " +
+                          QuotedForm(std::string_view(
+                              call, static_cast<std::size_t>(std::find(call, end, '\t') - call))) +
+                          " names allele " + std::to_string(allele) + " of a variant of " +
+                          std::to_string(allele_count) + " alleles (0 to " +
+                          std::to_string(allele_count - 1) + ")");
+            }
+          } else {
+            bad = true;
+            break;
+          }
+          if (ploidy == 0) first = allele;
+          if (ploidy == 1) second = allele;
+          ++ploidy;
+          if (p < end && (*p == '/' || *p == '|')) {
+            ++p;
+            continue;
+          }
+          break;
+        }
+        if (bad || (p < end && *p != ':' && *p != '\t')) {
+          const char* stop = std::find(call, end, '\t');
+          const std::string_view gt(call,
+                                    static_cast<std::size_t>(std::find(call, stop, ':') - call));
+          return fail("sample " + std::to_string(sample + 1) + " (" +
+                      QuotedForm(samples_[static_cast<std::size_t>(sample)]) + "): the GT " +
+                      QuotedForm(gt) + " is not a genotype");
+        }
+        const SampleSex sex = sexes_[static_cast<std::size_t>(sample)];
+        if (missing || ploidy > 2) {
+          tally.Missing();
+        } else if (ploidy == 2) {
+          tally.Diploid(first, second, sex);
+        } else {
+          tally.Haploid(first, sex);
+        }
+      } else {
+        tally.Missing();
+      }
+      const void* tab = std::memchr(p, '\t', static_cast<std::size_t>(end - p));
+      ++sample;
+      if (tab == nullptr) break;
+      p = static_cast<const char*>(tab) + 1;
+    }
+    if (sample != samples) {
+      return fail(std::to_string(sample) + " samples where the header names " +
+                  std::to_string(samples));
+    }
+    return reading;
+  }
+
+  LineSource lines_;
+  std::string file_;
+  GenotypeSettings settings_;
+  std::vector<std::string> samples_;
+  std::vector<SampleSex> sexes_;
+};
+
+}  // namespace
+
+void SetLeading(std::string& leading, const std::string_view (&fields)[5],
+                const CallTally::Folded& folded, bool x_linked, bool too_many_alleles) {
+  leading.clear();
+  for (const std::string_view field : fields) {
+    leading += field;
+    leading += '\t';
+  }
+  if (too_many_alleles) {
+    leading += "NA\tNA\t";
+    return;
+  }
+  leading += std::to_string(folded.missing);
+  leading += '\t';
+  leading += x_linked ? std::to_string(folded.male_heterozygous) : std::string("NA");
+  leading += '\t';
+}
+
+std::string ReadSexFile(const std::string& path, const std::vector<std::string>& samples,
+                        std::vector<SampleSex>& sexes) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "cannot open " + path + ": " + std::strerror(errno);
+  std::string text;
+  char buffer[1 << 16];
+  ssize_t got = 0;
+  while ((got = ReadSome(fd, buffer, sizeof buffer)) > 0) {
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  const int error = errno;
+  close(fd);
+  if (got < 0) return "cannot read " + path + ": " + std::strerror(error);
+  SampleSexes read = ReadSampleSexes(text, samples);
+  if (!read.ok) return path + ":" + read.problem;
+  sexes = std::move(read.sexes);
+  return "";
+}
+
+bool LooksLikeVcf(std::string_view head) {
+  return head.starts_with("##fileformat=VCF") || head.starts_with("#CHROM\tPOS\tID\tREF\tALT");
+}
+
+SourceOpening OpenVcf(ByteSource& bytes, const std::string& file,
+                      const GenotypeSettings& settings) {
+  auto source = std::make_unique<VcfSource>(bytes, file, settings);
+  SourceOpening opening;
+  opening.problem = source->ReadHeader();
+  if (opening.problem.empty()) opening.source = std::move(source);
+  return opening;
+}

@@ -96,13 +96,19 @@ XLinkedCounts XLinkedCountsOf(const Study& study) {
   return counts;
 }
 
-// The diagram screen's page `page`: a diagram, or the sentence that stands for it.
-ScreenText DiagramPage(const Study& study, int page, ChartStyle style) {
-  if (study.PercentMode) return DiagramNeedsCountsText();
+// The diagram screen's page `page`: a diagram, or the sentence that stands for it. `sexes` are
+// the tests of both sexes of an X-linked trait.
+ScreenText DiagramPage(const Study& study, const std::optional<BothSexesTests>& sexes, int page,
+                       ChartStyle style) {
+  if (study.PercentMode && study.Linkage == 'X') return DiagramNeedsCountsText();
+  if (study.PercentMode) {
+    return PercentageDiagramPage(study.Alleles, study.PairGenotypes, study.AlleleCount,
+                                 study.GenotypeFreq, study.AlleleFreq, page, style);
+  }
   if (study.Linkage == 'X' && study.FemalePopulationSize == 0) return DiagramNeedsFemalesText();
   if (study.Linkage == 'X') {
-    return XLinkedDiagramPage(study.Alleles, study.PairGenotypes, XLinkedCountsOf(study), page,
-                              style);
+    return XLinkedDiagramPage(study.Alleles, study.PairGenotypes, XLinkedCountsOf(study), sexes,
+                              page, style);
   }
   return AutosomalDiagramPage(study.Alleles, study.PairGenotypes, CountsOf(study), page, style);
 }
@@ -114,6 +120,7 @@ struct TestPages {
   ScreenText test;
   std::vector<ScreenText> working;
   std::vector<std::optional<ScreenText>> diagram;
+  std::optional<BothSexesTests> sexes;  // X-linked: what the diagram's legend reads of them
 
   TestScreens Screens() const {
     return {static_cast<int>(working.size()), static_cast<int>(diagram.size())};
@@ -124,7 +131,7 @@ struct TestPages {
       case TestScreen::kWorking:
         return working[index];
       case TestScreen::kDiagram:
-        if (!diagram[index]) diagram[index] = DiagramPage(study, view.page, style);
+        if (!diagram[index]) diagram[index] = DiagramPage(study, sexes, view.page, style);
         return *diagram[index];
       case TestScreen::kTest:
         break;
@@ -146,6 +153,8 @@ TestPages ComposeTestPages(const Study& study, ChartStyle style) {
     const WorkedFit worked = WorkXLinked(counts, fit, kChartBars);
     pages.test = XLinkedFitText(study.ObservedGenotypes, study.PairGenotypes, counts, fit);
     if (fit.testable) {
+      pages.sexes = BothSexesTests{fit.exact, std::nullopt};
+      if (fit.sexes.testable) pages.sexes->sexes = fit.sexes.exact;
       pages.working = XLinkedWorkingPages(study.Alleles, study.ObservedGenotypes,
                                           study.PairGenotypes, counts, fit, worked, style);
     }

@@ -6,7 +6,7 @@
 //   D          the de Finetti diagram (reserved: its key is taken and shown only once the
 //              diagram's pages are given, TestScreens::diagram_pages > 0)
 //
-// Behind the test screen every extra screen is a run of pages, each fitting 80 x 25 with the
+// Behind the test screen every extra screen is a run of pages, each fitting 80 x 24 with the
 // prompt on the last row:
 //
 //   ENTER      the next page; from the last page on to the Punnett squares

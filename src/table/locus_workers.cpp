@@ -69,9 +69,10 @@ class ChunkSink final : public LocusSink {
         AppendLocusRow(rows, locus, line, job_.exact, job_.source->row_layout());
     ++chunk_.loci;
     if (outcome.status == LocusStatus::kTested) {
-      rows[mark] = kTestedMark;
+      const bool below_level = outcome.p_value < job_.level;
+      rows[mark] = below_level ? kBelowLevelMark : kTestedMark;
       chunk_.tested.push_back({outcome.p_value, 0});
-      if (outcome.p_value < job_.level) ++chunk_.below_level;
+      if (below_level) ++chunk_.below_level;
     }
   }
 

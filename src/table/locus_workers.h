@@ -17,9 +17,10 @@
 #include "table/locus_source.h"
 #include "table/multiple_testing.h"
 
-// Each row begins with a mark that says whether it has an entry of the adjustments; the mark
-// goes when the row is completed.
+// Each row begins with a mark that says whether it has an entry of the adjustments, and
+// whether its exact p is below the level; the mark goes when the row is completed.
 inline constexpr char kTestedMark = 'T';
+inline constexpr char kBelowLevelMark = 'S';  // tested, p below the level
 inline constexpr char kUntestedMark = 'U';
 
 // A piece of the input and what testing it gave.

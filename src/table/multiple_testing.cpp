@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "table/number_output.h"
+#include "text/string_ops.h"
 
 namespace {
 
@@ -174,6 +175,9 @@ void AdjustmentEntries::Append(std::span<const AdjustmentEntry> more) {
 
 namespace {
 
+// The summary is read on a terminal of 80 columns, beside the view of the rows.
+constexpr std::size_t kSummaryWidth = 79;
+
 std::string Real(double value) {
   std::string text;
   AppendReal(text, value);
@@ -194,16 +198,16 @@ std::string SummaryText(const TableSummary& summary) {
       " tested, " + std::to_string(summary.loci - adjusted.tested) +
       " with nothing to test); lines skipped: " + std::to_string(summary.skipped) + ".\n";
   if (summary.left_aside > 0) {
-    text += "Rows of cases or of controls alone left aside: " + std::to_string(summary.left_aside) +
-            " (the row of the whole sample is tested).\n";
+    text += "Rows of cases or controls alone left aside: " + std::to_string(summary.left_aside) +
+            " (each locus's ALL row is tested).\n";
   }
-  if (adjusted.tested == 0) return text;
+  if (adjusted.tested == 0) return WrapAtBlanks(text, kSummaryWidth);
   text += "Exact p below " + level + ": " + Loci(summary.below_level) +
           ", where chance alone would give " +
           Real(summary.level * static_cast<double>(adjusted.tested)) + ".\n";
   text += "Below " + level + " after Bonferroni (p below " +
           Real(summary.level / static_cast<double>(adjusted.tested)) +
-          "): " + Loci(adjusted.bonferroni) + "; after Benjamini-Hochberg (q below " + level +
+          "): " + Loci(adjusted.bonferroni) + ";\nafter Benjamini-Hochberg (q below " + level +
           "): " + Loci(adjusted.benjamini_hochberg) + ".\n";
-  return text;
+  return WrapAtBlanks(text, kSummaryWidth);
 }

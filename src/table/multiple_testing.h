@@ -70,7 +70,7 @@ struct TableSummary {
   AdjustmentCounts adjusted;
 };
 
-// The lines that the table mode writes to standard error at its end.
+// The lines that the table mode writes to standard error at its end, each within 79 columns.
 std::string SummaryText(const TableSummary& summary);
 
 #endif  // HW_TABLE_MULTIPLE_TESTING_H_

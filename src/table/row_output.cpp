@@ -7,14 +7,11 @@
 #include "table/background_writer.h"
 #include "table/descriptors.h"
 #include "table/locus_row.h"
-#include "table/locus_workers.h"
 #include "table/number_output.h"
 
 RowOutputResult WriteRows(RowSpool& spool, const AdjustmentEntries& adjustments,
                           const std::string& header, int fd, bool background) {
   std::string out = header;
-  std::size_t row = 0;
-  std::string partial;  // a row split between two pieces of the spool
   bool written = true;
   // In the background the output goes in larger pieces, while the next rows are put together.
   std::unique_ptr<BackgroundWriter> writer;
@@ -32,39 +29,22 @@ RowOutputResult WriteRows(RowSpool& spool, const AdjustmentEntries& adjustments,
       }
     }
   };
-  auto finish_row = [&](std::string_view text) {
-    out.append(text.substr(1));
-    if (text.front() != kTestedMark) {
-      out += '\t';
-      out += kNotAvailable;
-      out += '\t';
-      out += kNotAvailable;
-    } else {
-      const AdjustedP adjusted = Adjusted(adjustments[row++]);
-      out += '\t';
-      AppendReal(out, adjusted.q_value);
-      out += adjusted.bonferroni ? "\tyes" : "\tno";
-    }
-    out += '\n';
-    flush(piece_bytes);
-  };
-  const bool read_back = spool.ReadBack([&](std::string_view piece) {
-    while (!piece.empty()) {
-      const std::size_t end = piece.find('\n');
-      if (end == std::string_view::npos) {
-        partial.append(piece);
-        return;
-      }
-      if (partial.empty()) {
-        finish_row(piece.substr(0, end));
-      } else {
-        partial.append(piece.substr(0, end));
-        finish_row(partial);
-        partial.clear();
-      }
-      piece.remove_prefix(end + 1);
-    }
-  });
+  const bool read_back =
+      ForEachRow(spool, adjustments, [&](std::string_view row, const AdjustedP* adjusted, bool) {
+        out.append(row);
+        if (adjusted == nullptr) {
+          out += '\t';
+          out += kNotAvailable;
+          out += '\t';
+          out += kNotAvailable;
+        } else {
+          out += '\t';
+          AppendReal(out, adjusted->q_value);
+          out += adjusted->bonferroni ? "\tyes" : "\tno";
+        }
+        out += '\n';
+        flush(piece_bytes);
+      });
   if (!read_back) return RowOutputResult::kSpoolFailed;
   flush(0);
   if (writer && !writer->Drain()) written = false;

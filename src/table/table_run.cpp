@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@
 #include "table/progress_line.h"
 #include "table/row_output.h"
 #include "table/row_spool.h"
+#include "table/terminal_view.h"
 #include "text/escaped_text.h"
 
 namespace {
@@ -38,6 +40,12 @@ int64_t FileSize(const std::string& path) {
 }
 
 constexpr char kProgram[] = "hardy-weinberg: ";
+
+// The rows of the terminal on `fd`; 24 when it says none.
+int TerminalRows(int fd) {
+  winsize size{};
+  return ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 ? size.ws_row : 24;
+}
 
 class Run {
  public:
@@ -62,6 +70,10 @@ class Run {
       return Test(*opening.source);
     }
     int fd = streams_.input;
+    if (standard_input && isatty(fd) == 1) {
+      WriteAll(streams_.errors,
+               std::string(kProgram) + "reading counts from the keyboard; end with Ctrl+D\n");
+    }
     if (!standard_input) {
       fd = open(options_.path.c_str(), O_RDONLY | O_CLOEXEC);
       if (fd < 0) return Fail("cannot open " + job_.file + ": " + std::strerror(errno));
@@ -172,7 +184,12 @@ class Run {
     progress_->Clear();
     summary_.level = options_.level;
     summary_.adjusted = ReplaceByAdjusted(adjustments_.entries(), options_.level, threads_);
-    switch (WriteRows(spool_, adjustments_, header, streams_.output, threads_ > 1)) {
+    const bool view = options_.view == TableView::kTerminal ||
+                      (options_.view == TableView::kAuto && isatty(streams_.output) == 1);
+    const RowOutputResult written =
+        view ? WriteView(header)
+             : WriteRows(spool_, adjustments_, header, streams_.output, threads_ > 1);
+    switch (written) {
       case RowOutputResult::kWritten:
         break;
       case RowOutputResult::kSpoolFailed:
@@ -182,6 +199,23 @@ class Run {
     }
     WriteAll(streams_.errors, SummaryText(summary_));
     return summary_.skipped > 0 ? kTableLineSkippedStatus : 0;
+  }
+
+  RowOutputResult WriteView(const std::string& header) {
+    const int rows =
+        options_.screen_rows > 0 ? options_.screen_rows : TerminalRows(streams_.output);
+    TerminalView view(header, options_.level, LociOnScreen(rows));
+    const bool read_back =
+        ForEachRow(spool_, adjustments_,
+                   [&view](std::string_view row, const AdjustedP* adjusted, bool below_level) {
+                     view.AddRow(row, adjusted, below_level);
+                   });
+    if (!read_back) return RowOutputResult::kSpoolFailed;
+    std::string text;
+    const ScreenText screen = view.Screen();
+    for (const TextRow& row : screen.rows()) text += row.Shown() + "\n";
+    return WriteAll(streams_.output, text) ? RowOutputResult::kWritten
+                                           : RowOutputResult::kOutputFailed;
   }
 
   const TableOptions& options_;

@@ -1,6 +1,7 @@
 // The table mode: reads a count table (or a count file of PLINK or vcftools), tests every
 // locus, and writes one tab-separated row per locus to the output, every error and a summary
-// to the error output. No terminal is touched. The loci are spread over threads; the output is
+// to the error output (on a terminal, a view of the rows' essential columns in their place:
+// terminal_view.h). No terminal setting is touched. The loci are spread over threads; the output is
 // in input order and byte for byte the same for any number of threads. Memory stays bounded
 // apart from 16 bytes a locus for the adjustments: the rows wait in a spool (a temporary file
 // once they outgrow a few megabytes) until the last locus has been tested. Every kind of input
@@ -16,6 +17,13 @@
 #include "table/genotype_calls.h"
 #include "table/locus_row.h"
 
+// What the output shows: the rows, or on a terminal the view of their essential columns.
+enum class TableView {
+  kAuto,      // the view when the output is a terminal, else the rows
+  kRows,      // every column of every locus, tab-separated
+  kTerminal,  // terminal_view.h
+};
+
 struct TableOptions {
   std::string path;     // empty or "-": standard input
   double level = 0.05;  // the significance level of the summary and the Bonferroni flag
@@ -27,6 +35,8 @@ struct TableOptions {
   PseudoautosomalRegions regions = PseudoautosomalRegions::kNone;
   // Rows held in memory before the spool moves to a temporary file (tests make it small).
   std::size_t spool_memory = std::size_t{8} << 20;
+  TableView view = TableView::kAuto;
+  int screen_rows = 0;  // the view's terminal rows; 0: as the terminal says (24 if it says none)
 };
 
 struct TableStreams {

@@ -1,4 +1,4 @@
-// Byte-string helpers: ReplaceFirst.
+// Byte-string helpers: ReplaceFirst, WrapAtBlanks.
 #include "text/string_ops.h"
 
 #include <string>
@@ -15,4 +15,24 @@ std::string ReplaceFirst(std::string_view text, std::string_view pattern,
   result.append(replacement);
   result.append(text.substr(at + pattern.size()));
   return result;
+}
+
+std::string WrapAtBlanks(std::string_view text, std::size_t width) {
+  std::string wrapped;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    while (line.size() > width) {
+      std::size_t cut = line.rfind(' ', width);
+      if (cut == std::string_view::npos || cut == 0) cut = line.find(' ', width);
+      if (cut == std::string_view::npos) break;
+      wrapped.append(line.substr(0, cut));
+      wrapped += '\n';
+      line.remove_prefix(cut + 1);
+    }
+    wrapped.append(line);
+    wrapped += '\n';
+  }
+  return wrapped;
 }

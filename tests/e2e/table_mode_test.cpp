@@ -10,9 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "e2e/pty_harness.h"
 
 extern char** environ;
 
@@ -244,6 +247,43 @@ TEST(TableModeTest, MemoryStaysFlatOnAVeryLongLine) {
   const long long_line = PeakOnPipe(kTable, std::string(1 << 16, 'n'), 1024, " 1 2 3\n", errors);
   EXPECT_TRUE(errors.starts_with("hardy-weinberg: standard input:4: the line is longer")) << errors;
   EXPECT_LT(long_line, small + 16 * 1024);
+}
+
+// On a terminal the rows give way to the view of their essential columns; piped, they stay.
+TEST(TableModeTest, ATerminalGetsTheViewOfTheRows) {
+  const TemporaryFile file(kTable);
+  e2e::PtyOptions options;
+  options.rows = 24;
+  options.arguments = {"--table", file.path()};
+  e2e::PtySession session(HW_PROGRAM_PATH, options);
+  const std::optional<e2e::ExitStatus> status = session.WaitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, e2e::ExitStatus::Code(0));
+  const std::vector<std::string> rows = {
+      "locus                                 n      exact p   at 0.05        q-value",
+      "blood                              1000     0.655663   fits          0.655663",
+      "far                                 200  8.79517e-61   departs    1.75903e-60",
+      "\"> file\" after the command writes every column of every locus to it.",
+      "Loci read: 2 (2 tested, 0 with nothing to test); lines skipped: 0.",
+      "Exact p below 0.05: 1 locus, where chance alone would give 0.1.",
+      "Below 0.05 after Bonferroni (p below 0.025): 1 locus;",
+      "after Benjamini-Hochberg (q below 0.05): 1 locus.",
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(session.Row(static_cast<int>(i) + 1), rows[i]) << session.Dump();
+  }
+  EXPECT_EQ(session.Row(static_cast<int>(rows.size()) + 1), "");
+}
+
+// Counts typed at the keyboard: the program says how to end them before it waits.
+TEST(TableModeTest, TheKeyboardIsToldHowToEnd) {
+  e2e::PtyOptions options;
+  options.arguments = {"--table"};
+  e2e::PtySession session(HW_PROGRAM_PATH, options);
+  EXPECT_TRUE(
+      session.WaitForRow(1, "hardy-weinberg: reading counts from the keyboard; end with Ctrl+D"));
+  session.HangUp();
+  EXPECT_TRUE(session.WaitForExit().has_value());
 }
 
 TEST(TableModeTest, HelpDescribesTheMode) {

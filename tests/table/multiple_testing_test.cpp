@@ -174,14 +174,27 @@ TEST(MultipleTestingTest, SummaryText) {
   EXPECT_EQ(SummaryText(summary),
             "Loci read: 20 (18 tested, 2 with nothing to test); lines skipped: 1.\n"
             "Exact p below 0.05: 3 loci, where chance alone would give 0.9.\n"
-            "Below 0.05 after Bonferroni (p below 0.00277778): 1 locus; after "
-            "Benjamini-Hochberg (q below 0.05): 2 loci.\n");
+            "Below 0.05 after Bonferroni (p below 0.00277778): 1 locus;\n"
+            "after Benjamini-Hochberg (q below 0.05): 2 loci.\n");
   summary.left_aside = 40;
   summary.adjusted = {};
   EXPECT_EQ(SummaryText(summary),
             "Loci read: 20 (0 tested, 20 with nothing to test); lines skipped: 1.\n"
-            "Rows of cases or of controls alone left aside: 40 (the row of the whole sample is "
+            "Rows of cases or controls alone left aside: 40 (each locus's ALL row is\n"
             "tested).\n");
+  // Counts of eleven digits and a level of six still keep every line within 79 columns.
+  summary.level = 0.00123457;
+  summary.loci = 12345678901;
+  summary.skipped = 98765432109;
+  summary.left_aside = 10987654321;
+  summary.below_level = 12345678900;
+  summary.adjusted = {12345678900, 12345678900, 12345678900};
+  const std::string text = SummaryText(summary);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 8) << text;
+  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    EXPECT_LE(end - start, 79u) << text.substr(start, end - start);
+  }
 }
 
 }  // namespace

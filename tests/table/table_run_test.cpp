@@ -92,8 +92,8 @@ TEST(TableRunTest, PublishedLociGiveTheTestScreensFigures) {
   EXPECT_EQ(outcome.errors,
             "Loci read: 5 (3 tested, 2 with nothing to test); lines skipped: 0.\n"
             "Exact p below 0.05: 1 locus, where chance alone would give 0.15.\n"
-            "Below 0.05 after Bonferroni (p below 0.0166667): 0 loci; after Benjamini-Hochberg "
-            "(q below 0.05): 0 loci.\n");
+            "Below 0.05 after Bonferroni (p below 0.0166667): 0 loci;\n"
+            "after Benjamini-Hochberg (q below 0.05): 0 loci.\n");
 }
 
 // Males 30 A and 70 B, females 36 AA, 48 AB, 16 BB: the test screen reads "Chi-square test
@@ -194,8 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "counts as digits, such as 48\n"
                   "Loci read: 3 (3 tested, 0 with nothing to test); lines skipped: 3.\n"
                   "Exact p below 0.05: 0 loci, where chance alone would give 0.15.\n"
-                  "Below 0.05 after Bonferroni (p below 0.0166667): 0 loci; after "
-                  "Benjamini-Hochberg (q below 0.05): 0 loci.\n",
+                  "Below 0.05 after Bonferroni (p below 0.0166667): 0 loci;\n"
+                  "after Benjamini-Hochberg (q below 0.05): 0 loci.\n",
                   {"ok", "crlf", "last"}},
         // Without a name column a locus is named after its line.
         ErrorCase{"LociNamedByTheirLines",
@@ -203,8 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   "Loci read: 2 (2 tested, 0 with nothing to test); lines skipped: 0.\n"
                   "Exact p below 0.05: 0 loci, where chance alone would give 0.1.\n"
-                  "Below 0.05 after Bonferroni (p below 0.025): 0 loci; after "
-                  "Benjamini-Hochberg (q below 0.05): 0 loci.\n",
+                  "Below 0.05 after Bonferroni (p below 0.025): 0 loci;\n"
+                  "after Benjamini-Hochberg (q below 0.05): 0 loci.\n",
                   {"line2", "line4"}},
         // Lines that end in CR alone (old Mac files) are lines all the same.
         ErrorCase{"CarriageReturnsAlone",
@@ -214,8 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "write counts as digits, such as 48\n"
                   "Loci read: 2 (2 tested, 0 with nothing to test); lines skipped: 1.\n"
                   "Exact p below 0.05: 0 loci, where chance alone would give 0.1.\n"
-                  "Below 0.05 after Bonferroni (p below 0.025): 0 loci; after "
-                  "Benjamini-Hochberg (q below 0.05): 0 loci.\n",
+                  "Below 0.05 after Bonferroni (p below 0.025): 0 loci;\n"
+                  "after Benjamini-Hochberg (q below 0.05): 0 loci.\n",
                   {"ok", "last"}},
         // A line past the longest is refused as it is read, without being held; a header that
         // long ends the run at once.
@@ -227,16 +227,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "most that a line of a count table may have\n"
                   "Loci read: 2 (2 tested, 0 with nothing to test); lines skipped: 1.\n"
                   "Exact p below 0.05: 0 loci, where chance alone would give 0.1.\n"
-                  "Below 0.05 after Bonferroni (p below 0.025): 0 loci; after "
-                  "Benjamini-Hochberg (q below 0.05): 0 loci.\n",
+                  "Below 0.05 after Bonferroni (p below 0.025): 0 loci;\n"
+                  "after Benjamini-Hochberg (q below 0.05): 0 loci.\n",
                   {"ok", "last"}},
         ErrorCase{"LongestLineIsRead",
                   "locus A/A A/B B/B\n" + std::string(kLongestLine - 7, 'n') + " 1 2 3\r\n",
                   0,
                   "Loci read: 1 (1 tested, 0 with nothing to test); lines skipped: 0.\n"
                   "Exact p below 0.05: 0 loci, where chance alone would give 0.05.\n"
-                  "Below 0.05 after Bonferroni (p below 0.05): 0 loci; after "
-                  "Benjamini-Hochberg (q below 0.05): 0 loci.\n",
+                  "Below 0.05 after Bonferroni (p below 0.05): 0 loci;\n"
+                  "after Benjamini-Hochberg (q below 0.05): 0 loci.\n",
                   {std::string(kLongestLine - 7, 'n')}},
         ErrorCase{"HeaderTooLong",
                   "\n" + std::string(kLongestLine + 1, 'A') + "\nm 1 2 3\n",
@@ -251,11 +251,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "   1  rs1  UNAFF    A    G  148/239/113  0.478  0.49  0.6\n",
                   0,
                   "Loci read: 1 (1 tested, 0 with nothing to test); lines skipped: 0.\n"
-                  "Rows of cases or of controls alone left aside: 2 (the row of the whole "
-                  "sample is tested).\n"
+                  "Rows of cases or controls alone left aside: 2 (each locus's ALL row is "
+                  "tested).\n"
                   "Exact p below 0.05: 0 loci, where chance alone would give 0.05.\n"
-                  "Below 0.05 after Bonferroni (p below 0.05): 0 loci; after "
-                  "Benjamini-Hochberg (q below 0.05): 0 loci.\n",
+                  "Below 0.05 after Bonferroni (p below 0.05): 0 loci;\n"
+                  "after Benjamini-Hochberg (q below 0.05): 0 loci.\n",
                   {"rs1"}}),
     [](const testing::TestParamInfo<ErrorCase>& case_info) { return case_info.param.name; });
 

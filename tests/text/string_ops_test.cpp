@@ -1,4 +1,4 @@
-// ReplaceFirst.
+// ReplaceFirst, and WrapAtBlanks on lines at, below and beyond the width.
 #include "text/string_ops.h"
 
 #include <gtest/gtest.h>
@@ -37,5 +37,26 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"", "a", "x", ""},
         // An empty pattern counts as absent.
         ReplaceCase{"abc", "", "x", "abc"}));
+
+}  // namespace
+
+namespace {
+
+TEST(WrapAtBlanksTest, BreaksEachLineAtTheLastBlankThatFits) {
+  const struct {
+    std::string text;
+    std::size_t width;
+    std::string wrapped;
+  } cases[] = {
+      {"", 10, ""},
+      {"short line\n", 10, "short line\n"},
+      {"no line end", 20, "no line end\n"},
+      {"one two three four\n", 9, "one two\nthree\nfour\n"},
+      {"one two three\nfour five six\n", 8, "one two\nthree\nfour\nfive six\n"},
+      {"averyveryverylongword and more\n", 8, "averyveryverylongword\nand more\n"},
+      {"exactly8 x\n", 8, "exactly8\nx\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WrapAtBlanks(c.text, c.width), c.wrapped) << c.text;
+}
 
 }  // namespace

@@ -8,29 +8,30 @@
 #include <string_view>
 #include <vector>
 
-#include "text/number_text.h"
-#include "text/screen_text.h"
 #include "report/braille_canvas.h"
 #include "report/fit_text.h"
 #include "report/ternary_geometry.h"
+#include "text/number_text.h"
+#include "text/screen_text.h"
 
 namespace {
 
-// The picture: the apex's name, 17 rows of triangle and the corners' names, 38 cells across;
+// The picture: the apex's name, 16 rows of triangle and the corners' names, 38 cells across;
 // the legend starts two blanks to its right.
 constexpr int kPictureColumns = 38;
-constexpr int kPictureRows = 19;
+constexpr int kPictureRows = 18;
 constexpr int kLegendColumn = kPictureColumns + 2;
 constexpr int kLegendCells = kDiagramCells - kLegendColumn;
 
 // In dots: the base runs from x = 0 to kSpanDots on the bottom dot row of the triangle's rows,
-// and the apex stands kHeightDots above it. 66 / 74 = 0.89 is near the equilateral 0.87 for
-// square dots, as 2 x 4 dots in a cell of 1 x 2 nearly are. The span is even, so that q = 1/2 has
-// a dot column of its own, and the parabola's top, 33 dots up, lies inside a cell rather than on
-// the edge of two: samples in equilibrium at q = 1/2 put O and E in one cell, however large.
+// and the apex stands kHeightDots above it. 60 / 74 = 0.81 is near the equilateral 0.87 for
+// square dots, as 2 x 4 dots in a cell of 1 x 2 nearly are, on the rows that 24 leave. The span
+// is even, so that q = 1/2 has a dot column of its own, and the parabola's top, 30 dots up, lies
+// inside a cell rather than on the edge of two: samples in equilibrium at q = 1/2 put O and E in
+// one cell, however large.
 constexpr int kBaseRow = kPictureRows - 2;
 constexpr int kBaseDot = 4 * kBaseRow + 3;
-constexpr int kHeightDots = 66;
+constexpr int kHeightDots = 60;
 static_assert(kBaseDot - kHeightDots >= 4, "the apex lies below the apex's name");
 static_assert((kBaseDot - kHeightDots / 2) % 4 == 1 || (kBaseDot - kHeightDots / 2) % 4 == 2);
 static_assert(kSpanDots < 2 * kPictureColumns);
@@ -64,23 +65,19 @@ bool ObservedInBand(const DiagramFigures& figures) {
 
 std::string Frequency(double value) { return FormatFixed(value, 5, 0); }
 
-// ---- Sentences of the legend: words of pieces, broken at blanks into rows.
+// ---- Sentences of the legend: words of pieces, broken into rows between phrases.
 
 class Sentence {
  public:
   explicit Sentence(Colour colour = Colour::kLightGrey) : colour_(colour) {}
 
   // The program's words; a blank ends a word, and text after the last blank goes on with the
-  // next piece.
-  Sentence& Words(std::string_view text) {
-    for (;;) {
-      const std::size_t blank = text.find(' ');
-      Open().In(colour_).Add(text.substr(0, blank));
-      if (blank == std::string_view::npos) return *this;
-      open_ = false;
-      text.remove_prefix(blank + 1);
-    }
-  }
+  // next piece. A row may break at any of these blanks.
+  Sentence& Words(std::string_view text) { return Pieces(text, false); }
+  // The same, but a row breaks inside a phrase only where the phrase alone is wider than a
+  // row: "40 to 58 A/B", "among 100:" stay together. A phrase ending in a blank goes on with
+  // the next piece.
+  Sentence& Phrase(std::string_view text) { return Pieces(text, true); }
   // Text from outside, never broken.
   Sentence& User(std::string_view text) {
     Open().In(colour_).AddUser(text);
@@ -92,35 +89,76 @@ class Sentence {
     return *this;
   }
 
-  // The rows of at most `cells` cells; a word wider than that stands on a row of its own.
+  // The rows of at most `cells` cells, broken between phrases; a phrase wider than that is
+  // broken between its words, and a word wider than that stands on a row of its own.
   std::vector<TextRow> Rows(int cells) const {
     std::vector<TextRow> rows;
     TextRow row;
-    for (const TextRow& word : words_) {
-      if (word.empty()) continue;
-      if (!row.empty() && row.Cells() + 1 + word.Cells() > cells) {
+    auto put = [&](const TextRow& word) {
+      if (!row.empty()) row.In(word.pieces().front().colour.value_or(colour_)).Add(" ");
+      row.Append(word);
+    };
+    std::size_t i = 0;
+    while (i < words_.size()) {
+      std::size_t end = i + 1;
+      while (end < words_.size() && words_[end].glued) ++end;
+      int phrase_cells = -1;
+      for (std::size_t w = i; w < end; ++w) {
+        if (!words_[w].text.empty()) phrase_cells += 1 + words_[w].text.Cells();
+      }
+      if (phrase_cells < 0) {
+        i = end;
+        continue;
+      }
+      if (!row.empty() && row.Cells() + 1 + phrase_cells > cells) {
         rows.push_back(row);
         row = TextRow();
       }
-      if (!row.empty()) row.In(word.pieces().front().colour.value_or(colour_)).Add(" ");
-      row.Append(word);
+      for (std::size_t w = i; w < end; ++w) {
+        const TextRow& word = words_[w].text;
+        if (word.empty()) continue;
+        if (!row.empty() && row.Cells() + 1 + word.Cells() > cells) {
+          rows.push_back(row);
+          row = TextRow();
+        }
+        put(word);
+      }
+      i = end;
     }
     if (!row.empty()) rows.push_back(row);
     return rows;
   }
 
  private:
+  struct Word {
+    TextRow text;
+    bool glued = false;  // no row breaks before it
+  };
+
+  Sentence& Pieces(std::string_view text, bool phrase) {
+    for (;;) {
+      const std::size_t blank = text.find(' ');
+      Open().In(colour_).Add(text.substr(0, blank));
+      if (blank == std::string_view::npos) return *this;
+      open_ = false;
+      glue_ = phrase;
+      text.remove_prefix(blank + 1);
+    }
+  }
+
   TextRow& Open() {
     if (!open_) {
-      words_.emplace_back();
+      words_.push_back({TextRow(), glue_});
       open_ = true;
+      glue_ = false;
     }
-    return words_.back();
+    return words_.back().text;
   }
 
   Colour colour_;
-  std::vector<TextRow> words_;
+  std::vector<Word> words_;
   bool open_ = false;
+  bool glue_ = false;
 };
 
 using Lines = std::vector<TextRow>;
@@ -131,18 +169,25 @@ void Add(Lines& lines, const Sentence& sentence) {
 
 // ---- The legend.
 
-// The observed counts and frequencies as a table, names and counts aligned; a row too wide for
-// the legend (symbols with long printable forms) is a sentence instead.
+// The observed counts and frequencies as a table, names and counts aligned (the frequencies
+// alone in percentage mode); a row too wide for the legend (symbols with long printable forms)
+// is a sentence instead.
 void AddObservedTable(Lines& lines, const DiagramFigures& figures) {
   const int64_t n = Population(figures);
-  Add(lines,
-      figures.sample == DiagramSample::kFemales
-          ? Sentence().Words("Observed in " + IntToText(n) + (n == 1 ? " female:" : " females:"))
-          : Sentence().Words("Observed in a sample of " + IntToText(n) + ":"));
+  if (!figures.counted) {
+    Add(lines, Sentence().Words("Observed genotype frequencies:"));
+  } else if (figures.sample == DiagramSample::kFemales) {
+    Add(lines,
+        Sentence().Words("Observed in " + IntToText(n) + (n == 1 ? " female:" : " females:")));
+  } else {
+    Add(lines, Sentence().Words("Observed in a sample of " + IntToText(n) + ":"));
+  }
   const std::string* names[3] = {&figures.first_homozygote, &figures.heterozygote,
                                  &figures.second_homozygote};
   const int64_t counts[3] = {figures.first_homozygotes, figures.heterozygotes,
                              figures.second_homozygotes};
+  const double shares[3] = {figures.shares.first_homozygotes, figures.shares.heterozygotes,
+                            figures.shares.second_homozygotes};
   int name_cells = 0;
   int count_cells = 0;
   for (int i = 0; i < 3; ++i) {
@@ -150,14 +195,17 @@ void AddObservedTable(Lines& lines, const DiagramFigures& figures) {
     count_cells = std::max(count_cells, static_cast<int>(IntToText(counts[i]).size()));
   }
   for (int i = 0; i < 3; ++i) {
-    const std::string share = Frequency(static_cast<double>(counts[i]) / static_cast<double>(n));
+    const std::string share = Frequency(shares[i]);
+    const std::string count = figures.counted ? IntToText(counts[i]) : "";
     TextRow row;
     row.In(Colour::kLightGrey).Blanks(2).AddUser(*names[i]).PadTo(2 + name_cells + 2);
-    row.AddRight(IntToText(counts[i]), count_cells).Blanks(2).Add(share);
+    if (figures.counted) row.AddRight(count, count_cells).Blanks(2);
+    row.Add(share);
     if (row.Cells() <= kLegendCells) {
       lines.push_back(row);
     } else {
-      Add(lines, Sentence().User(*names[i]).Words(" " + IntToText(counts[i]) + " " + share));
+      Add(lines,
+          Sentence().User(*names[i]).Words((figures.counted ? " " + count : "") + " " + share));
     }
   }
 }
@@ -165,67 +213,139 @@ void AddObservedTable(Lines& lines, const DiagramFigures& figures) {
 void AddFigures(Lines& lines, const DiagramFigures& figures) {
   AddObservedTable(lines, figures);
   const double p = figures.first_allele_frequency;
-  Add(lines, Sentence()
-                 .Words("p = " + Frequency(p) + " (")
-                 .User(figures.first_allele)
-                 .Words("), q = " + Frequency(1 - p) + " (")
-                 .User(figures.second_allele)
-                 .Words(")"));
+  if (figures.sample == DiagramSample::kFemales) {
+    // Beside the males' M and the tests of both sexes, whose frequency this is says itself.
+    Add(lines, Sentence()
+                   .Phrase("females' p = " + Frequency(p) + ",")
+                   .Words(" ")
+                   .Phrase("q = " + Frequency(figures.second_allele_frequency)));
+  } else {
+    Add(lines, Sentence()
+                   .Phrase("p = " + Frequency(p) + " (")
+                   .User(figures.first_allele)
+                   .Phrase("),")
+                   .Words(" ")
+                   .Phrase("q = " + Frequency(figures.second_allele_frequency) + " (")
+                   .User(figures.second_allele)
+                   .Phrase(")"));
+  }
   const Heterozygosity& h = figures.heterozygosity;
   Add(lines, Sentence().Words("Ho = " + Frequency(h.observed) + ", He = " + Frequency(h.expected)));
-  Add(lines,
-      Sentence().Words("F = " + FixationText(h.f) + ", exact " + ExactPValueText(figures.exact)));
+  if (figures.counted) {
+    Add(lines,
+        Sentence().Words("F = " + FixationText(h.f) + ", exact " + ExactPValueText(figures.exact)));
+  }
   if (figures.sample == DiagramSample::kFemales && figures.males > 0) {
     Add(lines, Sentence(MarkColour(DiagramMark::kMales))
-                   .Words("M on the base: the males' q = " +
-                          Frequency(figures.male_second_allele_frequency) + " (" +
-                          IntToText(figures.males) + (figures.males == 1 ? " male)" : " males)")));
+                   .Phrase("M: the males' q = " + Frequency(figures.male_second_allele_frequency))
+                   .Words(" ")
+                   .Phrase(std::string("(") + IntToText(figures.males) +
+                           (figures.males == 1 ? " male)" : " males)")));
   }
 }
 
+// "fit, p = 0.6557" or "departs, p = 0.01234" (`fits_word` and `departs_word` as the subject
+// takes them), as the test screen reads an exact test at the 5% level.
+std::string Verdict(const ExactTest& exact, const char* fits_word, const char* departs_word) {
+  return std::string(exact.p_value < kSignificanceLevel ? departs_word : fits_word) + ", " +
+         ExactPValueText(exact);
+}
+
+// The females' own test beside the tests of both sexes, one a row, and what M says of them.
+void AddFemalesReading(Lines& lines, const DiagramFigures& figures) {
+  constexpr int kLabelCells = 15;
+  auto add = [&](const char* label, const std::string& verdict) {
+    TextRow row;
+    row.In(Colour::kLightGrey).Add(label).PadTo(kLabelCells).Add(verdict);
+    if (row.Cells() <= kLegendCells) {
+      lines.push_back(row);
+    } else {
+      Add(lines, Sentence().Phrase(label).Words(" ").Phrase(verdict));
+    }
+  };
+  add("Females alone", Verdict(figures.exact, "fit", "depart"));
+  if (figures.joint_exact) add("Joint test", Verdict(*figures.joint_exact, "fits", "departs"));
+  if (!figures.sexes_exact) return;
+  add("Sexes", Verdict(*figures.sexes_exact, "agree", "differ"));
+  if (figures.males == 0) return;
+  const bool differ = figures.sexes_exact->p_value < kSignificanceLevel;
+  Add(lines, Sentence(MarkColour(DiagramMark::kMales))
+                 .Words("M")
+                 .In(Colour::kLightGrey)
+                 .Phrase(differ ? " off O's vertical:" : " near O's vertical:")
+                 .Words(" ")
+                 .Phrase(differ ? "the sexes differ." : "the sexes agree."));
+}
+
 void AddReading(Lines& lines, const DiagramFigures& figures, bool same_cell) {
-  const HeterozygoteCounts& accepted = figures.accepted;
-  Sentence reading;
-  reading.Words("The exact test accepts ");
-  if (accepted.lowest == accepted.highest) {
-    reading.Words("only " + IntToText(accepted.lowest) + " ");
+  if (!figures.counted) {
+    Add(lines, Sentence()
+                   .Phrase("Percentages give no sample size:")
+                   .Words(" ")
+                   .Phrase("no test, no band.")
+                   .Words(" ")
+                   .Phrase("Give the population size")
+                   .Words(" ")
+                   .Phrase("to test the counts."));
+  } else if (figures.sample == DiagramSample::kFemales) {
+    AddFemalesReading(lines, figures);
   } else {
-    reading.Words(IntToText(accepted.lowest) + " to " + IntToText(accepted.highest) + " ");
+    const HeterozygoteCounts& accepted = figures.accepted;
+    Sentence reading;
+    reading.Phrase("The exact test accepts").Words(" ");
+    if (accepted.lowest == accepted.highest) {
+      reading.Phrase("only " + IntToText(accepted.lowest) + " ");
+    } else {
+      reading.Phrase(IntToText(accepted.lowest) + " to " + IntToText(accepted.highest) + " ");
+    }
+    reading.User(figures.heterozygote)
+        .Words(" ")
+        .Phrase("among " + IntToText(Population(figures)) + ":")
+        .Words(" ")
+        .In(MarkColour(DiagramMark::kObserved))
+        .Phrase("O")
+        .In(Colour::kLightGrey)
+        .Phrase(std::string(" lies ") + (ObservedInBand(figures) ? "inside" : "outside") +
+                " the band.");
+    Add(lines, reading);
   }
-  reading.User(figures.heterozygote)
-      .Words(" among " + IntToText(Population(figures)) + ": ")
-      .In(MarkColour(DiagramMark::kObserved))
-      .Words("O")
-      .In(Colour::kLightGrey)
-      .Words(std::string(" lies ") + (ObservedInBand(figures) ? "inside" : "outside") +
-             " the band.");
-  Add(lines, reading);
   if (same_cell) {
     const std::string distance =
         Frequency(std::fabs(figures.heterozygosity.observed - figures.heterozygosity.expected));
     Add(lines,
-        Sentence().Words(distance == "0.00000"
-                             ? "O and E fall in one cell: Ho and He agree to 5 decimals."
-                             : "O and E fall in one cell: Ho and He are " + distance + " apart."));
+        Sentence().Words(distance == "0.00000" ? "O and E share a cell: Ho = He."
+                                               : "O and E share a cell, " + distance + " apart."));
   }
 }
 
-void AddKey(Lines& lines, const DiagramFigures& figures, bool expected_five) {
+// The key: the axes, then what each mark of the picture is, in the words of its style.
+void AddAxes(Lines& lines, const DiagramFigures& figures) {
   Add(lines, Sentence()
-                 .Words("Across: q, from ")
+                 .Phrase("Across: q,")
+                 .Words(" ")
+                 .Phrase("from ")
                  .User(figures.first_homozygote)
-                 .Words(" to ")
+                 .Phrase(" to ")
                  .User(figures.second_homozygote)
-                 .Words("; up: ")
+                 .Phrase(";")
+                 .Words(" ")
+                 .Phrase("up: ")
                  .User(figures.heterozygote));
+}
+
+void AddKey(Lines& lines, const DiagramFigures& figures, bool expected_five, ChartStyle style) {
+  const bool braille = style == ChartStyle::kBraille;
   Add(lines, Sentence(MarkColour(DiagramMark::kObserved))
                  .Words("O observed, ")
                  .In(MarkColour(DiagramMark::kExpected))
                  .Words("E expected (on 2pq)"));
-  Add(lines,
-      Sentence(MarkColour(DiagramMark::kParabola)).Words("Solid curve: the equilibrium, 2pq"));
+  Add(lines, Sentence(MarkColour(DiagramMark::kParabola))
+                 .Words(braille ? "Solid curve: the equilibrium, 2pq"
+                                : "Stars *: the equilibrium curve, 2pq"));
+  if (!figures.counted) return;
   Add(lines, Sentence(MarkColour(DiagramMark::kExactBand))
-                 .Words("Dotted curves: the exact test's 5% band"));
+                 .Words(braille ? "Dotted curves: the exact test's 5% band"
+                                : "Dots .: the exact test's 5% band"));
   if (figures.chi_square_band) {
     Add(lines, Sentence(MarkColour(DiagramMark::kChiSquareBand))
                    .Words("Dashes: the chi-square test's 5% band"));
@@ -236,37 +356,42 @@ void AddKey(Lines& lines, const DiagramFigures& figures, bool expected_five) {
   }
 }
 
-// What the triangle holds, above the figures, where it is not a sample of two alleles.
+// What the triangle holds, above the figures, for one allele of three to five against the
+// rest: which allele of how many, and the keys that choose another.
 void AddTitle(Lines& lines, const DiagramFigures& figures) {
-  if (figures.sample == DiagramSample::kFemales) {
-    Add(lines, Sentence().Words("The females of an X-linked trait:"));
-  } else if (figures.sample == DiagramSample::kAlleleAgainstTheRest) {
-    Sentence title;
-    title.User(figures.first_allele).Words(" against the other alleles (");
-    for (std::size_t i = 0; i < figures.other_alleles.size(); ++i) {
-      if (i > 0) title.Words(", ");
-      title.User(figures.other_alleles[i]);
-    }
-    title.Words(") together:");
-    Add(lines, title);
+  if (figures.sample != DiagramSample::kAlleleAgainstTheRest) return;
+  Sentence title;
+  title.User(figures.first_allele).Phrase(" against ");
+  for (std::size_t i = 0; i < figures.other_alleles.size(); ++i) {
+    if (i > 0) title.Phrase(i + 1 == figures.other_alleles.size() ? " and " : ", ");
+    title.User(figures.other_alleles[i]);
   }
+  title.Phrase(" together")
+      .Words(" ")
+      .Phrase("(allele " + IntToText(figures.allele) + " of " + IntToText(figures.allele_count) +
+              ", keys 1-" + IntToText(figures.allele_count) + "):");
+  Add(lines, title);
 }
 
 // The figures, the key and the reading, an empty line between them; where long symbols make
-// them too many for the rows, without the empty lines and then without the key's last lines.
-Lines Legend(const DiagramFigures& figures, bool same_cell, bool expected_five) {
+// them too many for the rows, without the empty lines, then without the key's line of the axes
+// and then without its last lines.
+Lines Legend(const DiagramFigures& figures, bool same_cell, bool expected_five, ChartStyle style) {
   Lines figure_lines;
   AddTitle(figure_lines, figures);
   AddFigures(figure_lines, figures);
+  Lines axes;
+  AddAxes(axes, figures);
   Lines key;
-  AddKey(key, figures, expected_five);
+  AddKey(key, figures, expected_five, style);
   Lines reading;
   AddReading(reading, figures, same_cell);
-  const std::size_t rows = figure_lines.size() + key.size() + reading.size();
-  const bool spaced = rows + 2 <= kDiagramRows;
-  if (!spaced && rows > kDiagramRows) {
-    key.resize(key.size() - std::min(key.size(), rows - kDiagramRows));
-  }
+  auto rows = [&] { return figure_lines.size() + axes.size() + key.size() + reading.size(); };
+  const bool spaced = rows() + 2 <= kDiagramRows;
+  // The names at the corners tell the axes too.
+  if (rows() > kDiagramRows) axes.clear();
+  if (rows() > kDiagramRows) key.resize(key.size() - std::min(key.size(), rows() - kDiagramRows));
+  key.insert(key.begin(), axes.begin(), axes.end());
   Lines legend = figure_lines;
   for (const Lines* part : {&key, &reading}) {
     if (spaced) legend.emplace_back();
@@ -299,19 +424,28 @@ void DrawParabola(BrailleCanvas& canvas) {
   }
 }
 
+// A dot of the band where it lies inside the triangle: at the allele counts of a column the
+// counts accepted never pass the side, but the column's frequency is those counts' rounded.
+void PlotInside(BrailleCanvas& canvas, int x, int y, int ink) {
+  if (y >= DotY(MostHeterozygotes(ColumnFrequency(x)))) canvas.Plot(x, y, ink);
+}
+
 void PlotRange(BrailleCanvas& canvas, int x, HeterozygoteCounts range, double n, int ink) {
-  canvas.Plot(x, DotY(static_cast<double>(range.lowest) / n), ink);
-  canvas.Plot(x, DotY(static_cast<double>(range.highest) / n), ink);
+  PlotInside(canvas, x, DotY(static_cast<double>(range.lowest) / n), ink);
+  PlotInside(canvas, x, DotY(static_cast<double>(range.highest) / n), ink);
 }
 
 // A dot on each boundary at the band's columns, and the sample's own range at its column, where
-// O is read against it.
-void DrawExactBand(BrailleCanvas& canvas, const DiagramFigures& figures, int sample_x) {
+// O is read against it. In ASCII, where a cell shows one mark, every other column of them, so
+// that the band's dots stand apart from the curve's stars.
+void DrawExactBand(BrailleCanvas& canvas, const DiagramFigures& figures, int sample_x,
+                   ChartStyle style) {
   const int ink = Ink(DiagramMark::kExactBand);
   const auto n = static_cast<double>(Population(figures));
   const std::vector<int> columns = BandDotColumns();
   assert(figures.exact_band.size() == columns.size());
-  for (std::size_t i = 0; i < columns.size(); ++i) {
+  const std::size_t step = style == ChartStyle::kBraille ? 1 : 2;
+  for (std::size_t i = 0; i < columns.size(); i += step) {
     if (columns[i] != sample_x) PlotRange(canvas, columns[i], figures.exact_band[i], n, ink);
   }
   PlotRange(canvas, sample_x, figures.accepted, n, ink);
@@ -380,12 +514,12 @@ std::vector<MarkedCells> MarksOf(const BrailleCanvas& canvas) {
   return marks;
 }
 
-// The band's dots in ASCII read as dots, as they do in braille: high in the cell or low, or
-// both where the band's two boundaries meet.
-char AsciiBandDot(CellDots dots) {
-  const bool high = (dots & (DotBit(0, 0) | DotBit(1, 0) | DotBit(0, 1) | DotBit(1, 1))) != 0;
-  const bool low = (dots & (DotBit(0, 2) | DotBit(1, 2) | DotBit(0, 3) | DotBit(1, 3))) != 0;
-  return high && low ? ':' : high ? '\'' : '.';
+// What a cell shows in ASCII: the band a dot and the curve a star, so that the two part without
+// colour; every other mark the stroke its dots draw.
+std::string AsciiCell(const BrailleCanvas& canvas, DiagramMark mark, int cell, int row) {
+  if (mark == DiagramMark::kExactBand) return ".";
+  if (mark == DiagramMark::kParabola) return "*";
+  return canvas.CellText(cell, row, false);
 }
 
 // A picture row as pieces: each run of marked cells in its mark's colour (the genotype names as
@@ -400,9 +534,7 @@ TextRow PictureRow(const BrailleCanvas& canvas, const std::vector<MarkedCells>& 
     pieces.Blanks(run.first_cell - column);
     std::string text;
     for (int cell = run.first_cell; cell < run.first_cell + run.cells; ++cell) {
-      text += run.mark == DiagramMark::kExactBand && !braille
-                  ? std::string(1, AsciiBandDot(canvas.InkDots(cell, row, Ink(run.mark))))
-                  : canvas.CellText(cell, row, braille);
+      text += braille ? canvas.CellText(cell, row, true) : AsciiCell(canvas, run.mark, cell, row);
     }
     pieces.In(MarkColour(run.mark));
     if (run.mark == DiagramMark::kLabel) {
@@ -463,17 +595,20 @@ Colour MarkColour(DiagramMark mark) {
 
 DiagramText DrawDeFinettiDiagram(const DiagramFigures& figures, ChartStyle style) {
   const int64_t n = Population(figures);
-  assert(n > 0);
+  assert(n > 0 || !figures.counted);
   const Heterozygosity& h = figures.heterozygosity;
-  const Points points = {DotX(1 - figures.first_allele_frequency), DotY(h.observed),
-                         DotY(h.expected)};
+  const Points points = {DotX(figures.second_allele_frequency), DotY(h.observed), DotY(h.expected)};
 
   BrailleCanvas canvas(kPictureColumns, kPictureRows);
   DrawTriangle(canvas);
   DrawParabola(canvas);
-  DrawExactBand(canvas, figures, points.x);
-  if (figures.chi_square_band) DrawChiSquareBand(canvas, n);
-  const bool expected_five = DrawExpectedFive(canvas, n);
+  // Without a sample size there is no test, and so no band and no count of 5.
+  bool expected_five = false;
+  if (figures.counted) {
+    DrawExactBand(canvas, figures, points.x, style);
+    if (figures.chi_square_band) DrawChiSquareBand(canvas, n);
+    expected_five = DrawExpectedFive(canvas, n);
+  }
   canvas.Line(points.x, points.observed_y, points.x, points.expected_y, Ink(DiagramMark::kJoin));
   PutLabels(canvas, figures);
   if (figures.sample == DiagramSample::kFemales && figures.males > 0) {
@@ -486,13 +621,13 @@ DiagramText DrawDeFinettiDiagram(const DiagramFigures& figures, ChartStyle style
 
   DiagramText diagram;
   diagram.marks = MarksOf(canvas);
-  const Lines legend = Legend(figures, same_cell, expected_five);
+  const Lines legend = Legend(figures, same_cell, expected_five, style);
   const std::size_t rows = std::max<std::size_t>(kPictureRows, legend.size());
   for (std::size_t row = 0; row < rows; ++row) {
     TextRow line;
     if (row < static_cast<std::size_t>(kPictureRows)) {
-      line = PictureRow(canvas, diagram.marks, static_cast<int>(row),
-                        style == ChartStyle::kBraille);
+      line =
+          PictureRow(canvas, diagram.marks, static_cast<int>(row), style == ChartStyle::kBraille);
     }
     if (row < legend.size() && !legend[row].empty()) {
       line.In(Colour::kLightGrey).PadTo(kLegendColumn).Append(legend[row]);

@@ -9,17 +9,19 @@
 #define HW_REPORT_DE_FINETTI_DIAGRAM_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "text/screen_text.h"
 #include "report/chart_style.h"
 #include "report/fit_screen.h"
+#include "report/ternary_geometry.h"
 #include "stats/acceptance_band.h"
 #include "stats/equilibrium_fit.h"
+#include "text/screen_text.h"
 
-// The diagram's rows at most, those of the test screen's body: the prompt stands on row 25 of an
-// 80 x 25 terminal.
+// The diagram's rows at most, those of the test screen's body: the prompt stands on row 24 of an
+// 80 x 24 terminal.
 inline constexpr int kDiagramRows = kFitBodyRows;
 // The widest row, in cells.
 inline constexpr int kDiagramCells = 79;
@@ -56,12 +58,17 @@ struct DiagramFigures {
   std::string first_homozygote = "A/A";
   std::string heterozygote = "A/B";
   std::string second_homozygote = "B/B";
+  // Counts, or percentages without a sample size: then no test and no band are drawn, and
+  // only `shares`, `first_allele_frequency` and `heterozygosity`'s Ho and He are set.
+  bool counted = true;
   int64_t first_homozygotes = 0;  // observed counts; their sum n is at least 1
   int64_t heterozygotes = 0;
   int64_t second_homozygotes = 0;
-  double first_allele_frequency = 0;  // p
-  Heterozygosity heterozygosity;      // Ho, He = 2pq, F
-  ExactTest exact;                    // of these three counts
+  TwoAlleleShares shares;              // the genotype frequencies, counted or not
+  double first_allele_frequency = 0;   // p
+  double second_allele_frequency = 0;  // q = 1 - p
+  Heterozygosity heterozygosity;       // Ho, He = 2pq, F
+  ExactTest exact;                     // of these three counts
   // The heterozygote counts that the exact test accepts at 5% for this sample's own allele
   // counts.
   HeterozygoteCounts accepted;
@@ -69,11 +76,17 @@ struct DiagramFigures {
   std::vector<HeterozygoteCounts> exact_band;
   bool chi_square_band = false;  // also the chi-square test's band, in a mark of its own
   // kFemales: the males' number and their second allele's frequency (M is drawn when there is
-  // a male).
+  // a male), and the tests of both sexes that the test screen reads, when they were made: the
+  // joint test and the test of equal allele frequencies in the sexes.
   int64_t males = 0;
   double male_second_allele_frequency = 0;
-  // kAlleleAgainstTheRest: the other alleles' symbols, in their order.
+  std::optional<ExactTest> joint_exact;
+  std::optional<ExactTest> sexes_exact;
+  // kAlleleAgainstTheRest: the other alleles' symbols, in their order, and which of the
+  // study's alleles this page sets against them (1..allele_count).
   std::vector<std::string> other_alleles;
+  int allele = 1;
+  int allele_count = 2;
 };
 
 // What a cell of the picture shows, for colour: the words and marks already say it all. Where

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "genetics/pair_order.h"
+#include "report/ternary_geometry.h"
 #include "stats/acceptance_band.h"
 #include "stats/equilibrium_fit.h"
 
@@ -15,20 +16,23 @@ namespace {
 // The name that stands for every allele but the one set against them.
 constexpr char kOther[] = "other";
 
-// The three classes of one allele against the rest: both copies that allele, one, none.
+// The three classes of one allele against the rest: both copies that allele, one, none; as
+// counts, or as frequencies in percentage mode.
+template <typename Value>
 struct ThreeClasses {
-  int64_t first_homozygotes = 0;
-  int64_t heterozygotes = 0;
-  int64_t second_homozygotes = 0;
+  Value first_homozygotes = 0;
+  Value heterozygotes = 0;
+  Value second_homozygotes = 0;
 };
 
-ThreeClasses AgainstTheRest(const TGenotypeTallies& pairs, int allele_count, int allele) {
-  ThreeClasses classes;
+template <typename Value, typename Tallies>
+ThreeClasses<Value> AgainstTheRest(const Tallies& pairs, int allele_count, int allele) {
+  ThreeClasses<Value> classes;
   ForEachPair(allele_count, [&](int position, int i, int j) {
     const int copies = (i == allele ? 1 : 0) + (j == allele ? 1 : 0);
-    int64_t& count = copies == 2   ? classes.first_homozygotes
-                     : copies == 1 ? classes.heterozygotes
-                                   : classes.second_homozygotes;
+    Value& count = copies == 2   ? classes.first_homozygotes
+                   : copies == 1 ? classes.heterozygotes
+                                 : classes.second_homozygotes;
     count += pairs[position];
   });
   return classes;
@@ -47,6 +51,8 @@ void Name(DiagramFigures& figures, const TAlleles& alleles, const TGenotypes& ge
     return;
   }
   figures.sample = DiagramSample::kAlleleAgainstTheRest;
+  figures.allele = allele;
+  figures.allele_count = allele_count;
   figures.first_allele = alleles[allele];
   figures.second_allele = kOther;
   figures.first_homozygote = genotypes[PairPosition(allele, allele, allele_count)];
@@ -59,7 +65,7 @@ void Name(DiagramFigures& figures, const TAlleles& alleles, const TGenotypes& ge
 
 // The fit of the three classes, the exact test's range at their allele counts and its band at
 // their size. Nothing when they hold one allele only.
-std::optional<DiagramFigures> Fitted(DiagramFigures figures, const ThreeClasses& classes) {
+std::optional<DiagramFigures> Fitted(DiagramFigures figures, const ThreeClasses<int64_t>& classes) {
   const int64_t n = classes.first_homozygotes + classes.heterozygotes + classes.second_homozygotes;
   const int64_t first = 2 * classes.first_homozygotes + classes.heterozygotes;
   const int64_t second = 2 * classes.second_homozygotes + classes.heterozygotes;
@@ -73,7 +79,12 @@ std::optional<DiagramFigures> Fitted(DiagramFigures figures, const ThreeClasses&
   figures.first_homozygotes = classes.first_homozygotes;
   figures.heterozygotes = classes.heterozygotes;
   figures.second_homozygotes = classes.second_homozygotes;
-  figures.first_allele_frequency = static_cast<double>(first) / static_cast<double>(2 * n);
+  const auto all = static_cast<double>(n);
+  figures.shares = {static_cast<double>(classes.first_homozygotes) / all,
+                    static_cast<double>(classes.heterozygotes) / all,
+                    static_cast<double>(classes.second_homozygotes) / all};
+  figures.first_allele_frequency = static_cast<double>(first) / (2 * all);
+  figures.second_allele_frequency = static_cast<double>(second) / (2 * all);
   figures.heterozygosity = fit.heterozygosity;
   figures.exact = fit.exact;
   // The sample's own allele counts last, in the same call: mirrored or equal to a column's, they
@@ -97,12 +108,13 @@ std::optional<DiagramFigures> AutosomalDiagram(const TAlleles& alleles, const TG
   assert(k >= 2 && allele >= 1 && allele <= DiagramPages(k));
   DiagramFigures figures;
   Name(figures, alleles, genotypes, k, allele);
-  return Fitted(std::move(figures), AgainstTheRest(counts.genotypes, k, allele));
+  return Fitted(std::move(figures), AgainstTheRest<int64_t>(counts.genotypes, k, allele));
 }
 
 std::optional<DiagramFigures> XLinkedDiagram(const TAlleles& alleles,
                                              const TGenotypes& female_genotypes,
-                                             const XLinkedCounts& counts, int allele) {
+                                             const XLinkedCounts& counts, int allele,
+                                             const std::optional<BothSexesTests>& tests) {
   const int k = counts.allele_count;
   assert(k >= 2 && allele >= 1 && allele <= DiagramPages(k));
   DiagramFigures figures;
@@ -115,7 +127,32 @@ std::optional<DiagramFigures> XLinkedDiagram(const TAlleles& alleles,
     figures.male_second_allele_frequency =
         static_cast<double>(males - counts.males[allele]) / static_cast<double>(males);
   }
-  return Fitted(std::move(figures), AgainstTheRest(counts.females, k, allele));
+  if (tests) {
+    figures.joint_exact = tests->joint;
+    figures.sexes_exact = tests->sexes;
+  }
+  return Fitted(std::move(figures), AgainstTheRest<int64_t>(counts.females, k, allele));
+}
+
+std::optional<DiagramFigures> PercentageDiagram(const TAlleles& alleles,
+                                                const TGenotypes& genotypes, int allele_count,
+                                                const TLongFrequencies& genotype_frequencies,
+                                                const TShortFrequencies& allele_frequencies,
+                                                int allele) {
+  assert(allele_count >= 2 && allele >= 1 && allele <= DiagramPages(allele_count));
+  const double p = allele_frequencies[allele];
+  if (!(p > 0 && p < 1)) return std::nullopt;
+  DiagramFigures figures;
+  Name(figures, alleles, genotypes, allele_count, allele);
+  figures.counted = false;
+  const ThreeClasses<double> classes =
+      AgainstTheRest<double>(genotype_frequencies, allele_count, allele);
+  figures.shares = {classes.first_homozygotes, classes.heterozygotes, classes.second_homozygotes};
+  figures.first_allele_frequency = p;
+  figures.second_allele_frequency = 1 - p;
+  figures.heterozygosity.observed = classes.heterozygotes;
+  figures.heterozygosity.expected = EquilibriumHeterozygotes(1 - p);
+  return figures;
 }
 
 ScreenText AutosomalDiagramPage(const TAlleles& alleles, const TGenotypes& genotypes,
@@ -127,11 +164,24 @@ ScreenText AutosomalDiagramPage(const TAlleles& alleles, const TGenotypes& genot
 }
 
 ScreenText XLinkedDiagramPage(const TAlleles& alleles, const TGenotypes& female_genotypes,
-                              const XLinkedCounts& counts, int page, ChartStyle style) {
+                              const XLinkedCounts& counts,
+                              const std::optional<BothSexesTests>& tests, int page,
+                              ChartStyle style) {
   if (counts.allele_count < 2) return DiagramOneAlleleText(alleles, counts.allele_count, 0);
   const std::optional<DiagramFigures> figures =
-      XLinkedDiagram(alleles, female_genotypes, counts, page);
+      XLinkedDiagram(alleles, female_genotypes, counts, page, tests);
   if (!figures) return DiagramOneAlleleText(alleles, counts.allele_count, page);
+  return DrawDeFinettiDiagram(*figures, style).text;
+}
+
+ScreenText PercentageDiagramPage(const TAlleles& alleles, const TGenotypes& genotypes,
+                                 int allele_count, const TLongFrequencies& genotype_frequencies,
+                                 const TShortFrequencies& allele_frequencies, int page,
+                                 ChartStyle style) {
+  if (allele_count < 2) return DiagramOneAlleleText(alleles, allele_count, 0);
+  const std::optional<DiagramFigures> figures = PercentageDiagram(
+      alleles, genotypes, allele_count, genotype_frequencies, allele_frequencies, page);
+  if (!figures) return DiagramOneAlleleText(alleles, allele_count, page);
   return DrawDeFinettiDiagram(*figures, style).text;
 }
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "text/number_text.h"
 #include "report/fit_text.h"
+#include "text/number_text.h"
 
 namespace {
 
@@ -172,34 +172,44 @@ ScreenText AutosomalFitText(const TGenotypes& genotypes, const AutosomalCounts& 
                             const AutosomalFit& fit, const WorkedFit& worked) {
   const int genotype_count = counts.allele_count * (counts.allele_count + 1) / 2;
   assert(genotype_count >= 1 && genotype_count <= MaxGenotypes);
-  ScreenText text;
-  text.AddRow()
+  ScreenText head;
+  head.AddRow()
       .Add("Test of the equilibrium in the studied population of ")
       .Add(IntToText(fit.population))
       .Add(":");
-  text.AddEmptyRow();
   TableEntry entries[MaxGenotypes];
   for (int i = 1; i <= genotype_count; ++i) {
     entries[i - 1] = {&genotypes[i], counts.genotypes[i], fit.expected[i]};
   }
-  AddTable(text, entries, genotype_count);
-  text.AddEmptyRow();
+  ScreenText table;
+  AddTable(table, entries, genotype_count);
 
+  ScreenText text;
   if (!fit.testable) {
+    text.Append(head).AddEmptyRow().Append(table).AddEmptyRow();
     text.AddRow().Add(kNothingToTest);
     return text;
   }
   // The rows every screen has, then those that the window's rows leave room for, in order of
-  // their weight; the working shows them all.
-  const int rows_left =
-      kFitBodyRows - static_cast<int>(text.rows().size()) - 4 - (fit.small_expected ? 1 : 0) - 2;
+  // their weight: the blank lines around the table, the sampled p's convention, the mid-p and
+  // for two alleles the one-sided p. The working shows them all.
+  const int fixed = static_cast<int>(head.rows().size() + table.rows().size()) + 4 +
+                    (fit.small_expected ? 1 : 0) + 2;
+  int room = kFitBodyRows - fixed;
+  auto take = [&room] { return room-- > 0; };
+  const bool caption_gap = take();
+  const bool table_gap = take();
   std::vector<TextRow> extras;
   const bool sampled = fit.exact.method == ExactMethod::kSampled;
   if (sampled) extras.push_back(SampledNote(fit.exact));
   extras.push_back(MidPLine(worked.mid_p, fit.exact));
   if (worked.two_alleles) extras.push_back(OneSidedLine(worked.tails));
-  const int shown = std::clamp(rows_left, 0, static_cast<int>(extras.size()));
+  const int shown = std::clamp(room, 0, static_cast<int>(extras.size()));
 
+  text.Append(head);
+  if (caption_gap) text.AddEmptyRow();
+  text.Append(table);
+  if (table_gap) text.AddEmptyRow();
   text.AddRow(ChiSquareLine("Chi-square test", fit.chi_square));
   text.AddRow(ChiSquareLine("G test", fit.likelihood_ratio));
   text.AddRow(ExactLine(fit.exact));
@@ -234,11 +244,10 @@ ScreenText XLinkedFitText(const TGenotypes& male_genotypes, const TGenotypes& fe
     entries[entry_count++] = {&female_genotypes[i], counts.females[i], fit.expected_females[i]};
   }
   AddTable(table, entries, entry_count);
-  table.AddEmptyRow();
 
   ScreenText text;
   if (!fit.testable) {
-    text.Append(head).AddEmptyRow().Append(table);
+    text.Append(head).AddEmptyRow().Append(table).AddEmptyRow();
     text.AddRow().Add(kNothingToTest);
     return text;
   }
@@ -251,7 +260,7 @@ ScreenText XLinkedFitText(const TGenotypes& male_genotypes, const TGenotypes& fe
   }
   // The rows every screen has, then those the window leaves room for, by their weight: what
   // tells a joint test that fails apart from females that fit, the sampled p's convention,
-  // the mid-p, and the caption's blank line. The working shows them all.
+  // the mid-p, and the blank lines around the table. The working shows them all.
   const int fixed = static_cast<int>(head.rows().size() + table.rows().size()) + 3 +
                     (fit.small_expected ? 1 : 0) + 2;
   int room = kFitBodyRows - fixed;
@@ -260,10 +269,12 @@ ScreenText XLinkedFitText(const TGenotypes& male_genotypes, const TGenotypes& fe
   const bool note = fit.exact.method == ExactMethod::kSampled && take();
   const bool mid_p = take();
   const bool caption_gap = take();
+  const bool table_gap = take();
 
   text.Append(head);
   if (caption_gap) text.AddEmptyRow();
   text.Append(table);
+  if (table_gap) text.AddEmptyRow();
   text.AddRow(ChiSquareLine("Chi-square test", fit.chi_square));
   text.AddRow(ExactLine(fit.exact));
   if (note) text.AddRow(SampledNote(fit.exact));

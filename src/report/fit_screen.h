@@ -1,20 +1,21 @@
 // The body of the test screen, below the title banner: the observed and expected counts, the
 // chi-square, G and exact tests, heterozygosity and a one-line reading at the 5% level;
 // the mid-p and the other figures where the window has rows for them. It lays
-// out what the stats library computed and computes nothing itself; it fits 80 x 25 for every
+// out what the stats library computed and computes nothing itself; it fits 80 x 24 for every
 // allele count and never wraps in 80 columns.
 #ifndef HW_REPORT_FIT_SCREEN_H_
 #define HW_REPORT_FIT_SCREEN_H_
 
-#include "text/screen_text.h"
 #include "genetics/genetic_arrays.h"
 #include "report/fit_text.h"
 #include "stats/equilibrium_fit.h"
 #include "stats/worked_fit.h"
+#include "text/screen_text.h"
 
-// The rows below the title banner that the body of a test screen may take: 25 rows less the
-// banner's three, the two empty rows before the prompt and the prompt's own.
-inline constexpr int kFitBodyRows = 19;
+// The rows below the title banner that the body of a test screen may take: the 24 rows of most
+// terminals' default window less the banner's three, the two empty rows before the prompt and
+// the prompt's own.
+inline constexpr int kFitBodyRows = 18;
 
 // An autosomal trait in count mode: `genotypes` are the pair genotypes, in the order of
 // `counts.genotypes`. The mid-p and, for two alleles, the one-sided p come from `worked` on the

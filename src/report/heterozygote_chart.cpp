@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "text/number_text.h"
 #include "report/fit_text.h"
+#include "text/number_text.h"
 
 namespace {
 
@@ -49,6 +49,14 @@ std::string BarLabel(const HeterozygoteBar& bar) {
   return IntToText(bar.lowest) + "-" + IntToText(bar.highest);
 }
 
+// Whether the tables that p adds up are every table: the two sides meet, or one holds them all.
+bool CountsEveryTable(const HeterozygoteChart& chart) {
+  const bool low_side = chart.counted_up_to >= chart.fewest;
+  const bool high_side = chart.counted_from <= chart.most;
+  return chart.counted_up_to >= chart.most || chart.counted_from <= chart.fewest ||
+         (low_side && high_side && chart.counted_from <= chart.counted_up_to + 2);
+}
+
 // Where the tables that p adds up lie, in words: "at most 10 or at least 14".
 std::string CountedRange(const HeterozygoteChart& chart) {
   const bool low_side = chart.counted_up_to >= chart.fewest;
@@ -58,6 +66,31 @@ std::string CountedRange(const HeterozygoteChart& chart) {
   if (low_side && high_side) text += " or ";
   if (high_side) text += "at least " + IntToText(chart.counted_from);
   return text;
+}
+
+// A probability of the list: four decimals, as a worksheet writes them ("0.0216"), and two
+// significant digits below what four decimals show ("3.1e-5").
+std::string ListedProbability(double probability) {
+  if (probability >= 0.00005) return FormatFixed(probability, 4, 0);
+  return SignificantText(probability, 2);
+}
+
+// Each bar's count and probability, down the rows of the bars and then in a second column,
+// from cell `start` of `rows`.
+void AddCountList(std::vector<TextRow*>& rows, const HeterozygoteChart& chart, int start) {
+  int count_cells = 0;
+  for (const HeterozygoteBar& bar : chart.bars) {
+    count_cells = std::max(count_cells, static_cast<int>(IntToText(bar.lowest).size()));
+  }
+  constexpr int kEntryCells = 2 + 7;  // two blanks and "0.0216" or "3.1e-5" at most
+  const int per_column = static_cast<int>(rows.size());
+  for (std::size_t b = 0; b < chart.bars.size(); ++b) {
+    const int column = static_cast<int>(b) / per_column;
+    TextRow& row = *rows[b % static_cast<std::size_t>(per_column)];
+    row.PadTo(start + column * (count_cells + kEntryCells + 3));
+    row.AddRight(IntToText(chart.bars[b].lowest), count_cells).Blanks(2);
+    row.Add(ListedProbability(chart.bars[b].probability));
+  }
 }
 
 }  // namespace
@@ -80,8 +113,9 @@ ScreenText HeterozygoteChartText(const HeterozygoteChart& chart, const std::stri
     if (bar.lowest <= chart.observed && chart.observed <= bar.highest) observed_bar = b;
   }
   const int per_cell = style == ChartStyle::kBraille ? kDotsPerCell : 1;
+  std::vector<TextRow> bar_rows;
   for (int row = kChartHeight; row >= 1; --row) {
-    TextRow& line = text.AddRow();
+    TextRow& line = bar_rows.emplace_back();
     if (row == kChartHeight) {
       line.AddRight(SignificantText(chart.largest, 3), kLabelCells - 2);
     }
@@ -92,6 +126,12 @@ ScreenText HeterozygoteChartText(const HeterozygoteChart& chart, const std::stri
       line.Add(BarCell(level, bar.counted >= bar.probability / 2 && bar.counted > 0, style));
     }
   }
+  if (chart.every_count && chart.per_bar == 1 && bars <= kListedCounts) {
+    std::vector<TextRow*> rows;
+    for (TextRow& row : bar_rows) rows.push_back(&row);
+    AddCountList(rows, chart, kLabelCells + bars + 4);
+  }
+  for (TextRow& row : bar_rows) text.AddRow(std::move(row));
   // The axis, the first and last counts under their bars, and the observed one marked.
   TextRow& axis = text.AddRow();
   axis.AddRight("0", kLabelCells - 2).Blanks(1).Add("+").Add(std::string(bars, '-'));
@@ -124,8 +164,13 @@ ScreenText HeterozygoteChartText(const HeterozygoteChart& chart, const std::stri
       .Add(" the tables no more probable than the observed one, ")
       .Add(thin)
       .Add(" the others;");
-  text.AddRow().Add("  no more probable: ").Add(CountedRange(chart)).Add(" heterozygotes;");
-  text.AddRow().Add("  their probabilities add up to ").Add(p_text).Add(".");
+  if (CountsEveryTable(chart)) {
+    // No count is more probable than the observed one: no side to name.
+    text.AddRow().Add("  no more probable: every count: ").Add(p_text).Add(".");
+  } else {
+    text.AddRow().Add("  no more probable: ").Add(CountedRange(chart)).Add(" heterozygotes;");
+    text.AddRow().Add("  their probabilities add up to ").Add(p_text).Add(".");
+  }
   if (chart.every_count) {
     TextRow& scope = text.AddRow();
     scope.Add("Every possible count is shown");

@@ -9,17 +9,21 @@
 
 #include <string>
 
-#include "text/screen_text.h"
 #include "report/chart_style.h"
 #include "stats/two_allele_tails.h"
+#include "text/screen_text.h"
 
-// The most bars a chart row holds beside its axis labels, and the rows of the bars.
+// The most bars a chart row holds beside its axis labels, and the rows of the bars: with the
+// words below they keep to a page of the working.
 inline constexpr int kChartBars = 64;
-inline constexpr int kChartHeight = 8;
+inline constexpr int kChartHeight = 7;
+// Up to this many possible counts, each one's probability is listed beside the bars too.
+inline constexpr int kListedCounts = 12;
 
 // The chart of `chart` with the exact p `p_text` ("p = 0.6557"): the bars, their axis and
-// labels, the mark of the observed count and the words below. `heterozygote` names the
-// heterozygous genotype (user text, "M/N").
+// labels, the mark of the observed count and the words below; for a small sample, of at most
+// kListedCounts possible counts, each count's probability beside the bars. `heterozygote`
+// names the heterozygous genotype (user text, "M/N").
 ScreenText HeterozygoteChartText(const HeterozygoteChart& chart, const std::string& heterozygote,
                                  const std::string& p_text, ChartStyle style);
 

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "text/number_text.h"
 #include "genetics/pair_order.h"
 #include "report/fit_screen.h"
 #include "report/fit_text.h"
 #include "stats/genotype_table.h"
+#include "text/number_text.h"
 
 namespace {
 
@@ -369,13 +369,24 @@ Block Verdict(const WorkedFit& worked, const ChiSquare& chi_square, bool small_e
       .Add(IntToText(worked.alleles_present - 1))
       .Add(worked.alleles_present == 2 ? " allele frequency is" : " allele frequencies are")
       .Add(" estimated from them (the last is the rest).");
-  block.Add().Add("Critical values of the chi-square with ").Add(DegreesOfFreedomText(df)).Add(":");
-  block.Add()
-      .Add("  ")
-      .Add(FormatFixed(worked.critical_5, 3, 0))
+  // On one row where the values are short enough, as for the few degrees of freedom of most
+  // samples.
+  TextRow values;
+  values.Add(FormatFixed(worked.critical_5, 3, 0))
       .Add(" at the 5% level, ")
       .Add(FormatFixed(worked.critical_1, 3, 0))
       .Add(" at the 1% level.");
+  TextRow critical;
+  critical.Add("The chi-square's critical values: ").Append(values);
+  if (critical.Cells() <= kWidest) {
+    block.rows.push_back(critical);
+  } else {
+    block.Add()
+        .Add("Critical values of the chi-square with ")
+        .Add(DegreesOfFreedomText(df))
+        .Add(":");
+    block.Add().Add("  ").Append(values);
+  }
   const std::string statistic = StatisticText(chi_square.statistic, chi_square.p_value);
   TextRow& comparison = block.Add();
   comparison.Add("The chi-square ").Add(statistic);

@@ -73,9 +73,9 @@ TEST(FitScreenTest, TwoAllelesFromReportToPunnettSquare) {
   EXPECT_EQ(*status, ExitStatus::Code(0));
 }
 
-// Five alleles give fifteen genotypes in two columns; the whole screen stays in 80 x 25.
+// Five alleles give fifteen genotypes in two columns; the whole screen stays in 80 x 24.
 TEST(FitScreenTest, FiveAllelesFitTheWindow) {
-  DialogueSession session(WholeProgram(/*test=*/true));
+  DialogueSession session(WholeProgram(/*test=*/true), TerminalOf(24));
   Analysis analysis = {
       .alleles = {"A", "B", "C", "D", "E"},
       .population = "150",
@@ -90,11 +90,11 @@ TEST(FitScreenTest, FiveAllelesFitTheWindow) {
   EXPECT_EQ(session.Row(7),
             "  A/A               30          16.67    B/E                5           9.75");
   EXPECT_EQ(session.Row(14), "  B/D                5           6.75");
-  EXPECT_TRUE(session.Row(16).starts_with("  Chi-square test ")) << session.Dump();
-  EXPECT_TRUE(session.Row(16).find("with 10 degrees of freedom") != std::string::npos);
-  EXPECT_TRUE(session.Row(18).starts_with("  Exact test ")) << session.Dump();
-  EXPECT_TRUE(session.Row(22).starts_with("At the 5% level the counts ")) << session.Dump();
-  EXPECT_EQ(session.Row(25), TestScreenPrompt(false));
+  EXPECT_TRUE(session.Row(15).starts_with("  Chi-square test ")) << session.Dump();
+  EXPECT_TRUE(session.Row(15).find("with 10 degrees of freedom") != std::string::npos);
+  EXPECT_TRUE(session.Row(17).starts_with("  Exact test ")) << session.Dump();
+  EXPECT_TRUE(session.Row(21).starts_with("At the 5% level the counts ")) << session.Dump();
+  EXPECT_EQ(session.Row(24), TestScreenPrompt(false));
   EXPECT_TRUE(NoRowWiderThan(session, 79));
 }
 
@@ -107,7 +107,7 @@ struct SentenceCase {
 class FitSentenceTest : public testing::TestWithParam<SentenceCase> {};
 
 TEST_P(FitSentenceTest, SaysWhyThereIsNothingToTest) {
-  DialogueSession session(WholeProgram(/*test=*/true));
+  DialogueSession session(WholeProgram(/*test=*/true), TerminalOf(24));
   const Analysis& analysis = GetParam().analysis;
   ASSERT_TRUE(EnterAnalysis(session, analysis));
   ASSERT_TRUE(ShowTest(session, analysis.x_linked(), /*working=*/false));
@@ -153,7 +153,7 @@ struct BothSexesCase {
 class XLinkedScreenTest : public testing::TestWithParam<BothSexesCase> {};
 
 TEST_P(XLinkedScreenTest, ShowsBothSexes) {
-  DialogueSession session(WholeProgram(/*test=*/true));
+  DialogueSession session(WholeProgram(/*test=*/true), TerminalOf(24));
   ASSERT_TRUE(EnterAnalysis(session, GetParam().analysis));
   ASSERT_TRUE(ShowTest(session, /*x_linked=*/true));
   std::vector<std::string> rows = {"Sample species, sample trait.",
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BothSexesCase>& param_info) { return param_info.param.name; });
 
 TEST(FitScreenTest, XLinkedFiveAllelesFitTheWindow) {
-  DialogueSession session(WholeProgram(/*test=*/true));
+  DialogueSession session(WholeProgram(/*test=*/true), TerminalOf(24));
   Analysis analysis = {.linkage = "y",
                        .alleles = {"A", "B", "C", "D", "E"},
                        .counts = {"20", "20", "20", "20"},
@@ -224,10 +224,10 @@ TEST(FitScreenTest, XLinkedFiveAllelesFitTheWindow) {
   ASSERT_TRUE(ShowTest(session, /*x_linked=*/true));
   EXPECT_EQ(session.Row(1), "Sample species, sample trait.");
   EXPECT_EQ(session.Row(4), "Test of the equilibrium with 100 males and 150 females:");
-  EXPECT_TRUE(session.Row(17).starts_with("  Chi-square test ")) << session.Dump();
-  EXPECT_TRUE(session.Row(17).find("with 14 degrees of freedom") != std::string::npos);
-  EXPECT_TRUE(session.Row(22).starts_with("At the 5% level the counts ")) << session.Dump();
-  EXPECT_EQ(session.Row(25), TestScreenPrompt(true));
+  EXPECT_TRUE(session.Row(16).starts_with("  Chi-square test ")) << session.Dump();
+  EXPECT_TRUE(session.Row(16).find("with 14 degrees of freedom") != std::string::npos);
+  EXPECT_TRUE(session.Row(21).starts_with("At the 5% level the counts ")) << session.Dump();
+  EXPECT_EQ(session.Row(24), TestScreenPrompt(true));
   EXPECT_TRUE(NoRowWiderThan(session, 79));
 }
 
@@ -320,7 +320,7 @@ TEST(FitScreenTest, FemaleSampleBelowAHundred) {
 // every screen), ENTER turns its pages, B goes back a page,
 // T to the test screen, other keys wait; from the last page ENTER draws the squares.
 TEST(FitScreenTest, TheWorkingIsOneKeyAway) {
-  DialogueSession session(WholeProgram(/*test=*/true));
+  DialogueSession session(WholeProgram(/*test=*/true), TerminalOf(24));
   ASSERT_TRUE(EnterAnalysis(session, kBloodGroups));
   ASSERT_TRUE(ShowTest(session, /*x_linked=*/false));
   session.Type("x");
@@ -333,7 +333,7 @@ TEST(FitScreenTest, TheWorkingIsOneKeyAway) {
   EXPECT_EQ(session.Row(16), "  M/N  2 n p q = 2 x 1000 x 0.54250 x 0.45750 = 496.39");
   session.Type("\r");
   ASSERT_TRUE(
-      WaitForPrompt(session, 25, "Hit ENTER for page 3, B for page 1, T for the test screen"));
+      WaitForPrompt(session, 24, "Hit ENTER for page 3, B for page 1, T for the test screen"));
   EXPECT_EQ(session.Row(4), "The working, page 2 of 4: the chi-square");
   EXPECT_EQ(session.Row(6), "  Genotype    Observed O    Expected E        O - E    (O - E)^2 / E");
   EXPECT_EQ(session.Row(8), "  M/N                489        496.39        -7.39           0.1099");
@@ -341,13 +341,14 @@ TEST(FitScreenTest, TheWorkingIsOneKeyAway) {
             "  Chi-square: the sum of (O - E)^2 / E                        0.2215");
   EXPECT_EQ(session.Row(12),
             "Degrees of freedom: genotype classes - 1 - (alleles - 1) = 3 - 1 - 1 = 1:");
-  EXPECT_EQ(session.Row(16), "  3.841 at the 5% level, 6.635 at the 1% level.");
+  EXPECT_EQ(session.Row(15),
+            "The chi-square's critical values: 3.841 at the 5% level, 6.635 at the 1% level.");
   session.Type("b");
   ASSERT_TRUE(session.WaitForRow(4, "The working, page 1 of 4: the allele frequencies"));
   session.Type("3");
   ASSERT_TRUE(session.WaitForRow(4, "The working, page 3 of 4: the exact test"));
   EXPECT_EQ(session.Row(6), "Given 1085 M and 915 N, each count of M/N has its probability:");
-  EXPECT_EQ(session.Row(20), "  their probabilities add up to p = 0.6557.");
+  EXPECT_EQ(session.Row(19), "  their probabilities add up to p = 0.6557.");
   session.Type("t");
   EXPECT_TRUE(ShowsScreen(session, kBloodGroupsTest));
   session.Type("W");

@@ -1,6 +1,6 @@
-// The de Finetti diagram on a real terminal of 80 x 25 (--test, D on the test screen): each
+// The de Finetti diagram on a real terminal of 80 x 24 (--test, D on the test screen): each
 // braille pattern takes one cell, so that the picture and its legend stand in their columns,
-// nothing reaches the 80th column or scrolls the banner away, and the prompt waits on row 25;
+// nothing reaches the 80th column or scrolls the banner away, and the prompt waits on row 24;
 // the marks come in their colours, none under NO_COLOR; a dumb terminal or a locale that is not
 // UTF-8 gets the ASCII drawing. What the diagram says is checked in-process (tests/report,
 // tests/driver).
@@ -13,8 +13,10 @@
 namespace e2e {
 namespace {
 
+// The window of most terminals, which every screen of the option keeps to.
 PtyOptions Tested(std::vector<EnvSetting> env = {}) {
   PtyOptions options;
+  options.rows = 24;
   options.arguments = {"--test"};
   options.env = std::move(env);
   return options;
@@ -32,8 +34,8 @@ bool IsBraille(const std::string& cell) {
 }
 
 // The diagram fills the window as drawn: the banner on row 1, the picture's corners named on row
-// 22 in columns 1 and 36 to 38, the legend from column 41, nothing in column 80, the prompt on
-// row 25.
+// 21 in columns 1 and 36 to 38, the legend from column 41, nothing in column 80, the prompt on
+// row 24.
 testing::AssertionResult StandsInItsColumns(const PtySession& session,
                                             const std::string& left_corner,
                                             const std::string& right_corner) {
@@ -46,21 +48,21 @@ testing::AssertionResult StandsInItsColumns(const PtySession& session,
                                          << session.Dump();
     }
   }
-  const std::string corners = session.Row(22).substr(0, 38);
+  const std::string corners = session.Row(21).substr(0, 38);
   if (!corners.starts_with(left_corner) || !corners.ends_with(right_corner)) {
-    return testing::AssertionFailure() << "row 22 reads \"" << session.Row(22) << "\"\n"
+    return testing::AssertionFailure() << "row 21 reads \"" << session.Row(21) << "\"\n"
                                        << session.Dump();
   }
-  if (session.Cursor().row != 25) {
-    return testing::AssertionFailure() << "the prompt is not on row 25\n" << session.Dump();
+  if (session.Cursor().row != 24) {
+    return testing::AssertionFailure() << "the prompt is not on row 24\n" << session.Dump();
   }
   return testing::AssertionSuccess();
 }
 
-// The cells of the picture (columns 1 to 38, rows 4 to 22) that hold a braille pattern.
+// The cells of the picture (columns 1 to 38, rows 4 to 21) that hold a braille pattern.
 int BrailleCells(const PtySession& session) {
   int cells = 0;
-  for (int row = 4; row <= 22; ++row) {
+  for (int row = 4; row <= 21; ++row) {
     for (int column = 1; column <= 38; ++column) cells += IsBraille(session.Cell(column, row));
   }
   return cells;
@@ -109,11 +111,9 @@ TEST(DiagramTest, BloodGroups) {
       {.alleles = {"M", "N"}, .population = "1000", .counts = {"298", "489"}, .test = true});
   EXPECT_TRUE(StandsInItsColumns(session, "M/M", "N/N"));
   EXPECT_EQ(session.Cell(18, 13), "O");
-  for (int row = 4; row <= 22; ++row) {
+  for (int row = 4; row <= 21; ++row) {
     for (int column = 1; column <= 38; ++column) EXPECT_NE(session.Cell(column, row), "E");
   }
-  EXPECT_TRUE(session.Row(20).ends_with("O and E fall in one cell: Ho and He are"))
-      << session.Dump();
 }
 
 // The females of an X-linked trait, M on the base in light red where the males' q lies.
@@ -127,9 +127,9 @@ TEST(DiagramTest, FemalesBesideTheMales) {
                         .female_population = "80",
                         .female_counts = {"30", "40"}});
   EXPECT_TRUE(StandsInItsColumns(session, "A/A", "B/B"));
-  EXPECT_EQ(session.Cell(23, 21), "M");
-  EXPECT_EQ(session.ForegroundColour(23, 21), kLightRed);
-  EXPECT_EQ(ColumnOf(session, 4, "T", 30), 41);  // "The females of an X-linked trait:"
+  EXPECT_EQ(session.Cell(23, 20), "M");
+  EXPECT_EQ(session.ForegroundColour(23, 20), kLightRed);
+  EXPECT_EQ(ColumnOf(session, 4, "O", 30), 41);  // "Observed in 80 females:"
 }
 
 // Five alleles: the third against the rest, chosen by its digit; the longest corner name ends
@@ -142,8 +142,8 @@ TEST(DiagramTest, FiveAllelesOneAgainstTheRest) {
                                    "5", "10", "5"},
                         .test = true});
   session.Type("3");
-  ASSERT_TRUE(session.WaitForText("C against the other alleles (A, B, D,"));
-  ASSERT_TRUE(session.WaitUntil([&] { return session.Cursor().row == 25; }));
+  ASSERT_TRUE(session.WaitForText("C against A, B, D and E together"));
+  ASSERT_TRUE(session.WaitUntil([&] { return session.Cursor().row == 24; }));
   EXPECT_TRUE(StandsInItsColumns(session, "C/C", "other/other"));
   EXPECT_EQ(session.Row(4).substr(15, 7), "C/other");
 }
@@ -156,7 +156,7 @@ TEST(DiagramTest, NoColourKeepsTheMarks) {
   EXPECT_TRUE(StandsInItsColumns(session, "A/A", "B/B"));
   EXPECT_EQ(session.Cell(16, 16), "O");
   EXPECT_EQ(session.Cell(16, 13), "E");
-  for (int row = 1; row <= 25; ++row) {
+  for (int row = 1; row <= 24; ++row) {
     for (int column = 1; column <= 79; ++column) {
       ASSERT_EQ(session.ForegroundColour(column, row), -1) << column << "," << row;
     }
@@ -175,8 +175,8 @@ TEST(DiagramTest, DumbTerminalGetsTheAsciiDrawing) {
   ASSERT_TRUE(session.WaitForText("Hit ENTER to draw the Punnett Square, B for the test screen"));
   EXPECT_EQ(session.Output().find("\xe2\xa0"), std::string::npos);  // no braille anywhere
   EXPECT_EQ(session.Output().find("\x1b["), std::string::npos);
-  EXPECT_EQ(session.Row(22), "A/A                                B/B");
-  EXPECT_EQ(session.Row(21), R"(/'__________________________________\.)");
+  EXPECT_EQ(session.Row(21), "A/A                                B/B");
+  EXPECT_EQ(session.Row(20), R"(/'__________________________________\.)");
 }
 
 // A locale that is not UTF-8 (here the C locale) gets the ASCII drawing too, in colour.
@@ -186,7 +186,7 @@ TEST(DiagramTest, AsciiLocaleGetsTheAsciiDrawing) {
               {.alleles = {"A", "B"}, .population = "100", .counts = {"45", "30"}, .test = true});
   EXPECT_TRUE(StandsInItsColumns(session, "A/A", "B/B"));
   EXPECT_EQ(BrailleCells(session), 0);
-  EXPECT_EQ(session.Row(21), R"(/'__________________________________\.)");
+  EXPECT_EQ(session.Row(20), R"(/'__________________________________\.)");
   EXPECT_EQ(session.ForegroundColour(16, 16), kYellow);
 }
 

@@ -1,4 +1,4 @@
-// The test screen and the working behind it on a real terminal of 80 x 25 (--test): the pages
+// The test screen and the working behind it on a real terminal of 80 x 24 (--test): the pages
 // and the chart of braille patterns keep off the 80th column and scroll nothing away, a dumb
 // terminal gets the chart in ASCII, and the small samples that --test admits go through the
 // whole dialogue. What the pages say is checked in-process (tests/driver, tests/report).
@@ -12,8 +12,10 @@
 namespace e2e {
 namespace {
 
+// The window of most terminals, which every screen of the option keeps to.
 PtyOptions Tested(std::vector<EnvSetting> env = {}) {
   PtyOptions options;
+  options.rows = 24;
   options.arguments = {"--test"};
   options.env = std::move(env);
   return options;

@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "text/text_display.h"
 #include "report/braille_canvas.h"
 #include "report/de_finetti_figures.h"
 #include "report/fit_text.h"
 #include "stats/every_table.h"
 #include "stats/two_allele_exact.h"
+#include "text/text_display.h"
 
 namespace {
 
@@ -132,10 +132,10 @@ std::set<Dot> DotsOf(const std::vector<std::string>& rows) {
   return dots;
 }
 
-// Where the picture puts a frequency: the base on dot row 71, the apex 66 dots above it, q across
+// Where the picture puts a frequency: the base on dot row 67, the apex 60 dots above it, q across
 // 74 dot columns.
 int DotRowOf(double heterozygotes) {
-  return 71 - static_cast<int>(std::lround(66 * heterozygotes));
+  return 67 - static_cast<int>(std::lround(60 * heterozygotes));
 }
 
 struct Cell {
@@ -185,89 +185,85 @@ bool HasRow(const std::vector<std::string>& rows, std::string_view part) {
 
 const std::vector<std::string> kClassroomBraille = {
     "                 A/B                    Observed in a sample of 100:",
-    "                  ⡔⡄                      A/A  45  0.45000",
-    "                 ⡜ ⠘⡄                     A/B  30  0.30000",
-    "               ⢀⠜   ⠘⢄                    B/B  25  0.25000",
-    "              ⢀⠎     ⠈⢆                 p = 0.60000 (A), q = 0.40000 (B)",
-    "             ⢠⠊       ⠈⢢                Ho = 0.30000, He = 0.48000",
-    "            ⢠⠃          ⢣               F = 0.37500, exact p = 1.764e-4",
-    "           ⡠⠃     ⢀      ⠣⡀",
-    "          ⡰⠁⢀ ⠄⠒ ⠂  ⠂⠐ ⠄⢀ ⠱⡀            Across: q, from A/A to B/B; up: A/B",
-    "         ⡰⠁⡀   E⡠⠤⠤⠤⠤⣀⡀   ⡀⠱⡀           O observed, E expected (on 2pq)",
-    "        ⣜⠐ ⣀⠔⠊⠉⡇  ⢀   ⠈⠉⠒⢄⡀⠐⢘⡄          Solid curve: the equilibrium, 2pq",
-    "      ⢀⠜⢒⡠⠊ ⠠ ⠄⡗ ⠂  ⠂⠐ ⠄⠠ ⠈⠢⣐⠚⢄         Dotted curves: the exact test's 5% band",
-    "     ⢀⠞⡠⢚⢀ ⠂   O          ⠂⢀⢘⠢⡘⢆        Dotted uprights: an expected count of 5",
-    "    ⢀⢮⠊ ⢒                   ⢐⠂⠈⠪⣆",
-    "   ⢠⡗⠅⠈ ⢐                   ⢐ ⠈ ⠕⢧      The exact test accepts 40 to 58 A/B",
-    "  ⣠⠟    ⢐                   ⢐    ⠘⢣⡀    among 100: O lies outside the band.",
-    " ⣰⠃     ⢐                   ⢐      ⠳⡀",
+    "                  ⢀                       A/A  45  0.45000",
+    "                 ⢠⠃⢣                      A/B  30  0.30000",
+    "                ⡰⠁  ⠱⡀                    B/B  25  0.25000",
+    "               ⡜     ⠘⡄                 p = 0.60000 (A), q = 0.40000 (B)",
+    "             ⢀⠎       ⠈⢆                Ho = 0.30000, He = 0.48000",
+    "            ⢠⠊         ⠈⢢               F = 0.37500, exact p = 1.764e-4",
+    "           ⡰⠁     ⢀      ⠱⡀",
+    "          ⡔⠁⢀ ⠂⠉ ⠁  ⠁⠈ ⠂⢀ ⠑⡄            Across: q, from A/A to B/B; up: A/B",
+    "        ⢀⠜ ⠄ ⢀⡠E⠔⠒⠒⠒⠒⠤⠤⣀  ⠄⠘⢄           O observed, E expected (on 2pq)",
+    "       ⢠⢚⠈⣀⠔⠊⠁ ⣇ ⡀⠠ ⡀⢀  ⠉⠒⢄⡈⢘⢢          Solid curve: the equilibrium, 2pq",
+    "      ⣠⠃⣱⠊ ⡀⠈ ⠁⡇       ⠁⠈ ⡀⠈⢲⡁⢣⡀        Dotted curves: the exact test's 5% band",
+    "     ⡔⡡⠊⣐⠈     O           ⠈⢐⡈⠢⡑⡄       Dotted uprights: an expected count of 5",
+    "   ⢀⡼⠊⠐ ⢐                   ⢐ ⠐⠈⠺⣄",
+    "  ⢀⠾⠁⠁  ⢐                   ⢐   ⠁⠸⢆     The exact test accepts 40 to 58 A/B",
+    " ⣠⠏     ⢐                   ⢐      ⠧⡀   among 100: O lies outside the band.",
     "⣰⣁⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣱⡄",
     "A/A                                B/B",
 };
 
 const std::vector<std::string> kClassroomAscii = {
     "                 A/B                    Observed in a sample of 100:",
-    "                  /.                      A/A  45  0.45000",
-    "                 / '.                     A/B  30  0.30000",
-    R"x(               ./   '\                    B/B  25  0.25000)x",
-    R"x(              ./     '\                 p = 0.60000 (A), q = 0.40000 (B))x",
+    "                  .                       A/A  45  0.45000",
+    R"x(                 .'\                      A/B  30  0.30000)x",
+    R"x(                /'  \.                    B/B  25  0.25000)x",
+    "               /     '.                 p = 0.60000 (A), q = 0.40000 (B)",
     R"x(             ./       '\                Ho = 0.30000, He = 0.48000)x",
-    R"x(            .'          \               F = 0.37500, exact p = 1.764e-4)x",
+    R"x(            ./         '\               F = 0.37500, exact p = 1.764e-4)x",
     R"x(           /'     .      \.)x",
-    R"x(          /'. .' '  '' .. \.            Across: q, from A/A to B/B; up: A/B)x",
-    R"x(         /'.   E/----_.   .\.           O observed, E expected (on 2pq))x",
-    R"x(        /' _//"|  .   '"-\.''.          Solid curve: the equilibrium, 2pq)x",
-    R"x(      ./'// . .| '  '' .. '\.'\         Dotted curves: the exact test's 5% band)x",
-    R"x(     .///. '   O          '.'\'\        Dotted uprights: an expected count of 5)x",
-    R"x(    .// '                   :'''\)x",
-    R"x(   .''' :                   : ' \\      The exact test accepts 40 to 58 A/B)x",
-    R"x(  /'    :                   :    '\.    among 100: O lies outside the band.)x",
-    R"x( /'     :                   :      \.)x",
+    R"x(          /'.  .     .  . \.            Across: q, from A/A to B/B; up: A/B)x",
+    R"x(        ./   **E********   '\           O observed, E expected (on 2pq))x",
+    R"x(       ./.**** |  .  .  ****'\          Stars *: the equilibrium curve, 2pq)x",
+    R"x(      /'**  .  |        .  ***\.        Dots .: the exact test's 5% band)x",
+    R"x(     /'*:.     O           .:**\.       Dotted uprights: an expected count of 5)x",
+    R"x(   ./*. :                   : .*'\)x",
+    R"x(  ./*   :                   :    '\     The exact test accepts 40 to 58 A/B)x",
+    R"x( /'     :                   :      \.   among 100: O lies outside the band.)x",
     R"x(/'__________________________________\.)x",
     "A/A                                B/B",
 };
 
 const std::vector<std::string> kBloodGroupsBraille = {
     "                 M/N                    Observed in a sample of 1000:",
-    "                  ⡔⡄                      M/M  298  0.29800",
-    "                 ⡜ ⠘⡄                     M/N  489  0.48900",
-    "               ⢀⠜   ⠘⢄                    N/N  213  0.21300",
-    "              ⢀⠎     ⠈⢆                 p = 0.54250 (M), q = 0.45750 (N)",
-    "             ⢠⠊       ⠈⢢                Ho = 0.48900, He = 0.49639",
-    "            ⢠⠃          ⢣               F = 0.01488, exact p = 0.6557",
-    "           ⡠⠃            ⠣⡀",
-    "          ⡰⠁              ⠱⡀            Across: q, from M/M to N/N; up: M/N",
-    "         ⡰⠁   ⠄⣐⡠O⠬⠤⠥⣐⡀⠄   ⠱⡀           O observed, E expected (on 2pq)",
-    "        ⡜  ⣄⢜⠊⠍⠐ ⠁⠈ ⠁⠐⠈⠍⢚⢄⡄ ⠘⡄          Solid curve: the equilibrium, 2pq",
-    "      ⢀⠜⡀⣨⠊⠂              ⠊⢪⡀⡘⢄         Dotted curves: the exact test's 5% band",
-    "     ⢀⢎⡠⠎                   ⠈⠦⣈⢆        Dotted uprights: an expected count of 5",
-    "    ⢀⣮⠚                       ⠘⠪⣆",
-    "   ⢠⡗⠁                          ⠑⢧      The exact test accepts 467 to 527 M/N",
-    "  ⣠⠏                             ⠈⢣⡀    among 1000: O lies inside the band.",
-    " ⣰⢓                               ⢐⠳⡀   O and E fall in one cell: Ho and He are",
-    "⣰⣁⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣱⡄  0.00739 apart.",
+    "                  ⢀                       M/M  298  0.29800",
+    "                 ⢠⠃⢣                      M/N  489  0.48900",
+    "                ⡰⠁  ⠱⡀                    N/N  213  0.21300",
+    "               ⡜     ⠘⡄                 p = 0.54250 (M), q = 0.45750 (N)",
+    "             ⢀⠎       ⠈⢆                Ho = 0.48900, He = 0.49639",
+    "            ⢠⠊         ⠈⢢               F = 0.01488, exact p = 0.6557",
+    "           ⡰⠁            ⠱⡀",
+    "          ⡔⠁     ⡀⢀ ⡀     ⠑⡄            Across: q, from M/M to N/N; up: M/N",
+    "        ⢀⠜  ⢀⢀⡢⠬⠔O⢒⠒⡒⠬⠤⣂⢀  ⠘⢄           O observed, E expected (on 2pq)",
+    "       ⢠⠊⢀⣀⡕⠪⠁⠂⠈     ⠈ ⠂⠩⠒⣅⣀⠈⢢          Solid curve: the equilibrium, 2pq",
+    "      ⡠⠃⡤⠚                 ⠘⠢⡄⠣⡀        Dotted curves: the exact test's 5% band",
+    "     ⡔⣱⠊⠁                    ⠉⢲⡑⡄       Dotted uprights: an expected count of 5",
+    "   ⢀⡼⠏                         ⠈⠿⣄",
+    "  ⢀⠞⠁                            ⠘⢆     The exact test accepts 467 to 527 M/N",
+    " ⣠⢛                               ⢐⠣⡀   among 1000: O lies inside the band.",
+    "⣰⣁⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀⣱⡄  O and E share a cell, 0.00739 apart.",
     "M/M                                N/N",
 };
 
 const std::vector<std::string> kBloodGroupsAscii = {
     "                 M/N                    Observed in a sample of 1000:",
-    "                  /.                      M/M  298  0.29800",
-    "                 / '.                     M/N  489  0.48900",
-    R"x(               ./   '\                    N/N  213  0.21300)x",
-    R"x(              ./     '\                 p = 0.54250 (M), q = 0.45750 (N))x",
+    "                  .                       M/M  298  0.29800",
+    R"x(                 .'\                      M/N  489  0.48900)x",
+    R"x(                /'  \.                    N/N  213  0.21300)x",
+    "               /     '.                 p = 0.54250 (M), q = 0.45750 (N)",
     R"x(             ./       '\                Ho = 0.48900, He = 0.49639)x",
-    R"x(            .'          \               F = 0.01488, exact p = 0.6557)x",
+    R"x(            ./         '\               F = 0.01488, exact p = 0.6557)x",
     R"x(           /'            \.)x",
-    R"x(          /'              \.            Across: q, from M/M to N/N; up: M/N)x",
-    R"x(         /'   ._/O---_..   \.           O observed, E expected (on 2pq))x",
-    R"x(        /  _//"' '' '''"-\. '.          Solid curve: the equilibrium, 2pq)x",
-    R"x(      ././/'              '\.'\         Dotted curves: the exact test's 5% band)x",
-    R"x(     .///                   '\'\        Dotted uprights: an expected count of 5)x",
-    R"x(    .//                       ''\)x",
-    R"x(   .''                          \\      The exact test accepts 467 to 527 M/N)x",
-    R"x(  /'                             '\.    among 1000: O lies inside the band.)x",
-    R"x( /'                               :\.   O and E fall in one cell: Ho and He are)x",
-    R"x(/'__________________________________\.  0.00739 apart.)x",
+    R"x(          /'     ..       \.            Across: q, from M/M to N/N; up: M/N)x",
+    R"x(        ./  .****O******.  '\           O observed, E expected (on 2pq))x",
+    R"x(       ./.**** .     .  ****'\          Stars *: the equilibrium curve, 2pq)x",
+    R"x(      /'**                 ***\.        Dots .: the exact test's 5% band)x",
+    R"x(     /'*                     **\.       Dotted uprights: an expected count of 5)x",
+    R"x(   ./*                         *'\)x",
+    R"x(  ./*                            '\     The exact test accepts 467 to 527 M/N)x",
+    R"x( /'                               :\.   among 1000: O lies inside the band.)x",
+    R"x(/'__________________________________\.  O and E share a cell, 0.00739 apart.)x",
     "M/M                                N/N",
 };
 
@@ -290,11 +286,11 @@ TEST(DeFinettiDiagramTest, TriangleAndParabolaPoints) {
   const DiagramText diagram = DrawDeFinettiDiagram(Sample(45, 30, 25), ChartStyle::kBraille);
   const std::vector<std::string> rows = diagram.text.Lines();
   const std::set<Dot> dots = DotsOf(rows);
-  EXPECT_TRUE(dots.count({0, 71}));   // A/A
-  EXPECT_TRUE(dots.count({74, 71}));  // B/B
-  EXPECT_TRUE(dots.count({37, 5}));   // A/B, 66 dots up
+  EXPECT_TRUE(dots.count({0, 67}));   // A/A
+  EXPECT_TRUE(dots.count({74, 67}));  // B/B
+  EXPECT_TRUE(dots.count({37, 7}));   // A/B, 60 dots up
   for (int x = 0; x <= 74; ++x) {
-    EXPECT_TRUE(dots.count({x, 71})) << "base at " << x;
+    EXPECT_TRUE(dots.count({x, 67})) << "base at " << x;
     // The sides: two heterozygotes per homozygote missing, 2 min(p, q).
     EXPECT_TRUE(dots.count({x, DotRowOf(2 * std::min(x, 74 - x) / 74.0)})) << "side at " << x;
   }
@@ -309,10 +305,10 @@ TEST(DeFinettiDiagramTest, TriangleAndParabolaPoints) {
   EXPECT_GE(parabola_dots, 72);
   // The genotype names at the corners and above the apex.
   EXPECT_EQ(FindInPicture(rows, "A").row, 0);
-  EXPECT_EQ(rows[18].substr(0, 3), "A/A");
-  EXPECT_EQ(CellsOf(rows[18]).size(), 38u);  // B/B ends under the right corner
-  EXPECT_EQ(MarkAt(diagram, {18, 0}), DiagramMark::kLabel);
-  EXPECT_EQ(MarkAt(diagram, {18, 37}), DiagramMark::kLabel);
+  EXPECT_EQ(rows[17].substr(0, 3), "A/A");
+  EXPECT_EQ(CellsOf(rows[17]).size(), 38u);  // B/B ends under the right corner
+  EXPECT_EQ(MarkAt(diagram, {17, 0}), DiagramMark::kLabel);
+  EXPECT_EQ(MarkAt(diagram, {17, 37}), DiagramMark::kLabel);
   EXPECT_EQ(MarkAt(diagram, {0, 18}), DiagramMark::kLabel);
 }
 
@@ -337,6 +333,9 @@ TEST(DeFinettiDiagramTest, BandBoundariesAgainstThePlainSums) {
     for (const auto& [x, accepted] : columns) {
       for (const int64_t h : {accepted.lowest, accepted.highest}) {
         const int y = DotRowOf(static_cast<double>(h) / n);
+        // A column's frequency is its copies' rounded: their most heterozygotes may lie past
+        // the side at its frequency, where the band is not drawn.
+        if (y < DotRowOf(2 * std::min(x, 74 - x) / 74.0)) continue;
         if (MarkAt(diagram, {y / 4, x / 2}) >= DiagramMark::kLabel) continue;  // under a letter
         EXPECT_TRUE(dots.count({x, y})) << "column " << x << ", " << h << " heterozygotes";
         EXPECT_GE(MarkAt(diagram, {y / 4, x / 2}), DiagramMark::kExactBand);
@@ -344,6 +343,23 @@ TEST(DeFinettiDiagramTest, BandBoundariesAgainstThePlainSums) {
     }
     EXPECT_EQ(figures.accepted.lowest, columns.back().second.lowest);
     EXPECT_EQ(figures.accepted.highest, columns.back().second.highest);
+  }
+}
+
+// No dot lies outside the triangle: the band is cut at the sides, where a small sample's
+// accepted counts, at a column's rounded frequency, would pass them.
+TEST(DeFinettiDiagramTest, EveryDotInsideTheTriangle) {
+  const std::tuple<int64_t, int64_t, int64_t> samples[] = {{2, 2, 2}, {1, 1, 1},    {0, 7, 0},
+                                                           {3, 1, 0}, {45, 30, 25}, {120, 20, 3}};
+  for (const auto& [aa, ab, bb] : samples) {
+    SCOPED_TRACE(testing::Message() << aa << "/" << ab << "/" << bb);
+    for (const Dot& dot : DotsOf(Rows(Sample(aa, ab, bb), ChartStyle::kBraille))) {
+      const auto [x, y] = dot;
+      EXPECT_LE(x, 74) << x << "," << y;
+      EXPECT_LE(y, 67) << x << "," << y;
+      // The sides' own dots stand within one dot row of 2 min(p, q).
+      EXPECT_GE(y, DotRowOf(2 * std::min(x, 74 - x) / 74.0) - 1) << x << "," << y;
+    }
   }
 }
 
@@ -359,9 +375,9 @@ struct PlaceCase {
 TEST(DeFinettiDiagramTest, ObservedAndExpectedCells) {
   const PlaceCase cases[] = {
       {"apex", 0, 1, 0, {1, 18}, {9, 18}},
-      {"near the left corner", 99, 1, 0, {17, 0}, {-1, -1}},
-      {"near the right corner", 0, 1, 99, {17, 37}, {-1, -1}},
-      {"no heterozygotes", 50, 0, 50, {17, 18}, {9, 18}},
+      {"near the left corner", 99, 1, 0, {16, 0}, {-1, -1}},
+      {"near the right corner", 0, 1, 99, {16, 37}, {-1, -1}},
+      {"no heterozygotes", 50, 0, 50, {16, 18}, {9, 18}},
       {"45/30/25", 45, 30, 25, {12, 15}, {9, 15}},
       {"MN", 298, 489, 213, {9, 17}, {-1, -1}},
   };
@@ -386,7 +402,7 @@ TEST(DeFinettiDiagramTest, ObservedAndExpectedCells) {
       }
     }
     // The sentence about one cell stands exactly when E has no cell of its own.
-    EXPECT_EQ(HasRow(rows, "O and E fall in one cell"), expected.row < 0);
+    EXPECT_EQ(HasRow(rows, "O and E share a cell"), expected.row < 0);
   }
 }
 
@@ -394,14 +410,12 @@ TEST(DeFinettiDiagramTest, ObservedAndExpectedCells) {
 TEST(DeFinettiDiagramTest, OneCellSentence) {
   const std::vector<std::string> blood_groups =
       Rows(Sample(298, 489, 213, "M", "N"), ChartStyle::kBraille);
-  EXPECT_TRUE(HasRow(blood_groups, "O and E fall in one cell: Ho and He are"));
-  EXPECT_TRUE(HasRow(blood_groups, "0.00739 apart."));
+  EXPECT_TRUE(HasRow(blood_groups, "O and E share a cell, 0.00739 apart."));
   const std::vector<std::string> equilibrium = Rows(Sample(25, 50, 25), ChartStyle::kBraille);
-  EXPECT_TRUE(HasRow(equilibrium, "O and E fall in one cell: Ho and He"));
-  EXPECT_TRUE(HasRow(equilibrium, "agree to 5 decimals."));
+  EXPECT_TRUE(HasRow(equilibrium, "O and E share a cell: Ho = He."));
   const std::vector<std::string> largest =
       Rows(Sample(536870912, 1073741823, 536870912), ChartStyle::kBraille);
-  EXPECT_TRUE(HasRow(largest, "O and E fall in one cell"));
+  EXPECT_TRUE(HasRow(largest, "O and E share a cell"));
 }
 
 struct ReadingCase {
@@ -421,9 +435,9 @@ TEST(DeFinettiDiagramTest, LegendFiguresAndReading) {
       {"outside, above", 0, 100, 0, "p = 0.50000 (A), q = 0.50000 (B)",
        "The exact test accepts 42 to 60 A/B"},
       {"one table only", 0, 1, 0, "Ho = 1.00000, He = 0.50000",
-       "The exact test accepts only 1 A/B among"},
+       "The exact test accepts only 1 A/B"},
       {"largest", 536870912, 1073741823, 536870912, "  A/B  1073741823  0.50000",
-       "The exact test accepts 1073696411 to"},
+       "1073696411 to 1073787237 A/B"},
   };
   for (const ReadingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -592,19 +606,38 @@ TEST(DeFinettiDiagramTest, FemalesBesideTheMales) {
   counts.females[3] = 10;
   counts.males[1] = 20;
   counts.males[2] = 30;
+  // The tests of both sexes as the test screen has them: the joint test departs, the sexes
+  // differ.
+  BothSexesTests tests;
+  tests.joint.p_value = 0.02086;
+  tests.sexes = ExactTest{};
+  tests.sexes->p_value = 0.006268;
   const std::optional<DiagramFigures> figures =
-      XLinkedDiagram(alleles, Pairs(alleles, 2), counts, 1);
+      XLinkedDiagram(alleles, Pairs(alleles, 2), counts, 1, tests);
   ASSERT_TRUE(figures.has_value());
   const DiagramText diagram = DrawDeFinettiDiagram(*figures, ChartStyle::kBraille);
   const std::vector<std::string> rows = diagram.text.Lines();
-  EXPECT_TRUE(HasRow(rows, "The females of an X-linked trait:"));
+  EXPECT_LE(std::ssize(rows), kDiagramRows);
   EXPECT_TRUE(HasRow(rows, "Observed in 80 females:"));
-  EXPECT_NE(LegendText(rows).find("M on the base: the males' q = 0.60000 (50 males)"),
-            std::string::npos);
-  EXPECT_TRUE(HasRow(rows, "The exact test accepts 30 to 46 A/B"));
+  // Each frequency says whose it is.
+  EXPECT_TRUE(HasRow(rows, "females' p = 0.62500, q = 0.37500"));
+  EXPECT_TRUE(HasRow(rows, "M: the males' q = 0.60000 (50 males)"));
+  // The females' verdict beside the joint test's and the sexes', and what M off O's vertical is.
+  const std::string females_p = ExactPValueText(TwoAlleleExact(30, 40, 10));
+  EXPECT_TRUE(HasRow(rows, "Females alone  fit, " + females_p));
+  EXPECT_TRUE(HasRow(rows, "Joint test     departs, p = 0.02086"));
+  EXPECT_TRUE(HasRow(rows, "Sexes          differ, p = 0.006268"));
+  EXPECT_TRUE(HasRow(rows, "M off O's vertical: the sexes differ."));
+  // Every line of the key stays.
+  EXPECT_TRUE(HasRow(rows, "Dotted curves: the exact test's 5% band"));
+  // Without the tests of both sexes, the females' verdict alone.
+  const std::vector<std::string> alone =
+      Rows(*XLinkedDiagram(alleles, Pairs(alleles, 2), counts, 1), ChartStyle::kBraille);
+  EXPECT_EQ(LegendText(alone).find("Joint"), std::string::npos);
+  EXPECT_TRUE(HasRow(alone, "Females alone  fit, " + females_p));
   // The females' q is 0.375, the males' 0.6: M lies at 44 dots, O at 28.
   const Cell males = FindInPicture(rows, "M");
-  EXPECT_EQ(males.row, 17);
+  EXPECT_EQ(males.row, 16);
   EXPECT_EQ(males.column, 22);
   EXPECT_EQ(MarkAt(diagram, males), DiagramMark::kMales);
   EXPECT_EQ(FindInPicture(rows, "O").column, 14);
@@ -636,7 +669,9 @@ TEST(DeFinettiDiagramTest, AlleleAgainstTheRest) {
   ASSERT_TRUE(figures.has_value());
   const DiagramText diagram = DrawDeFinettiDiagram(*figures, ChartStyle::kBraille);
   const std::vector<std::string> rows = diagram.text.Lines();
-  EXPECT_TRUE(HasRow(rows, "B against the other alleles (A, C)")) << testing::PrintToString(rows);
+  // Which allele of how many, and the keys that choose another.
+  EXPECT_TRUE(HasRow(rows, "B against A and C together")) << testing::PrintToString(rows);
+  EXPECT_TRUE(HasRow(rows, "(allele 2 of 3, keys 1-3):"));
   // B/B 20; B/A and B/C 9; the rest 21.
   EXPECT_TRUE(HasRow(rows, "  B/B          20  0.40000"));
   EXPECT_TRUE(HasRow(rows, "  B/other       9  0.18000"));
@@ -644,11 +679,46 @@ TEST(DeFinettiDiagramTest, AlleleAgainstTheRest) {
   EXPECT_TRUE(HasRow(rows, "p = 0.49000 (B), q = 0.51000 (other)"));
   EXPECT_TRUE(HasRow(rows, ExactPValueText(TwoAlleleExact(20, 9, 21))));
   EXPECT_EQ(rows.front().find("B/other"), 15u);  // above the apex
-  EXPECT_EQ(rows[18].substr(0, 3), "B/B");
-  EXPECT_NE(rows[18].find("other/other"), std::string::npos);
+  EXPECT_EQ(rows[17].substr(0, 3), "B/B");
+  EXPECT_NE(rows[17].find("other/other"), std::string::npos);
   const Accepted plain = PlainAccepted(50, 51);
   EXPECT_EQ(figures->accepted.lowest, plain.lowest);
   EXPECT_EQ(figures->accepted.highest, plain.highest);
+}
+
+// Percentages: O and E and the curve, but neither the band nor the lines of a count of 5, which
+// need a sample size; the legend says why and gives the frequencies alone.
+TEST(DeFinettiDiagramTest, PercentagesWithoutTheBand) {
+  const TAlleles alleles = Symbols({"A", "B", "C"});
+  TLongFrequencies genotypes;
+  // A/A A/B A/C B/B B/C C/C
+  const double shares[] = {0.04, 0.10, 0.06, 0.30, 0.30, 0.20};
+  for (int i = 0; i < 6; ++i) genotypes[i + 1] = shares[i];
+  TShortFrequencies frequencies;
+  frequencies[1] = 0.12;
+  frequencies[2] = 0.50;
+  frequencies[3] = 0.38;
+  const std::optional<DiagramFigures> figures =
+      PercentageDiagram(alleles, Pairs(alleles, 3), 3, genotypes, frequencies, 2);
+  ASSERT_TRUE(figures.has_value());
+  const DiagramText diagram = DrawDeFinettiDiagram(*figures, ChartStyle::kBraille);
+  const std::vector<std::string> rows = diagram.text.Lines();
+  for (const MarkedCells& run : diagram.marks) {
+    EXPECT_NE(run.mark, DiagramMark::kExactBand);
+    EXPECT_NE(run.mark, DiagramMark::kExpectedFive);
+  }
+  // B/B 0.30, B/A and B/C 0.40, the rest 0.30; q = 0.5: E at the parabola's top.
+  EXPECT_TRUE(HasRow(rows, "  B/other      0.40000"));
+  EXPECT_TRUE(HasRow(rows, "Ho = 0.40000, He = 0.50000"));
+  EXPECT_EQ(FindInPicture(rows, "O").column, 18);
+  EXPECT_EQ(FindInPicture(rows, "E").column, 18);
+  EXPECT_EQ(FindInPicture(rows, "E").row, DotRowOf(0.5) / 4);
+  EXPECT_FALSE(HasRow(rows, "exact"));
+  EXPECT_NE(LegendText(rows).find("Percentages give no sample size: no test, no band."),
+            std::string::npos);
+  // One allele holding every copy leaves nothing to draw.
+  frequencies[2] = 1;
+  EXPECT_FALSE(PercentageDiagram(alleles, Pairs(alleles, 3), 3, genotypes, frequencies, 2));
 }
 
 TEST(DeFinettiDiagramTest, BandColumnsSpanTheAlleleCopies) {

@@ -163,6 +163,11 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
       if (!path || path->empty()) return Refused(options, BadValue(name, "a file name", path));
       options.table.sex_path = std::string(*path);
       genotype_option = "--sex";
+    } else if (name == "--groups") {
+      const std::optional<std::string_view> path = reader.Value(word);
+      if (!path || path->empty()) return Refused(options, BadValue(name, "a file name", path));
+      options.table.groups_path = std::string(*path);
+      genotype_option = "--groups";
     } else if (name == "--par") {
       const std::optional<std::string_view> value = reader.Value(word);
       if (value == "b37") {
@@ -249,6 +254,7 @@ std::string UsageText() {
          "  --tables N       random tables for a large test of 3 or more alleles (10000)\n"
          "  --sex FILE       the samples' sexes (ID and M or F) for chrX of a VCF or BCF\n"
          "  --par b37|b38    chrX's pseudo-autosomal regions of that build are autosomal\n"
+         "  --groups FILE    the samples' groups (ID, group): a row per variant and group\n"
          "  -h, --help       show this text and end\n"
          "  -V, --version    show the version and end\n"
          "\n"

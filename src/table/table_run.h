@@ -32,6 +32,8 @@ struct TableOptions {
   int64_t random_tables = kTableRandomTables;
   // Genotype files: the samples' sexes (--sex FILE), and the pseudo-autosomal regions of X.
   std::string sex_path;
+  // Genotype files: the samples' groups (--groups FILE), each tested and adjusted on its own.
+  std::string groups_path;
   PseudoautosomalRegions regions = PseudoautosomalRegions::kNone;
   // Rows held in memory before the spool moves to a temporary file (tests make it small).
   std::size_t spool_memory = std::size_t{8} << 20;

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Runs the benchmarks of a build folder, hw_bench and then hw_fit_bench, and fails when either
-# fails or when any of their lines "FIGURE ms (budget LIMIT ms)" shows a figure over its limit.
+# Runs the benchmarks of a build folder, hw_bench, hw_fit_bench and hw_evolve_bench, and fails
+# when any of them fails or when any of their lines "FIGURE ms (budget LIMIT ms)" shows a
+# figure over its limit.
 # Usage: run_benches.sh BUILD_FOLDER (the log of the run is left there as bench.log).
 set -u
 build=$1
@@ -16,6 +17,7 @@ run() {
 }
 run "$build/bench/hw_bench" "$build/hardy-weinberg"
 run "$build/bench/hw_fit_bench"
+run "$build/bench/hw_evolve_bench"
 
 awk '
   match($0, /[0-9.]+ ms +\(budget [0-9.]+ ms\)/) {

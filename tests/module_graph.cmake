@@ -10,6 +10,7 @@ set(allowed
     "entry:console,genetics,text"
     "report:console,genetics,stats,text"
     "table:genetics,stats,text"
+    "evolution:genetics,stats"
     "driver:console,entry,genetics,report,stats,table,text")
 
 file(GLOB lists ${ROOT}/src/*/CMakeLists.txt)

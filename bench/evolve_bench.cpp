@@ -1,0 +1,74 @@
+// Time of a run of generations, beside the half second within which the run is computed after
+// the last answer on one core: the infinite population and replicates under drift at the
+// largest population, the most replicates the budget speaks of and the most generations.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "evolution/generations.h"
+#include "genetics/pair_order.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kBudgetMilliseconds = 500;
+
+template <typename Run>
+double Fastest(Run run, int repeats) {
+  double fastest = 1e300;
+  for (int repeat = 0; repeat < repeats; ++repeat) {
+    const Clock::time_point start = Clock::now();
+    run();
+    fastest =
+        std::min(fastest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  return fastest;
+}
+
+Population AtEquilibrium(const Trait& trait, double q) {
+  Population population;
+  TShortFrequencies p;
+  for (int i = 1; i < trait.alleles; ++i) p[i] = (1 - q) / (trait.alleles - 1);
+  p[trait.alleles] = q;
+  ForEachPair(trait.alleles, [&](int position, int i, int j) {
+    population.pairs[position] = i == j ? p[i] * p[i] : 2 * p[i] * p[j];
+  });
+  population.males = p;
+  return population;
+}
+
+// `budgeted`: the line holds its figure to the budget; the others are information (each
+// X-linked generation draws three samples, and five alleles four binomials a sample).
+void Run(const char* name, const Trait& trait, const Forces& forces, bool budgeted) {
+  const Population start = AtEquilibrium(trait, 0.3);
+  int fixed = 0;
+  const double milliseconds =
+      Fastest([&] { fixed = Evolve(trait, start, forces, 140).drift.fixed; }, 3);
+  if (budgeted) {
+    std::printf("%-58s %9.1f ms  (budget %.0f ms)\n", name, milliseconds, kBudgetMilliseconds);
+  } else {
+    std::printf("%-58s %9.1f ms  (information)\n", name, milliseconds);
+  }
+  (void)fixed;
+}
+
+}  // namespace
+
+int main() {
+  Forces forces = NeutralForces();
+  forces.fitness[3] = 0.99;
+  forces.generations = kMostGenerations;
+  Run("generations: 100,000, infinite population", {Inheritance::kAutosomal, 2}, forces, true);
+  forces.population = kLargestPopulation;
+  forces.replicates = 100;
+  Run("generations: 100,000 x 100 replicates, N 10^9", {Inheritance::kAutosomal, 2}, forces, true);
+  Run("generations: the same, X-linked", {Inheritance::kXLinked, 2}, forces, false);
+  Forces five = NeutralForces();
+  five.generations = kMostGenerations;
+  five.population = kLargestPopulation;
+  five.replicates = 100;
+  Run("generations: the same, five alleles", {Inheritance::kAutosomal, 5}, five, false);
+  Run("generations: the same, five alleles X-linked", {Inheritance::kXLinked, 5}, five, false);
+  return 0;
+}

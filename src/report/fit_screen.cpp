@@ -101,19 +101,20 @@ TextRow SampledNote(const ExactTest& exact) {
   return row;
 }
 
-TextRow MidPLine(double mid_p, const ExactTest& exact) {
+TextRow MidPLine(const ExactTest& exact) {
   TextRow row = Labelled("Exact mid-p");
   // A sampled p of 0 leaves only its bound for the mid-p too.
-  row.Add(exact.method == ExactMethod::kSampled && exact.p_value == 0 ? ExactPValueText(exact)
-                                                                      : PValueText(mid_p));
+  row.Add(exact.method == ExactMethod::kSampled && exact.p_value == 0
+              ? ExactPValueText(exact)
+              : PValueText(exact.mid_p_value));
   row.Add(", the observed table counted half");
   return row;
 }
 
-TextRow OneSidedLine(const TwoAlleleTails& tails) {
+TextRow OneSidedLine(const OneSidedExact& one_sided) {
   TextRow row = Labelled("One-sided exact");
-  row.Add("too few heterozygotes ").Add(PValueText(tails.deficit));
-  row.Add(", too many ").Add(PValueText(tails.excess));
+  row.Add("too few heterozygotes ").Add(PValueText(one_sided.deficit));
+  row.Add(", too many ").Add(PValueText(one_sided.excess));
   return row;
 }
 
@@ -178,21 +179,20 @@ TextRow SmallExpectedNotice() {
 
 constexpr int kMostEntries = MaxAlleles + MaxGenotypes;
 
-// The pair position of the heterozygote of the two alleles that occur.
-int HeterozygotePosition(const WorkedFit& worked) {
-  int first = 0;
-  int second = 0;
-  for (int i = 1; i <= worked.allele_count; ++i) {
-    if (worked.copies[i] == 0) continue;
-    (first == 0 ? first : second) = i;
-  }
-  return PairPosition(first, second, worked.allele_count);
+// The pair position of the heterozygote of the two alleles that occur: the one heterozygote
+// that the equilibrium expects.
+int HeterozygotePosition(const AutosomalCounts& counts, const AutosomalFit& fit) {
+  int heterozygote = 0;
+  ForEachPair(counts.allele_count, [&](int position, int i, int j) {
+    if (i != j && fit.expected[position] > 0) heterozygote = position;
+  });
+  return heterozygote;
 }
 
 }  // namespace
 
 ScreenText AutosomalFitText(const TGenotypes& genotypes, const AutosomalCounts& counts,
-                            const AutosomalFit& fit, const WorkedFit& worked) {
+                            const AutosomalFit& fit) {
   const int genotype_count = counts.allele_count * (counts.allele_count + 1) / 2;
   assert(genotype_count >= 1 && genotype_count <= MaxGenotypes);
   ScreenText head;
@@ -225,8 +225,8 @@ ScreenText AutosomalFitText(const TGenotypes& genotypes, const AutosomalCounts& 
   std::vector<TextRow> extras;
   const bool sampled = fit.exact.method == ExactMethod::kSampled;
   if (sampled) extras.push_back(SampledNote(fit.exact));
-  extras.push_back(MidPLine(worked.mid_p, fit.exact));
-  if (worked.two_alleles) extras.push_back(OneSidedLine(worked.tails));
+  extras.push_back(MidPLine(fit.exact));
+  if (fit.one_sided.known) extras.push_back(OneSidedLine(fit.one_sided));
   const int shown = std::clamp(room, 0, static_cast<int>(extras.size()));
 
   text.Append(head);
@@ -236,8 +236,9 @@ ScreenText AutosomalFitText(const TGenotypes& genotypes, const AutosomalCounts& 
   text.AddRow(ChiSquareLine("Chi-square test", fit.chi_square));
   text.AddRow(ChiSquareLine("G test", fit.likelihood_ratio));
   ExactSubject subject;
-  if (worked.two_alleles) {
-    subject = {&genotypes[HeterozygotePosition(worked)], worked.chart.observed};
+  if (fit.one_sided.known) {
+    const int heterozygote = HeterozygotePosition(counts, fit);
+    subject = {&genotypes[heterozygote], counts.genotypes[heterozygote]};
   }
   text.AddRow(ExactLine(fit.exact, subject));
   for (int i = 0; i < shown; ++i) text.AddRow(extras[static_cast<std::size_t>(i)]);
@@ -249,8 +250,7 @@ ScreenText AutosomalFitText(const TGenotypes& genotypes, const AutosomalCounts& 
 }
 
 ScreenText XLinkedFitText(const TGenotypes& male_genotypes, const TGenotypes& female_genotypes,
-                          const XLinkedCounts& counts, const XLinkedFit& fit,
-                          const WorkedFit& worked) {
+                          const XLinkedCounts& counts, const XLinkedFit& fit) {
   const int k = counts.allele_count;
   const int pair_count = k * (k + 1) / 2;
   assert(k >= 1 && k <= MaxAlleles);
@@ -292,7 +292,7 @@ ScreenText XLinkedFitText(const TGenotypes& male_genotypes, const TGenotypes& fe
                     (fit.small_expected ? 1 : 0) + 2;
   int room = kFitBodyRows - fixed;
   auto take = [&room] { return room-- > 0; };
-  const bool sexes = worked.sexes.testable && take();
+  const bool sexes = fit.sexes.testable && take();
   const bool note = fit.exact.method == ExactMethod::kSampled && take();
   const bool mid_p = take();
   const bool caption_gap = take();
@@ -305,9 +305,9 @@ ScreenText XLinkedFitText(const TGenotypes& male_genotypes, const TGenotypes& fe
   text.AddRow(ChiSquareLine("Chi-square test", fit.chi_square));
   text.AddRow(ExactLine(fit.exact, {}));
   if (note) text.AddRow(SampledNote(fit.exact));
-  if (mid_p) text.AddRow(MidPLine(worked.mid_p, fit.exact));
+  if (mid_p) text.AddRow(MidPLine(fit.exact));
   text.AddRow(females);
-  if (sexes) text.AddRow(SexesLine(worked.sexes));
+  if (sexes) text.AddRow(SexesLine(fit.sexes));
   if (fit.small_expected) text.AddRow(SmallExpectedNotice());
   text.AddEmptyRow();
   text.AddRow(Reading(fit.exact));

@@ -121,6 +121,12 @@ class Run {
   int Test(LocusSource& source) {
     job_.source = &source;
     groups_ = std::max(1, source.row_groups());
+    std::string header = HeaderRow(source.row_layout(), source.leading_header());
+    if (options_.columns == ColumnNames::kPlink) {
+      order_ = PlinkColumnOrder(header);
+      header = order_.header;
+      job_.order = &order_;
+    }
     if (const std::string note = source.note(); !note.empty()) {
       WriteAll(streams_.errors, kProgram + note + "\n");
     }
@@ -165,7 +171,7 @@ class Run {
         in_flight.pop_front();
       }
     }
-    return Finish(HeaderRow(source.row_layout(), source.leading_header()));
+    return Finish(header);
   }
 
   int SpoolFailure() { return Fail(spool_.problem()); }
@@ -227,8 +233,10 @@ class Run {
     summary_.adjusted = groups_ > 1
                             ? AdjustByGroup()
                             : ReplaceByAdjusted(adjustments_.entries(), options_.level, threads_);
-    const bool view = options_.view == TableView::kTerminal ||
-                      (options_.view == TableView::kAuto && isatty(streams_.output) == 1);
+    // plink2's columns are for scripts: they are written as they are, never as the view.
+    const bool view = job_.order == nullptr &&
+                      (options_.view == TableView::kTerminal ||
+                       (options_.view == TableView::kAuto && isatty(streams_.output) == 1));
     const RowOutputResult written =
         view ? WriteView(header)
              : WriteRows(spool_, adjustments_, header, streams_.output, threads_ > 1);
@@ -270,6 +278,7 @@ class Run {
   ByteSource bytes_;  // before the source that reads it, which goes first
   RowSpool spool_;
   AdjustmentEntries adjustments_;
+  ColumnOrder order_;
   int groups_ = 1;
   int64_t rows_seen_ = 0;
   std::vector<uint16_t> entry_groups_;  // with --groups: the group of each entry

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "driver/analysis.h"
 #include "driver/heading.h"
+#include "driver/shared_screens.h"
 #include "entry/dominance_dialogue.h"
 #include "entry/phenotype_dialogue.h"
 #include "entry/study_description.h"

@@ -89,19 +89,20 @@ TextRow SampledNote(const ExactTest& exact) {
   return row;
 }
 
-TextRow MidPLine(double mid_p, const ExactTest& exact) {
+TextRow MidPLine(const ExactTest& exact) {
   TextRow row = Labelled("Exact mid-p");
   // A sampled p of 0 leaves only its bound for the mid-p too.
-  row.Add(exact.method == ExactMethod::kSampled && exact.p_value == 0 ? ExactPValueText(exact)
-                                                                      : PValueText(mid_p));
+  row.Add(exact.method == ExactMethod::kSampled && exact.p_value == 0
+              ? ExactPValueText(exact)
+              : PValueText(exact.mid_p_value));
   row.Add(", the observed table counted half");
   return row;
 }
 
-TextRow OneSidedLine(const TwoAlleleTails& tails) {
+TextRow OneSidedLine(const OneSidedExact& one_sided) {
   TextRow row = Labelled("One-sided exact");
-  row.Add("deficit ").Add(PValueText(tails.deficit));
-  row.Add(", excess ").Add(PValueText(tails.excess)).Add(" of heterozygotes");
+  row.Add("deficit ").Add(PValueText(one_sided.deficit));
+  row.Add(", excess ").Add(PValueText(one_sided.excess)).Add(" of heterozygotes");
   return row;
 }
 
@@ -169,7 +170,7 @@ constexpr int kMostEntries = MaxAlleles + MaxGenotypes;
 }  // namespace
 
 ScreenText AutosomalFitText(const TGenotypes& genotypes, const AutosomalCounts& counts,
-                            const AutosomalFit& fit, const WorkedFit& worked) {
+                            const AutosomalFit& fit) {
   const int genotype_count = counts.allele_count * (counts.allele_count + 1) / 2;
   assert(genotype_count >= 1 && genotype_count <= MaxGenotypes);
   ScreenText head;
@@ -202,8 +203,8 @@ ScreenText AutosomalFitText(const TGenotypes& genotypes, const AutosomalCounts& 
   std::vector<TextRow> extras;
   const bool sampled = fit.exact.method == ExactMethod::kSampled;
   if (sampled) extras.push_back(SampledNote(fit.exact));
-  extras.push_back(MidPLine(worked.mid_p, fit.exact));
-  if (worked.two_alleles) extras.push_back(OneSidedLine(worked.tails));
+  extras.push_back(MidPLine(fit.exact));
+  if (fit.one_sided.known) extras.push_back(OneSidedLine(fit.one_sided));
   const int shown = std::clamp(room, 0, static_cast<int>(extras.size()));
 
   text.Append(head);
@@ -222,8 +223,7 @@ ScreenText AutosomalFitText(const TGenotypes& genotypes, const AutosomalCounts& 
 }
 
 ScreenText XLinkedFitText(const TGenotypes& male_genotypes, const TGenotypes& female_genotypes,
-                          const XLinkedCounts& counts, const XLinkedFit& fit,
-                          const WorkedFit& worked) {
+                          const XLinkedCounts& counts, const XLinkedFit& fit) {
   const int k = counts.allele_count;
   const int pair_count = k * (k + 1) / 2;
   assert(k >= 1 && k <= MaxAlleles);
@@ -265,7 +265,7 @@ ScreenText XLinkedFitText(const TGenotypes& male_genotypes, const TGenotypes& fe
                     (fit.small_expected ? 1 : 0) + 2;
   int room = kFitBodyRows - fixed;
   auto take = [&room] { return room-- > 0; };
-  const bool sexes = worked.sexes.testable && take();
+  const bool sexes = fit.sexes.testable && take();
   const bool note = fit.exact.method == ExactMethod::kSampled && take();
   const bool mid_p = take();
   const bool caption_gap = take();
@@ -278,9 +278,9 @@ ScreenText XLinkedFitText(const TGenotypes& male_genotypes, const TGenotypes& fe
   text.AddRow(ChiSquareLine("Chi-square test", fit.chi_square));
   text.AddRow(ExactLine(fit.exact));
   if (note) text.AddRow(SampledNote(fit.exact));
-  if (mid_p) text.AddRow(MidPLine(worked.mid_p, fit.exact));
+  if (mid_p) text.AddRow(MidPLine(fit.exact));
   text.AddRow(females);
-  if (sexes) text.AddRow(SexesLine(worked.sexes));
+  if (sexes) text.AddRow(SexesLine(fit.sexes));
   if (fit.small_expected) text.AddRow(SmallExpectedNotice());
   text.AddEmptyRow();
   text.AddRow(Reading(fit.exact));

@@ -29,7 +29,7 @@ std::vector<ScreenText> WorkingPages(const TestedAnalysis& analysis) {
 std::optional<BothSexesTests> SexesOf(const TestedAnalysis& analysis) {
   if (analysis.sample.test_case != TestCase::kXLinked || !analysis.testable) return std::nullopt;
   BothSexesTests sexes{analysis.x_linked_fit.exact, std::nullopt};
-  if (analysis.worked.sexes.testable) sexes.sexes = analysis.worked.sexes.exact;
+  if (analysis.x_linked_fit.sexes.testable) sexes.sexes = analysis.x_linked_fit.sexes.exact;
   return sexes;
 }
 
@@ -108,12 +108,11 @@ ScreenText TestScreenPage(const TestedAnalysis& analysis) {
       return MaleCountsAloneText();
     case TestCase::kXLinked:
       return XLinkedFitText(sample.male_genotypes, sample.pair_genotypes, sample.x_linked_counts,
-                            analysis.x_linked_fit, analysis.worked);
+                            analysis.x_linked_fit);
     case TestCase::kAutosomal:
       break;
   }
-  return AutosomalFitText(sample.pair_genotypes, sample.autosomal, analysis.autosomal_fit,
-                          analysis.worked);
+  return AutosomalFitText(sample.pair_genotypes, sample.autosomal, analysis.autosomal_fit);
 }
 
 // --- The key loop ------------------------------------------------------------------------

@@ -63,7 +63,10 @@ struct CallsReading {
 class VcfSource final : public LocusSource {
  public:
   VcfSource(ByteSource& bytes, std::string file, GenotypeSettings settings)
-      : lines_(bytes, kLongestVcfLine), file_(std::move(file)), settings_(std::move(settings)) {}
+      : bytes_(bytes),
+        lines_(bytes, kLongestVcfLine),
+        file_(std::move(file)),
+        settings_(std::move(settings)) {}
 
   // Reads the header; empty when it was read, else why not.
   std::string ReadHeader() {
@@ -91,6 +94,11 @@ class VcfSource final : public LocusSource {
       }
       break;
     }
+    // The variants' lines are read in blocks from here on.
+    next_line_ = lines_.next_line();
+    bytes_read_ = lines_.bytes_read();
+    ended_ = lines_.ended();
+    carry_ = lines_.TakeRest();
     sexes_.assign(samples_.size(), SampleSex::kUnknown);
     if (!settings_.sex_path.empty()) return ReadSexFile(settings_.sex_path, samples_, sexes_);
     return "";
@@ -103,23 +111,50 @@ class VcfSource final : public LocusSource {
   // A variant's line holds about four bytes a sample.
   std::size_t piece_bytes() const override { return 256 << 10; }
 
+  // A piece is a block of whole lines, decompressed straight into it: the line cut at its end
+  // is carried to the next piece, so that each byte is copied once on the reading thread.
   PieceRead Next(std::size_t bytes, InputPiece& piece) override {
-    piece.first_line = lines_.next_line();
+    piece.first_line = next_line_;
     piece.problem.clear();
-    switch (lines_.Next(bytes, piece.bytes)) {
-      case LineRead::kLines:
+    piece.bytes = std::move(carry_);
+    carry_ = std::string();
+    for (;;) {
+      const std::size_t had = piece.bytes.size();
+      if (!ended_) {
+        const std::size_t room = std::max(bytes, had + (bytes >> 2));
+        piece.bytes.resize(room);
+        std::size_t filled = had;
+        while (filled < room) {
+          const ssize_t got = bytes_.Read(piece.bytes.data() + filled, room - filled);
+          if (got < 0) return PieceRead::kFailed;
+          if (got == 0) {
+            ended_ = true;
+            break;
+          }
+          filled += static_cast<std::size_t>(got);
+          bytes_read_ += got;
+        }
+        piece.bytes.resize(filled);
+      }
+      if (piece.bytes.empty()) return PieceRead::kEnd;
+      const std::size_t last = piece.bytes.rfind('\n');
+      if (ended_ || last != std::string::npos) {
+        if (!ended_) {
+          carry_.assign(piece.bytes, last + 1);
+          piece.bytes.resize(last + 1);
+        }
+        next_line_ += std::count(piece.bytes.begin(), piece.bytes.end(), '\n');
+        if (ended_ && piece.bytes.back() != '\n') ++next_line_;
         return PieceRead::kPiece;
-      case LineRead::kTooLong:
-        // Dropped as it is read, and said by the worker in its place.
+      }
+      // A line longer than the piece: the piece grows, up to the longest line.
+      if (piece.bytes.size() > kLongestVcfLine) {
         piece.bytes.clear();
         piece.problem = "the line is longer than " + std::to_string(kLongestVcfLine) + " bytes";
-        return lines_.SkipLine() == LineRead::kFailed ? PieceRead::kFailed : PieceRead::kPiece;
-      case LineRead::kEnd:
-        return PieceRead::kEnd;
-      case LineRead::kFailed:
-        break;
+        return SkipLongLine();
+      }
+      bytes = piece.bytes.size() * 2;
     }
-    return PieceRead::kFailed;
   }
 
   void ReadLoci(const InputPiece& piece, LocusSink& sink) const override {
@@ -138,8 +173,8 @@ class VcfSource final : public LocusSource {
     }
   }
 
-  int64_t bytes_read() const override { return lines_.bytes_read(); }
-  std::string problem() const override { return "cannot read " + file_ + ": " + lines_.problem(); }
+  int64_t bytes_read() const override { return bytes_read_; }
+  std::string problem() const override { return "cannot read " + file_ + ": " + bytes_.problem(); }
 
  private:
   void ReadVariant(std::string_view line, int64_t number, std::string& leading,
@@ -234,6 +269,17 @@ class VcfSource final : public LocusSource {
         return fail(std::to_string(fields) + " samples where the header names " +
                     std::to_string(samples));
       }
+      // Most calls are two one-digit alleles and a tab: counted without a search.
+      if (gt_key == 0 && end - p >= 4 && (p[1] == '/' || p[1] == '|') && p[3] == '\t') {
+        const int first = p[0] - '0';
+        const int second = p[2] - '0';
+        if (first >= 0 && first < allele_count && second >= 0 && second < allele_count) {
+          tally.Diploid(first, second, sexes_[static_cast<std::size_t>(sample)]);
+          ++sample;
+          p += 4;
+          continue;
+        }
+      }
       bool read = gt_key >= 0;
       for (int key = 0; key < gt_key && read; ++key) {
         while (p < end && *p != ':' && *p != '\t') ++p;
@@ -314,7 +360,34 @@ class VcfSource final : public LocusSource {
     return reading;
   }
 
-  LineSource lines_;
+  // Reads past the rest of a line too long to hold, up to its line end.
+  PieceRead SkipLongLine() {
+    std::string block(std::size_t{1} << 16, '\0');
+    for (;;) {
+      const ssize_t got = bytes_.Read(block.data(), block.size());
+      if (got < 0) return PieceRead::kFailed;
+      if (got == 0) {
+        ended_ = true;
+        ++next_line_;
+        return PieceRead::kPiece;
+      }
+      bytes_read_ += got;
+      const std::string_view read(block.data(), static_cast<std::size_t>(got));
+      const std::size_t end = read.find('\n');
+      if (end != std::string_view::npos) {
+        carry_.assign(read.substr(end + 1));
+        ++next_line_;
+        return PieceRead::kPiece;
+      }
+    }
+  }
+
+  ByteSource& bytes_;
+  LineSource lines_;  // the header's lines
+  std::string carry_;
+  bool ended_ = false;
+  int64_t next_line_ = 1;
+  int64_t bytes_read_ = 0;
   std::string file_;
   GenotypeSettings settings_;
   std::vector<std::string> samples_;

@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
              "  A/B               48          50.00", "  B/B               16          25.00", "",
              "  Chi-square test   24.1600 with 2 degrees of freedom, p = 5.672e-6",
              "  Exact test        p = 5.355e-6, tables no more probable, of 3,851 in all",
-             "  Exact mid-p       p = 5.313e-6, the observed table counted half",
+             "  Exact mid-p       p = 5.270e-6, the observed table counted half",
              "  Females alone     exact p = 1.000, chi-square p = 1.000",
              "  Sexes alike       exact p = 1.419e-6, chi-square p = 9.634e-7", "",
              "At the 5% level the counts depart from the equilibrium (exact p = 5.355e-6)."}},

@@ -23,7 +23,7 @@ TGenotypes Pairs(const std::vector<std::string>& names) {
 
 ScreenText Autosomal(const TGenotypes& genotypes, const AutosomalCounts& counts) {
   const AutosomalFit fit = FitAutosomal(counts);
-  return AutosomalFitText(genotypes, counts, fit, WorkAutosomal(counts, fit, 64));
+  return AutosomalFitText(genotypes, counts, fit);
 }
 
 AutosomalCounts TwoAlleleCounts(int64_t aa, int64_t ab, int64_t bb) {
@@ -95,7 +95,7 @@ TEST(FitScreenTextTest, AHugeStatisticKeepsToItsRow) {
       XLinkedFitText(Pairs({"A/-", "B/-", "C/-", "D/-", "E/-"}),
                      Pairs({"A/A", "A/B", "A/C", "A/D", "A/E", "B/B", "B/C", "B/D", "B/E", "C/C",
                             "C/D", "C/E", "D/D", "D/E", "E/E"}),
-                     counts, FitXLinked(counts), WorkXLinked(counts, FitXLinked(counts), 64));
+                     counts, FitXLinked(counts));
   bool found = false;
   for (const TextRow& row : text.rows()) {
     EXPECT_LE(row.Cells(), 79) << row.Shown();
@@ -127,7 +127,7 @@ TEST(FitScreenTextTest, TheWidestFiguresKeepToTheirRows) {
   const ScreenText text =
       AutosomalFitText(Pairs({"A/A", "A/B", "A/C", "A/D", "A/E", "B/B", "B/C", "B/D", "B/E", "C/C",
                               "C/D", "C/E", "D/D", "D/E", "E/E"}),
-                       counts, fit, WorkedFit{});
+                       counts, fit);
   for (const TextRow& row : text.rows()) EXPECT_LE(row.Cells(), 79) << row.Shown();
   const std::vector<std::string> lines = text.Lines();
   auto line_of = [&lines](std::string_view label) {
@@ -169,8 +169,8 @@ TEST(FitScreenTextTest, TheNumberOfTablesKeepsToItsRow) {
     AutosomalFit fit = FitAutosomal(counts);
     fit.exact.p_value = c.p;
     fit.exact.tables = c.tables;
-    const ScreenText text = AutosomalFitText(Pairs({"A/A", "A/B", "A/C", "B/B", "B/C", "C/C"}),
-                                             counts, fit, WorkedFit{});
+    const ScreenText text =
+        AutosomalFitText(Pairs({"A/A", "A/B", "A/C", "B/B", "B/C", "C/C"}), counts, fit);
     bool found = false;
     for (const TextRow& row : text.rows()) {
       EXPECT_LE(row.Cells(), 79) << row.Shown();
@@ -191,7 +191,7 @@ TEST(FitScreenTextTest, ASampledPSaysWhatItCounts) {
   AutosomalFit fit = FitAutosomal(counts);
   fit.exact = {0.0123, ExactMethod::kSampled, 100000, 0.00035};
   const ScreenText text =
-      AutosomalFitText(Pairs({"A/A", "A/B", "A/C", "B/B", "B/C", "C/C"}), counts, fit, WorkedFit{});
+      AutosomalFitText(Pairs({"A/A", "A/B", "A/C", "B/B", "B/C", "C/C"}), counts, fit);
   const std::vector<std::string> lines = text.Lines();
   const auto exact = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
     return line.starts_with("  Exact test");

@@ -7,7 +7,9 @@
 
 namespace {
 
-constexpr double kScientificBelow = 0.001;
+// Below this a p is written in scientific form; above it in decimals, which a glance cannot read
+// as a larger number ("0.0001764", where "1.764e-4" reads as 1.764).
+constexpr double kScientificBelow = 0.0001;
 constexpr int kSignificantDigits = 4;
 // A p just below the level shows at most this many significant digits (0.0499999).
 constexpr int kMostDigitsNearTheLevel = 6;

@@ -15,8 +15,8 @@ inline constexpr double kSmallestShownP = 1e-300;
 // equilibrium.
 inline constexpr double kSignificanceLevel = 0.05;
 
-// "p = 0.6379" with four significant digits, in scientific form below 0.001 ("p = 5.355e-6"),
-// or "p < 1e-300".
+// "p = 0.6379" with four significant digits ("p = 0.0001764"), in scientific form below 0.0001
+// ("p = 5.355e-6"), or "p < 1e-300".
 std::string PValueText(double p);
 // The exact test's p as PValueText writes it, with more digits where four would round a p below
 // kSignificanceLevel up to it (0.0499971 shows as 0.049997, not 0.05000), so that the p on the

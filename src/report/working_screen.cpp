@@ -154,8 +154,17 @@ Alleles PresentAlleles(const TAlleles& symbols, const WorkedFit& worked) {
   return alleles;
 }
 
-void AddFrequencies(Block& block, const Alleles& alleles, std::string_view denominator) {
-  block.Add().Add("Allele frequencies, copies / ").Add(denominator).Add(":");
+void AddFrequencies(Block& block, const Alleles& alleles, std::string_view denominator,
+                    std::string_view source = "") {
+  TextRow title;
+  title.Add("Allele frequencies");
+  if (!source.empty()) title.Add(" ").Add(source);
+  title.Add(", copies / ").Add(denominator).Add(":");
+  if (title.Cells() > kWidest) {
+    title = TextRow();
+    title.Add("Allele frequencies, copies / ").Add(denominator).Add(":");
+  }
+  block.rows.push_back(title);
   for (const int i : alleles.present) {
     TextRow& row = block.Add();
     row.Add("  ").Append(alleles.Name(i)).Add(" = ").Add(IntToText(alleles.worked.copies[i]));
@@ -211,7 +220,12 @@ Block XLinkedCounting(const Alleles& alleles, const XLinkedCounts& counts) {
       .Add(IntToText(worked.individuals))
       .Add(" = ")
       .Add(IntToText(worked.chromosomes));
-  AddFrequencies(block, alleles, "the X chromosomes");
+  // The frequencies of both sexes together, which the report's (the males') and the diagram's
+  // (the females') are not: named by their source where the row holds it.
+  const std::string source =
+      "from " + IntToText(worked.males) + (worked.males == 1 ? " male and " : " males and ") +
+      IntToText(worked.individuals) + (worked.individuals == 1 ? " female" : " females");
+  AddFrequencies(block, alleles, "the X chromosomes", source);
   return block;
 }
 
@@ -338,7 +352,8 @@ Block ChiSquareTable(const WorkedFit& worked, const TGenotypes& pair_genotypes,
     row.AddRight(StatisticText(line.contribution), kContributionCells);
   }
   TextRow& sum = block.Add();
-  sum.Add("  Chi-square: the sum of (O - E)^2 / E");
+  // Each term is worked from E unrounded, which the rounded E and O - E of the rows only show.
+  sum.Add("  Chi-square: the sum, each from E unrounded");
   sum.PadTo(2 + kGenotypeCells + kObservedCells + kExpectedCells + kDifferenceCells);
   sum.AddRight(StatisticText(chi_square.statistic, chi_square.p_value), kContributionCells);
   return block;
@@ -404,8 +419,11 @@ Block Verdict(const WorkedFit& worked, const ChiSquare& chi_square, bool small_e
     reading.Add("the counts depart from the equilibrium even at the 1% level (");
   }
   reading.Add(PValueText(chi_square.p_value)).Add(").");
-  block.Add().Add("Not rejecting is no proof of equilibrium: a small sample may fit by chance");
-  block.Add().Add("  and still hide a real departure.");
+  // Only a fit needs the warning: a departure is what it says.
+  if (chi_square.statistic <= worked.critical_5) {
+    block.Add().Add("Not rejecting is no proof of equilibrium: a small sample may fit by chance");
+    block.Add().Add("  and still hide a real departure.");
+  }
   if (small_expected) {
     block.Add().Add("Some expected counts are below 5, where the chi-square is a poor");
     block.Add().Add("  approximation: read the exact test, which counts the tables themselves.");
@@ -473,8 +491,8 @@ void AddP(Block& block, std::string_view label, const std::string& value,
 
 std::string ExactMeaning(const ExactTest& exact) {
   if (exact.method == ExactMethod::kEnumerated) return "tables no more probable than observed";
-  if (exact.p_value == 0) return "none of " + GroupedText(exact.tables) + " random tables";
-  return "of " + GroupedText(exact.tables) + " random tables (s.e. " +
+  if (exact.p_value == 0) return "none of " + IntToText(exact.tables) + " random tables";
+  return "of " + IntToText(exact.tables) + " random tables (s.e. " +
          SignificantText(exact.standard_error, 2) + ")";
 }
 
@@ -503,10 +521,11 @@ Block EveryP(const WorkedFit& worked, const ChiSquare& chi_square, const ChiSqua
   AddP(block, "Exact mid-p", MidPText(exact), "the same, the observed table half");
   if (one_sided.known) {
     const int64_t observed = worked.chart.observed;
-    const std::string most = "at most " + IntToText(observed) + " heterozygotes";
-    const std::string least = "at least " + IntToText(observed) + " heterozygotes";
-    AddP(block, "Deficit", PValueText(one_sided.deficit), "tables with " + most, most);
-    AddP(block, "Excess", PValueText(one_sided.excess), "tables with " + least, least);
+    const std::string heterozygotes = observed == 1 ? " heterozygote" : " heterozygotes";
+    const std::string most = "at most " + IntToText(observed) + heterozygotes;
+    const std::string least = "at least " + IntToText(observed) + heterozygotes;
+    AddP(block, "Too few", PValueText(one_sided.deficit), "tables with " + most, most);
+    AddP(block, "Too many", PValueText(one_sided.excess), "tables with " + least, least);
     const std::string corrected =
         "chi-square " + StatisticText(worked.corrected.statistic, worked.corrected.p_value);
     AddP(block, "Yates-corrected", PValueText(worked.corrected.p_value),
@@ -514,8 +533,13 @@ Block EveryP(const WorkedFit& worked, const ChiSquare& chi_square, const ChiSqua
     block.Add().Add("    (each |O - E| - 1/2, floored at 0, squared and divided by E: a smaller");
     block.Add().Add("    chi-square, so a larger p)");
   }
-  block.Add().Add("The mid-p suits samples with a rare allele, where the exact p is cautious;");
-  block.Add().Add("  one-sided p asks only about too few, or only about too many, heterozygotes.");
+  if (one_sided.known) {
+    block.Add().Add("The mid-p suits samples with a rare allele, where the exact p is cautious;");
+    block.Add().Add(
+        "  one-sided p asks only about too few, or only about too many, heterozygotes.");
+  } else {
+    block.Add().Add("The mid-p suits samples with a rare allele, where the exact p is cautious.");
+  }
   return block;
 }
 

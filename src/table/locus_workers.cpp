@@ -11,9 +11,6 @@ namespace {
 
 constexpr char kProgram[] = "hardy-weinberg: ";
 
-// The texts of a locus go into its row in their escaped form, so that no byte of the input (a
-// tab, a control, a byte that is no UTF-8) breaks the row or acts on a terminal, and a reader
-// can undo it. Names are almost always plain: they are checked before anything is copied.
 // Calls visit(field) for each field of a locus's leading fields (each followed by a tab).
 template <typename Visit>
 void ForEachLeadingField(std::string_view leading, Visit visit) {
@@ -24,6 +21,9 @@ void ForEachLeadingField(std::string_view leading, Visit visit) {
   }
 }
 
+// The texts of a locus go into its row in their escaped form, so that no byte of the input (a
+// tab, a control, a byte that is no UTF-8) breaks the row or acts on a terminal, and a reader
+// can undo it. Names are almost always plain: they are checked before anything is copied.
 bool NeedsEscaping(const LocusCounts& locus) {
   if (!IsPlainText(locus.name) || !IsPlainText(locus.name_suffix)) return true;
   bool leading_plain = true;

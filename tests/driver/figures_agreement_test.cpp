@@ -291,8 +291,8 @@ TEST(FiguresAgreementTest, AutosomalSamplesOnEveryPath) {
     }
     if (RowStarting(screen, "  Exact mid-p")) ExpectShown(screen, "  Exact mid-p", plain.mid_p);
     if (plain.two_alleles) {
-      ExpectShown(working, "  Deficit", plain.deficit);
-      ExpectShown(working, "  Excess", plain.excess);
+      ExpectShown(working, "  Too few", plain.deficit);
+      ExpectShown(working, "  Too many", plain.excess);
       if (RowStarting(screen, "  One-sided exact")) {
         ExpectShown(screen, "  One-sided exact", plain.deficit);
       }

@@ -76,7 +76,7 @@ TEST(SaveTest, AWholeTestAnalysisSavesThePipedTranscript) {
   ASSERT_EQ(saved.headers.size(), 1u);
   EXPECT_TRUE(saved.headers[0].ends_with(", options: --test --save " + path)) << saved.headers[0];
   EXPECT_NE(saved.dialogue.find(
-                "  Exact test        p = 0.6557, tables no more probable, of 458 in all\n"),
+                "  Exact test        p = 0.6557: chance of M/N counts no more likely than 489\n"),
             std::string::npos)
       << saved.dialogue;
 

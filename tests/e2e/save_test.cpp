@@ -248,6 +248,32 @@ TEST(SaveTest, AReaderThatStopsReadingNeverStallsTheDialogue) {
   EXPECT_TRUE(saved.starts_with("Saved by hardy-weinberg ")) << saved;
 }
 
+// A signal that ends a session whose FIFO reader stopped reading says that the end of the
+// session is not in the FIFO. The working's pages, turned back and forth, hold more than the
+// FIFO takes.
+TEST(SaveTest, ASignalSaysWhatTheStalledReaderDidNotGet) {
+  hwtest::TempFolder folder;
+  const std::string path = folder.Path("fifo");
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  PtySession session(kProgram, {.arguments = {"--test", "--save", path}});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(EnterAnalysis(session, kBloodGroups));
+  ASSERT_TRUE(ShowTest(session, false));
+  std::string keys;
+  for (int turn = 0; turn < 60; ++turn) keys += "wb";
+  session.Type(keys + "\r");
+  ASSERT_TRUE(WaitForPrompt(session, kFinalPrompt));
+  ASSERT_EQ(kill(session.pid(), SIGTERM), 0);
+  EXPECT_EQ(session.WaitForExit(), ExitStatus::Signal(SIGTERM));
+  close(reader);
+  EXPECT_TRUE(session.Output().ends_with("hardy-weinberg: cannot save to '" + path +
+                                         "': its reader stopped reading, and the end of the "
+                                         "session is not in it\r\n"))
+      << session.Output().substr(session.Output().size() - 300);
+}
+
 // A full disk never shows during the dialogue: the screens are those of a session without the
 // option, and the failure is said once when the program ends, by ESC (status 1) or by Ctrl+C.
 TEST(SaveTest, AFullDiskIsSaidOnceAtTheEnd) {

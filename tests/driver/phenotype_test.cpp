@@ -171,7 +171,7 @@ TEST(PhenotypeAnalysisTest, AutosomalFromTheIntroductionToEscape) {
 
 // Colour blindness in 1 of 12 men, with 2 of 300 women counted: the women's 0.00694 (1 in
 // 144), the carrier women's 0.15278, twelve times as many affected men, and the binomial test
-// of the women; the screen fills the window to its last row.
+// of the women; the longest phenotype screen, it ends on row 24.
 TEST(PhenotypeAnalysisTest, XLinkedFromTheIntroductionToEscape) {
   DialogueSession session(PhenotypeProgram());
   DescribeStudy(session, "colour blindness", "y");
@@ -195,7 +195,7 @@ TEST(PhenotypeAnalysisTest, XLinkedFromTheIntroductionToEscape) {
   session.Type("2 of 300\r");
 
   const std::string heading = "Sample species, colour blindness.";
-  ASSERT_TRUE(WaitForPrompt(session, 25, PunnettPrompt(true)));
+  ASSERT_TRUE(WaitForPrompt(session, 24, PunnettPrompt(true)));
   EXPECT_TRUE(ShowsScreen(
       session, {
                    heading,
@@ -205,7 +205,6 @@ TEST(PhenotypeAnalysisTest, XLinkedFromTheIntroductionToEscape) {
                    "Affected females b/b: 2 of 300, a frequency of 0.00667.",
                    "",
                    "Allele frequencies: B: p = 0.91667, b: q = 0.08333 (the affected males).",
-                   "",
                    "Equilibrium frequencies:   Frequency        1 in        Expected",
                    "  Females  B/B               0.84028        1.19          252.08",
                    "           B/b               0.15278        6.55           45.83",

@@ -60,13 +60,13 @@ int main() {
   forces.fitness[3] = 0.99;
   forces.generations = kMostGenerations;
   Run("generations: 100,000, infinite population", {Inheritance::kAutosomal, 2}, forces, true);
-  forces.population = kLargestPopulation;
+  forces.population = kLargestDriftPopulation;
   forces.replicates = 100;
   Run("generations: 100,000 x 100 replicates, N 10^9", {Inheritance::kAutosomal, 2}, forces, true);
   Run("generations: the same, X-linked", {Inheritance::kXLinked, 2}, forces, false);
   Forces five = NeutralForces();
   five.generations = kMostGenerations;
-  five.population = kLargestPopulation;
+  five.population = kLargestDriftPopulation;
   five.replicates = 100;
   Run("generations: the same, five alleles", {Inheritance::kAutosomal, 5}, five, false);
   Run("generations: the same, five alleles X-linked", {Inheritance::kXLinked, 5}, five, false);

@@ -48,10 +48,15 @@ class Dialogue:
     def key(self, byte):
         self.items.append(("key", byte))
 
+    def keys(self, text):
+        """Single keys, "\n" standing for ENTER (a line feed in a pipe, CR on a terminal)."""
+        for ch in text:
+            self.items.append(("enter", b"") if ch == "\n" else ("key", ch.encode("latin-1")))
+
     def piped(self):
         out = b""
         for kind, data in self.items:
-            out += data + b"\n" if kind == "line" else data
+            out += data + b"\n" if kind in ("line", "enter") else data
         return out
 
     def typed(self):
@@ -61,6 +66,8 @@ class Dialogue:
                 # On a terminal an ESC inside a line would join the next byte as an Alt key:
                 # only the piped form types it.
                 out += data.replace(b"\x1b", b"") + b"\r"
+            elif kind == "enter":
+                out += b"\r"
             else:
                 out += data
         return out
@@ -186,6 +193,21 @@ FIXED = [
     ("ascii-one-allele-test", ["--test"], ["", "", "", "1", "", "A", "500", "", "", ""]),
     ("exotic-tab-five-test", ["--test"], ["", "", "", "5", "n", "A", "B", "C", "D", "\t", "1000"] +
      [str(40 + 3 * i) for i in range(14)] + ["y", "", ""]),
+    # The keys of the test screen and of the screens behind it, meaningless ones among them.
+    ("ascii-mn-keys-test", ["--test"], ["", "", "", "2", "", "M", "N", "1000", "298", "489", "",
+                                        "", "wx\n3bq1tdw2tdb\n"]),
+    ("ascii-x-keys-test", ["--test"], ["", "", "", "2", "y", "A", "B", "100", "30", "y", "100",
+                                       "36", "48", "y", "", "w\n\nbdxbt\n"]),
+    ("ascii-males-keys-test", ["--test"], ["", "", "", "3", "y", "A", "B", "C", "100", "30", "20",
+                                           "y", "", "", "wdx2bt\n"]),
+    ("ascii-five-keys-test", ["--test"], ["", "", "", "5", "n", "A", "B", "C", "D", "E", "1000"] +
+     [str(40 + 3 * i) for i in range(14)] + ["y", "", "d5b3w\nT\n"]),
+    ("ascii-percent-keys-test", ["--test"], ["", "", "", "2", "", "A", "a", "", "33.3", "33.3", "",
+                                             "", "wdbt\n"]),
+    ("ascii-one-allele-keys-test", ["--test"], ["", "", "", "1", "", "A", "500", "", "", "wd2t\n"]),
+    # The phenotype analysis, autosomal and X-linked with affected females.
+    ("ascii-phenotype", ["--phenotype"], ["", "", "", "", "B", "b", "", "0.04", ""]),
+    ("ascii-phenotype-x", ["--phenotype"], ["", "", "", "y", "B", "b", "1000", "80", "10 of 1000", ""]),
 ]
 
 
@@ -194,8 +216,13 @@ def generate(count, seed):
     dialogues = []
     for name, options, lines in FIXED:
         d = Dialogue(name, options)
-        for line in lines:
+        for line in lines[:-1]:
             d.line(line)
+        # A last item that ends in a line end is keys (the test screen's), else the last answer.
+        if lines and lines[-1].endswith("\n"):
+            d.keys(lines[-1])
+        elif lines:
+            d.line(lines[-1])
         d.key(b"\x1b")
         dialogues.append(d)
     for i in range(count):

@@ -13,10 +13,8 @@
 
 #include "console/console.h"
 #include "console/key_decoder.h"
+#include "console/line_editor.h"
 #include "text/screen_text.h"
-
-// The most bytes a line may hold; further characters are ignored until ENTER.
-inline constexpr int kMaxLineBytes = 254;
 
 class Screen {
  public:
@@ -61,8 +59,16 @@ class Screen {
 
   // --- Input ------------------------------------------------------------------------------
 
-  // Waits for one key and returns its code; a key without a character returns 0, and the next
-  // call returns its second code.
+  // Waits for one key, which is not echoed: its code, and for a key without a character code 0
+  // and its scan code. The key's line ends in a transcript (and in a piped run, where each
+  // byte is a key); on the terminal the cursor stays after the prompt.
+  Key ReadKey();
+  // On a terminal that takes no escapes, where a new screen cannot clear the window, ends the
+  // line of the key ReadKey() just read, so that what follows does not run into the prompt.
+  // Elsewhere it does nothing: a terminal clears, a transcript has the line end already.
+  void EndKeyLine();
+  // The key as one code at a time: a key without a character returns 0, and the next call
+  // returns its second code.
   uint8_t ReadKeyCode();
   // Reads one line with echo; the result holds the typed bytes as they came, without the line
   // end, whatever form their echo took (see Write). BACKSPACE takes the last character with the
@@ -104,9 +110,10 @@ class Screen {
   KeyDecoder decoder_;
   const int escape_delay_ms_;
   int pending_second_code_ = -1;  // the scan code that follows a 0 from ReadKeyCode
+  bool key_line_open_ = false;    // the last key came from the terminal, its line not ended
   bool skip_line_feed_ = false;   // a lone CR ended the last piped line; an LF next is its tail
-  // The bytes of the line that ReadLine reads, which its result views.
-  char line_bytes_[kMaxLineBytes];
+  // The line that ReadLine reads, which its result views.
+  LineEditor line_;
 };
 
 // Blanks rows first..last (rows outside the window are passed over, as MoveCursor passes over

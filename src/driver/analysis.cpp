@@ -6,25 +6,19 @@
 
 #include "driver/heading.h"
 #include "driver/phenotype_analysis.h"
+#include "driver/shared_screens.h"
 #include "entry/allele_entry.h"
 #include "entry/female_sample.h"
 #include "entry/genotype_counts.h"
 #include "entry/population_size.h"
 #include "entry/study_description.h"
 #include "genetics/frequencies.h"
-#include "genetics/gametes.h"
 #include "genetics/genotypes.h"
 #include "report/allele_frequencies.h"
-#include "report/de_finetti_figures.h"
 #include "report/equilibrium_table.h"
-#include "report/fit_screen.h"
 #include "report/headings.h"
-#include "report/heterozygote_chart.h"
-#include "report/punnett_square.h"
-#include "report/test_navigation.h"
-#include "report/working_screen.h"
+#include "report/test_screens.h"
 #include "stats/equilibrium_fit.h"
-#include "stats/worked_fit.h"
 #include "text/number_text.h"
 #include "text/screen_text.h"
 
@@ -37,9 +31,7 @@ constexpr const char* kIntroduction[] = {
     "X-linked traits, it asks for the male genotypes, the female ones being deduced",
     "from these numbers.",
 };
-constexpr char kPunnettPrompt[] = "Hit ENTER to draw the Punnett Square";
 constexpr char kTestPrompt[] = "Hit ENTER to test the equilibrium";
-constexpr char kFinalPrompt[] = "Hit ESC to exit, any other key to restart... ";
 constexpr uint8_t kEscape = 27;
 
 void ShowReport(Screen& screen, Study& study, const ProgramOptions& options) {
@@ -96,150 +88,37 @@ XLinkedCounts XLinkedCountsOf(const Study& study) {
   return counts;
 }
 
-// The diagram screen's page `page`: a diagram, or the sentence that stands for it. `sexes` are
-// the tests of both sexes of an X-linked trait.
-ScreenText DiagramPage(const Study& study, const std::optional<BothSexesTests>& sexes, int page,
-                       ChartStyle style) {
-  if (study.PercentMode && study.Linkage == 'X') return DiagramNeedsCountsText();
+TestedSample TestedSampleOf(const Study& study, ChartStyle style) {
+  TestedSample sample;
+  sample.allele_count = study.AlleleCount;
+  sample.alleles = study.Alleles;
+  sample.pair_genotypes = study.PairGenotypes;
+  sample.style = style;
+  sample.x_linked = study.Linkage == 'X';
   if (study.PercentMode) {
-    return PercentageDiagramPage(study.Alleles, study.PairGenotypes, study.AlleleCount,
-                                 study.GenotypeFreq, study.AlleleFreq, page, style);
-  }
-  if (study.Linkage == 'X' && study.FemalePopulationSize == 0) return DiagramNeedsFemalesText();
-  if (study.Linkage == 'X') {
-    return XLinkedDiagramPage(study.Alleles, study.PairGenotypes, XLinkedCountsOf(study), sexes,
-                              page, style);
-  }
-  return AutosomalDiagramPage(study.Alleles, study.PairGenotypes, CountsOf(study), page, style);
-}
-
-// The test screen and the screens behind it: the body of each page, the diagram's composed when
-// first shown (each costs a few milliseconds at the largest samples, which the test screen need
-// not wait for).
-struct TestPages {
-  ScreenText test;
-  std::vector<ScreenText> working;
-  std::vector<std::optional<ScreenText>> diagram;
-  std::optional<BothSexesTests> sexes;  // X-linked: what the diagram's legend reads of them
-
-  TestScreens Screens() const {
-    return {static_cast<int>(working.size()), static_cast<int>(diagram.size())};
-  }
-  const ScreenText& Page(const Study& study, TestView view, ChartStyle style) {
-    const auto index = static_cast<std::size_t>(view.page - 1);
-    switch (view.screen) {
-      case TestScreen::kWorking:
-        return working[index];
-      case TestScreen::kDiagram:
-        if (!diagram[index]) diagram[index] = DiagramPage(study, sexes, view.page, style);
-        return *diagram[index];
-      case TestScreen::kTest:
-        break;
-    }
-    return test;
-  }
-};
-
-TestPages ComposeTestPages(const Study& study, ChartStyle style) {
-  TestPages pages;
-  pages.diagram.resize(static_cast<std::size_t>(DiagramPages(study.AlleleCount)));
-  if (study.PercentMode) {
-    pages.test = FitNeedsCountsText();
-  } else if (study.Linkage == 'X' && study.FemalePopulationSize == 0) {
-    pages.test = MaleCountsAloneText();
+    sample.test_case = TestCase::kPercentages;
+    sample.genotype_frequencies = study.GenotypeFreq;
+    sample.allele_frequencies = study.AlleleFreq;
   } else if (study.Linkage == 'X') {
-    const XLinkedCounts counts = XLinkedCountsOf(study);
-    const XLinkedFit fit = FitXLinked(counts);
-    const WorkedFit worked = WorkXLinked(counts, fit, kChartBars);
-    pages.test = XLinkedFitText(study.ObservedGenotypes, study.PairGenotypes, counts, fit, worked);
-    if (fit.testable) {
-      pages.sexes = BothSexesTests{fit.exact, std::nullopt};
-      if (worked.sexes.testable) pages.sexes->sexes = worked.sexes.exact;
-      pages.working = XLinkedWorkingPages(study.Alleles, study.ObservedGenotypes,
-                                          study.PairGenotypes, counts, fit, worked, style);
-    }
+    sample.male_genotypes = study.ObservedGenotypes;
+    sample.x_linked_counts = XLinkedCountsOf(study);
+    sample.test_case = study.FemalePopulationSize == 0 ? TestCase::kMalesAlone : TestCase::kXLinked;
   } else {
-    const AutosomalCounts counts = CountsOf(study);
-    const AutosomalFit fit = FitAutosomal(counts);
-    const WorkedFit worked = WorkAutosomal(counts, fit, kChartBars);
-    pages.test = AutosomalFitText(study.PairGenotypes, counts, fit, worked);
-    if (fit.testable) {
-      pages.working =
-          AutosomalWorkingPages(study.Alleles, study.PairGenotypes, counts, fit, worked, style);
-    }
+    sample.autosomal = CountsOf(study);
+    sample.test_case = TestCase::kAutosomal;
   }
-  return pages;
+  return sample;
 }
 
-// The test screen, then the pages its keys open (report/test_navigation.h), until a key leads
-// on to the Punnett squares.
+// The test screen, then the pages its keys open, until a key leads on to the Punnett squares.
 void ShowFit(Screen& screen, Study& study, ChartStyle style) {
-  TestPages pages = ComposeTestPages(study, style);
-  const TestScreens screens = pages.Screens();
-  const bool squares = study.Linkage == 'X';
-  TestView view;
-  for (;;) {
-    ComposeHeading(study);
-    ShowTitle(screen, study.Heading);
-    screen.Show(pages.Page(study, view, style));
-    screen.LineEnd();
-    screen.LineEnd();
-    const std::string prompt = TestPrompt(screens, view, squares);
-    screen.Write(prompt);
-    for (;;) {
-      uint8_t key = screen.ReadKeyCode();
-      if (key == 0) {
-        screen.ReadKeyCode();  // the second code of a key without a character
-      }
-      const TestStep step = NextTestView(screens, view, key);
-      if (step.move == TestMove::kPunnett) return;
-      if (step.move == TestMove::kShow) {
-        view = step.view;
-        break;
-      }
-      // A key that means nothing here: in a transcript, where the key ended the line, the
-      // prompt stands again below it.
-      if (screen.CursorOffset() == 0) screen.Write(prompt);
-    }
-  }
+  const TestedAnalysis analysis = AnalyseTest(TestedSampleOf(study, style));
+  std::vector<ExtraScreen> screens = TestExtraScreens(analysis);
+  ComposeHeading(study);
+  ShowTestScreens(screen, study.Heading, TestScreenPage(analysis), screens, study.Linkage == 'X');
 }
 
 }  // namespace
-
-void WritePunnettPrompt(Screen& screen, const Study& study) {
-  screen.Write(kPunnettPrompt);
-  if (study.Linkage == 'X') screen.Write("s");
-}
-
-void ShowIntroduction(Screen& screen, std::span<const char* const> lines) {
-  ShowTitle(screen, kProgramTitle);
-  ScreenText introduction;
-  for (const char* line : lines) introduction.AddRow().Add(line);
-  introduction.AddEmptyRow();
-  screen.Show(introduction);
-}
-
-void ShowPunnettSquaresToTheEnd(Screen& screen, Study& study) {
-  DeriveGametes(study.PairGenotypes, study.PairCount, study.RowGametes, study.RowGameteCount);
-  DeriveGametes(study.ObservedGenotypes, study.ObservedCount, study.MaleGametes,
-                study.MaleGameteCount);
-  DeriveGametes(study.PairGenotypes, study.PairCount, study.ColumnGametes, study.ColumnGameteCount);
-  // Composed again for each screen, as the report's was: nothing has changed the description.
-  ComposeHeading(study);
-  ShowTitle(screen, study.Heading);
-  DrawPunnettSquare(screen, study.Linkage, study.AlleleFreq, study.ColumnGametes, study.RowGametes,
-                    study.ColumnGameteCount, study.RowGameteCount, 'F');
-  if (study.Linkage == 'X') {
-    screen.LineEnd();
-    DrawPunnettSquare(screen, study.Linkage, study.AlleleFreq, study.ColumnGametes,
-                      study.MaleGametes, study.ColumnGameteCount, study.MaleGameteCount, 'M');
-  }
-  screen.LineEnd();
-  screen.LineEnd();
-  screen.Write(kFinalPrompt);
-  study.LastKey = screen.ReadKeyCode();
-  if (study.LastKey == 0) screen.ReadKeyCode();  // the second code of an extended key
-}
 
 void RunAnalysis(Screen& screen, Study& study, const ProgramOptions& options, ChartStyle style) {
   ShowIntroduction(screen, kIntroduction);
@@ -293,6 +172,12 @@ void RunProgram(Console& console, const ProgramOptions& options) {
       RunPhenotypeAnalysis(screen, study);
     } else {
       RunAnalysis(screen, study, options, style);
+    }
+    // On a terminal that cannot clear, the analyses the options add end the line of the final
+    // key, so that the next introduction does not run into the prompt; the plain dialogue
+    // stays as it has always been.
+    if (study.LastKey != kEscape && (options.test_equilibrium || options.phenotype)) {
+      screen.EndKeyLine();
     }
   } while (study.LastKey != kEscape);
 }

@@ -3,8 +3,6 @@
 #ifndef HW_DRIVER_ANALYSIS_H_
 #define HW_DRIVER_ANALYSIS_H_
 
-#include <span>
-
 #include "console/console.h"
 #include "console/screen.h"
 #include "driver/options.h"
@@ -16,17 +14,6 @@
 // `style`.
 void RunAnalysis(Screen& screen, Study& study, const ProgramOptions& options,
                  ChartStyle style = ChartStyle::kBraille);
-
-// The report's prompt, "Hit ENTER to draw the Punnett Square" ("Squares" for an X-linked
-// trait), without a line end.
-void WritePunnettPrompt(Screen& screen, const Study& study);
-
-// The program's title above `lines` of introduction and an empty row.
-void ShowIntroduction(Screen& screen, std::span<const char* const> lines);
-
-// The gametes of the study's genotypes, the Punnett screen of them and its final prompt, and
-// the key there, into study.LastKey (an extended key's second code is taken and dropped).
-void ShowPunnettSquaresToTheEnd(Screen& screen, Study& study);
 
 // Runs analyses on `console` until one ends with ESC: phenotype analyses with
 // options.phenotype, else analyses of genotype counts. The end of the input, or a console that

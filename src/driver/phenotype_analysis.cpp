@@ -2,29 +2,33 @@
 
 #include <optional>
 
-#include "driver/analysis.h"
 #include "driver/heading.h"
+#include "driver/shared_screens.h"
+#include "entry/dominance_dialogue.h"
 #include "entry/phenotype_dialogue.h"
 #include "entry/study_description.h"
 #include "genetics/dominance.h"
+#include "genetics/dominance_estimates.h"
 #include "genetics/genotypes.h"
 #include "genetics/inheritance.h"
 #include "genetics/recessive_phenotype.h"
+#include "report/dominance_screen.h"
 #include "report/headings.h"
 #include "report/inbreeding_screen.h"
 #include "report/phenotype_screen.h"
 #include "stats/binomial_exact.h"
+#include "stats/phenotype_fit.h"
 
 namespace {
 
 constexpr char kInbreedingPrompt[] = "Hit ENTER for the children of related parents";
 
 constexpr const char* kIntroduction[] = {
-    "Calculating the Hardy-Weinberg equilibrium frequencies for a recessive trait,",
-    "based on how often its phenotype shows in a given population. For autosomal",
-    "traits, the program asks for the frequency of the recessive phenotype, for",
-    "X-linked traits, for that of the affected males, the genotypes and carriers",
-    "being deduced from these numbers.",
+    "Calculating the Hardy-Weinberg equilibrium frequencies from how often the",
+    "phenotypes of a trait show in a given population: a recessive trait of two",
+    "alleles (for X-linked traits, from the affected males), or a dominance series",
+    "or an ABO-like system of 3 to 5 alleles, the allele frequencies, genotypes and",
+    "carriers being deduced from these numbers.",
 };
 
 PhenotypeReport ReportOf(const Study& study, const PhenotypeAnswers& answers,
@@ -46,6 +50,43 @@ PhenotypeReport ReportOf(const Study& study, const PhenotypeAnswers& answers,
   return report;
 }
 
+// Three to five alleles with dominance, from the kind of system to the Punnett square.
+void RunDominanceAnalysis(Screen& screen, Study& study) {
+  const PhenotypeSystem system = EnterDominanceSystem(screen, study.AlleleCount, study.Alleles);
+  BuildGenotypeLists(study.Alleles, study.AlleleCount, study.Linkage, study.ObservedGenotypes,
+                     study.PairGenotypes, study.ObservedCount, study.PairCount);
+
+  ShowTitle(screen, kProgramTitle);
+  const PhenotypeEntries entries =
+      EnterPhenotypeCounts(screen, system, study.PairGenotypes, study.Alleles);
+  const std::optional<double> inbreeding = EnterInbreeding(screen);
+
+  DominanceReport report;
+  report.system = system;
+  report.alleles = study.Alleles;
+  report.pair_genotypes = study.PairGenotypes;
+  report.percent_mode = entries.percent_mode;
+  report.observed = entries.values;
+  report.fit =
+      FitPhenotypes(system, entries.values,
+                    entries.percent_mode ? PhenotypeUnit::kPercentage : PhenotypeUnit::kCount);
+  const bool series = system.kind == DominanceKind::kSeries;
+  if (series) {
+    report.series = EstimateSeries(system.alleles, entries.values);
+    study.AlleleFreq = report.series.alleles;
+  } else {
+    report.square_roots = EstimateBySquareRoots(system, entries.values);
+    study.AlleleFreq = report.fit.estimate.alleles;
+  }
+  study.PopulationSize = entries.population_size;
+  study.PercentMode = entries.percent_mode;
+
+  ComposeHeading(study);
+  ShowTitle(screen, study.Heading);
+  screen.Show(series ? SeriesText(report) : AboText(report));
+  ShowInbreedingThenSquares(screen, study, system, inbreeding);
+}
+
 }  // namespace
 
 void RunPhenotypeAnalysis(Screen& screen, Study& study) {
@@ -54,9 +95,12 @@ void RunPhenotypeAnalysis(Screen& screen, Study& study) {
   study.SpeciesName.clear();
   study.TraitName.clear();
   study.StudyDetails.clear();
-  EnterTwoAlleleStudyDescription(screen, study.SpeciesName, study.TraitName, study.StudyDetails,
-                                 study.Linkage);
-  study.AlleleCount = 2;
+  EnterPhenotypeStudyDescription(screen, study.SpeciesName, study.TraitName, study.StudyDetails,
+                                 study.AlleleCount, study.Linkage);
+  if (study.AlleleCount > 2) {
+    RunDominanceAnalysis(screen, study);
+    return;
+  }
   EnterDominantAndRecessiveAlleles(screen, study.Alleles);
   BuildGenotypeLists(study.Alleles, study.AlleleCount, study.Linkage, study.ObservedGenotypes,
                      study.PairGenotypes, study.ObservedCount, study.PairCount);

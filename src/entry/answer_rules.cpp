@@ -40,6 +40,15 @@ Decision<int32_t> DecideAlleleCount(std::string_view answer) {
   return Decision<int32_t>::Accept(count.value);
 }
 
+Decision<int32_t> DecidePhenotypeAlleleCount(std::string_view answer) {
+  if (answer.empty()) return Decision<int32_t>::Accept(2);
+  const Decision<int32_t> count = DecideAlleleCount(answer);
+  if (!count.value || *count.value < 2) {
+    return Decision<int32_t>::Refuse(kPhenotypeAlleleCountMessage);
+  }
+  return count;
+}
+
 Decision<YesNo> DecideYesNo(std::string_view answer, YesNo enter_means) {
   if (answer.empty()) return Decision<YesNo>::Accept(enter_means);
   if (answer == "Y" || answer == "y") return Decision<YesNo>::Accept(YesNo::kYes);

@@ -29,6 +29,12 @@ std::string NameOrDefault(std::string_view answer, std::string_view default_name
 // The number of alleles: a whole number from 1 to MaxAlleles, in any form ParseInteger reads.
 Decision<int32_t> DecideAlleleCount(std::string_view answer);
 
+// The number of alleles of a phenotype analysis: ENTER alone for two, else 2 to MaxAlleles;
+// refused with the line that says so.
+inline constexpr char kPhenotypeAlleleCountMessage[] =
+    "  Please, give 2 to 5 alleles, or ENTER alone for 2.";
+Decision<int32_t> DecidePhenotypeAlleleCount(std::string_view answer);
+
 enum class YesNo { kYes, kNo };
 
 // A y/n question: the whole answer "Y" or "y", "N" or "n"; ENTER alone is `enter_means` (no for

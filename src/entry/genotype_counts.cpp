@@ -3,14 +3,15 @@
 #include <string>
 #include <string_view>
 
-#include "text/string_ops.h"
 #include "entry/ask.h"
+#include "text/string_ops.h"
 
 namespace {
 
 constexpr char kCountsTitle[] = "Genotype counts in the studied population:";
 constexpr char kConfirmPrompt[] = "Are these numbers correct (y/n) ? ";
 constexpr char kReinputPrompt[] = "Hit ENTER for data re-input... ";
+constexpr char kEntryRefusedMessage[] = "  Please, type a number of 0 or more.";
 
 // Every attempt redraws the screen from this row down; the rows above hold the banner and the
 // population size.
@@ -59,7 +60,7 @@ void EnterGenotypeCounts(Screen& screen, const TGenotypes& observed_genotypes,
 
 GenotypeEntries EnterValuesUnderTitle(Screen& screen, std::string_view title,
                                       const TGenotypes& genotypes, int32_t genotype_count,
-                                      int32_t population_size, EntryUnit unit) {
+                                      int32_t population_size, EntryUnit unit, ValueKind kind) {
   for (;;) {
     ClearRows(screen, kFirstRow, kLastRow);
     screen.Write(title);
@@ -71,15 +72,18 @@ GenotypeEntries EnterValuesUnderTitle(Screen& screen, std::string_view title,
     double sum = 0;
     for (int i = 1; i < genotype_count; ++i) {
       const double value =
-          Ask(screen, "  " + genotypes[i] + " ? ",
-              [unit](std::string_view answer) { return DecideGenotypeEntry(answer, unit); });
+          Ask(screen, "  " + genotypes[i] + " ? ", [unit, kind](std::string_view answer) {
+            Decision<double> decision = DecideGenotypeEntry(answer, unit);
+            if (!decision.value && kind.says_why) decision.message = kEntryRefusedMessage;
+            return decision;
+          });
       entries.Set(i, value);
       sum += value;
     }
 
     const Decision<DeducedValue> last = DeduceLastValue(sum, population_size, unit);
     if (!last.value) {
-      ShowSumError(screen, last.message);
+      ShowSumError(screen, ReplaceFirst(last.message, "genotype", kind.noun));
       continue;
     }
     entries.Set(genotype_count, last.value->value);

@@ -36,10 +36,16 @@ void EnterGenotypeCounts(Screen& screen, const TGenotypes& observed_genotypes,
                          int32_t observed_count, char linkage, GenotypeEntries& genotype_counts,
                          int32_t population_size, bool percent_mode);
 
+// What the values entered are of, and whether a refused value is refused with its reason.
+struct ValueKind {
+  std::string_view noun = "genotype";  // in the message of a sum above the population
+  bool says_why = false;  // the count dialogue refuses silently; the phenotype dialogue says why
+};
+
 // The same dialogue under a title of the caller's: `genotypes` 1..genotype_count are asked but
 // the last, which is deduced from `population_size`; returns what the user confirmed.
 GenotypeEntries EnterValuesUnderTitle(Screen& screen, std::string_view title,
                                       const TGenotypes& genotypes, int32_t genotype_count,
-                                      int32_t population_size, EntryUnit unit);
+                                      int32_t population_size, EntryUnit unit, ValueKind kind = {});
 
 #endif  // HW_ENTRY_GENOTYPE_COUNTS_H_

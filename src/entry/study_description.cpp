@@ -13,6 +13,7 @@ constexpr char kTraitPrompt[] = "Trait name             ? ";
 constexpr char kDetailsPrompt[] = "Study details          ? ";
 constexpr char kAllelesPrompt[] = "Number of alleles      ? ";
 constexpr char kLinkagePrompt[] = "Sex-linked trait (y/n) ? ";
+constexpr char kPhenotypeAllelesPrompt[] = "Alleles (ENTER = 2)    ? ";
 
 constexpr char kDefaultSpecies[] = "Sample species";
 constexpr char kDefaultTrait[] = "sample trait";
@@ -47,4 +48,12 @@ void EnterTwoAlleleStudyDescription(Screen& screen, std::string& species_name,
                                     char& linkage) {
   AskNames(screen, species_name, trait_name, study_details);
   linkage = AskLinkage(screen);
+}
+
+void EnterPhenotypeStudyDescription(Screen& screen, std::string& species_name,
+                                    std::string& trait_name, std::string& study_details,
+                                    int32_t& allele_count, char& linkage) {
+  AskNames(screen, species_name, trait_name, study_details);
+  allele_count = Ask(screen, kPhenotypeAllelesPrompt, DecidePhenotypeAlleleCount);
+  linkage = allele_count == 2 ? AskLinkage(screen) : 'N';
 }

@@ -19,4 +19,11 @@ void EnterTwoAlleleStudyDescription(Screen& screen, std::string& species_name,
                                     std::string& trait_name, std::string& study_details,
                                     char& linkage);
 
+// The phenotype dialogue's: the names, the number of alleles (ENTER alone for two), and for two
+// alleles whether the trait is X-linked, with the empty line after it; with more alleles the
+// trait is autosomal ('N') and the kind of dominance is asked next (dominance_dialogue.h).
+void EnterPhenotypeStudyDescription(Screen& screen, std::string& species_name,
+                                    std::string& trait_name, std::string& study_details,
+                                    int32_t& allele_count, char& linkage);
+
 #endif  // HW_ENTRY_STUDY_DESCRIPTION_H_

@@ -1,6 +1,7 @@
 #include "genetics/dominance.h"
 
 #include <cassert>
+#include <string>
 
 #include "genetics/frequencies.h"
 #include "genetics/pair_order.h"
@@ -15,6 +16,13 @@ int PhenotypeOf(const PhenotypeSystem& system, int i, int j) {
   if (i == 1 && j == 2) return kCodominantPairPhenotype;
   if (i <= 2) return i;
   return i + 1;  // after A, B and AB
+}
+
+std::string PhenotypeName(const PhenotypeSystem& system, const TAlleles& alleles, int m) {
+  assert(m >= 1 && m <= PhenotypeCount(system));
+  if (system.kind == DominanceKind::kSeries || m < kCodominantPairPhenotype) return alleles[m];
+  if (m == kCodominantPairPhenotype) return alleles[1] + alleles[2];
+  return alleles[m - 1];
 }
 
 TPhenotypeValues PhenotypeFrequencies(const PhenotypeSystem& system,

@@ -7,6 +7,7 @@
 #define HW_GENETICS_DOMINANCE_H_
 
 #include <optional>
+#include <string>
 
 #include "genetics/genetic_arrays.h"
 #include "genetics/positions.h"
@@ -37,6 +38,13 @@ int PhenotypeOf(const PhenotypeSystem& system, int i, int j);
 
 // For an ABO-like system: the position of the phenotype in which both codominant alleles show.
 inline constexpr int kCodominantPairPhenotype = 3;
+
+// The name of phenotype m: the symbol of the allele that shows in it, or both codominant
+// symbols together ("AB").
+std::string PhenotypeName(const PhenotypeSystem& system, const TAlleles& alleles, int m);
+
+// The first allele of an ABO-like system's recessive series (O of blood groups).
+inline constexpr int kFirstRecessiveAllele = 3;
 
 // The phenotype frequencies of genotype frequencies in pair order: each genotype's frequency
 // added to its phenotype's.

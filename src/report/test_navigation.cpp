@@ -1,6 +1,8 @@
 #include "report/test_navigation.h"
 
+#include <cassert>
 #include <string>
+#include <utility>
 
 #include "text/number_text.h"
 
@@ -16,41 +18,62 @@ std::string PunnettText(bool squares) {
 
 std::string PageName(int page) { return "page " + IntToText(page); }
 
-}  // namespace
-
-int TestScreens::PagesOf(TestScreen screen) const {
-  switch (screen) {
-    case TestScreen::kTest:
-      return 1;
-    case TestScreen::kWorking:
-      return working_pages;
-    case TestScreen::kDiagram:
-      return diagram_pages;
+// The extra screen of `key` that has pages; nothing when there is none.
+const ExtraScreen* ScreenOfKey(std::span<const ExtraScreen> screens, uint8_t key) {
+  for (const ExtraScreen& screen : screens) {
+    if (screen.key == key) return screen.pages.Count() > 0 ? &screen : nullptr;
   }
-  return 0;
+  return nullptr;
 }
 
-TestStep NextTestView(const TestScreens& screens, TestView shown, uint8_t key) {
+int PagesOf(std::span<const ExtraScreen> screens, uint8_t key) {
+  if (key == kTestKey) return 1;
+  const ExtraScreen* screen = ScreenOfKey(screens, key);
+  return screen ? screen->pages.Count() : 0;
+}
+
+}  // namespace
+
+ScreenPages ScreenPages::AtOnce(std::vector<ScreenText> pages) {
+  ScreenPages made;
+  for (ScreenText& page : pages) made.pages_.emplace_back(std::move(page));
+  return made;
+}
+
+ScreenPages ScreenPages::WhenFirstShown(int count, std::function<ScreenText(int page)> make) {
+  ScreenPages made;
+  made.pages_.resize(static_cast<std::size_t>(count));
+  made.make_ = std::move(make);
+  return made;
+}
+
+const ScreenText& ScreenPages::Page(int page) {
+  assert(page >= 1 && page <= Count());
+  std::optional<ScreenText>& kept = pages_[static_cast<std::size_t>(page - 1)];
+  if (!kept) kept = make_(page);
+  return *kept;
+}
+
+TestStep NextTestView(std::span<const ExtraScreen> screens, TestView shown, uint8_t key) {
   const TestStep stay{TestMove::kStay, shown};
-  auto show = [](TestScreen screen, int page) { return TestStep{TestMove::kShow, {screen, page}}; };
+  auto show = [](uint8_t screen, int page) { return TestStep{TestMove::kShow, {screen, page}}; };
   key = Upper(key);
-  if (key == kWorkingKey || key == kDiagramKey) {
-    const TestScreen screen = key == kWorkingKey ? TestScreen::kWorking : TestScreen::kDiagram;
-    return screens.PagesOf(screen) > 0 ? show(screen, 1) : stay;
+  if (key != kBackKey && key != kTestKey && key >= 'A' && key <= 'Z') {
+    return ScreenOfKey(screens, key) ? show(key, 1) : stay;
   }
-  if (shown.screen == TestScreen::kTest) {
+  if (shown.screen == kTestKey) {
     return key == kEnter ? TestStep{TestMove::kPunnett, shown} : stay;
   }
-  const int pages = screens.PagesOf(shown.screen);
+  const int pages = PagesOf(screens, shown.screen);
   switch (key) {
     case kEnter:
       if (shown.page < pages) return show(shown.screen, shown.page + 1);
       return {TestMove::kPunnett, shown};
     case kBackKey:
       if (shown.page > 1) return show(shown.screen, shown.page - 1);
-      return show(TestScreen::kTest, 1);
+      return show(kTestKey, 1);
     case kTestKey:
-      return show(TestScreen::kTest, 1);
+      return show(kTestKey, 1);
     default:
       break;
   }
@@ -60,14 +83,19 @@ TestStep NextTestView(const TestScreens& screens, TestView shown, uint8_t key) {
   return stay;
 }
 
-std::string TestPrompt(const TestScreens& screens, TestView shown, bool squares) {
-  if (shown.screen == TestScreen::kTest) {
+std::string TestPrompt(std::span<const ExtraScreen> screens, TestView shown, bool squares) {
+  if (shown.screen == kTestKey) {
     std::string prompt = PunnettText(squares);
-    if (screens.working_pages > 0) prompt += ", W for the working";
-    if (screens.diagram_pages > 0) prompt += ", D for the diagram";
+    for (const ExtraScreen& screen : screens) {
+      if (screen.pages.Count() == 0) continue;
+      prompt += ", ";
+      prompt += static_cast<char>(screen.key);
+      prompt += " for ";
+      prompt += screen.name;
+    }
     return prompt;
   }
-  const int pages = screens.PagesOf(shown.screen);
+  const int pages = PagesOf(screens, shown.screen);
   std::string prompt =
       shown.page < pages ? "Hit ENTER for " + PageName(shown.page + 1) : PunnettText(squares);
   if (shown.page == 1) return prompt + ", B for the test screen";

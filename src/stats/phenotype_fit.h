@@ -12,25 +12,28 @@
 #include "genetics/dominance_estimates.h"
 #include "stats/fit_types.h"
 
-// Whole counts parallel to a system's phenotypes.
-using TPhenotypeTallies = Positions<int64_t, kMostPhenotypes>;
+// What the phenotype values are: whole counts of a sample, which can be tested, or percentages,
+// which give estimates and expected percentages alone.
+enum class PhenotypeUnit { kCount, kPercentage };
 
 struct PhenotypeFit {
-  int64_t population = 0;     // n, the sum of the counts
-  GeneCounting estimate;      // the allele frequencies the expected counts come from
+  double population = 0;      // n, the sum of the values (100 for percentages)
+  GeneCounting estimate;      // the allele frequencies the expected values come from
   TPhenotypeValues expected;  // n times each phenotype's equilibrium frequency
   // The phenotypes that can show under the estimates (expected above 0), and the alleles that
   // are present (frequency above 0): the degrees of freedom are shown - 1 - (present - 1).
   int phenotypes_shown = 0;
   int alleles_present = 0;
-  // At least one degree of freedom left; otherwise only `estimate` and `expected` are set.
+  int degrees_of_freedom = 0;  // at least 0
+  // Counts with at least one degree of freedom left; otherwise only the figures above are set.
   bool testable = false;
   bool small_expected = false;  // an expected count below 5 among those shown
   ChiSquare chi_square;         // over the phenotypes shown
   ChiSquare likelihood_ratio;   // G = 2 sum O ln(O/E)
 };
 
-// `counts` 1..PhenotypeCount(system) with a sum above 0.
-PhenotypeFit FitPhenotypes(const PhenotypeSystem& system, const TPhenotypeTallies& counts);
+// `values` 1..PhenotypeCount(system) with a sum above 0, whole with kCount.
+PhenotypeFit FitPhenotypes(const PhenotypeSystem& system, const TPhenotypeValues& values,
+                           PhenotypeUnit unit = PhenotypeUnit::kCount);
 
 #endif  // HW_STATS_PHENOTYPE_FIT_H_

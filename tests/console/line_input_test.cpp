@@ -1,5 +1,5 @@
 // What the screen's keyboard reads through a console: the bytes a line holds, whatever its echo
-// showed, and the codes of single keys, typed on a scripted terminal.
+// showed, the codes of single keys, and where a key ends its line, typed on a scripted terminal.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -88,6 +88,20 @@ TEST_P(KeyCodeTest, ReadKeyCodeGivesTheCodes) {
   EXPECT_EQ(screen.ReadLine(), "ok");
 }
 
+// ReadKey takes the same key whole: its code, and a key without a character's scan code.
+TEST_P(KeyCodeTest, ReadKeyGivesTheKeyWhole) {
+  const KeyCase& c = GetParam();
+  hwtest::ScriptedConsole console;
+  Screen screen(console);
+  console.Type(c.typed);
+  console.Type("ok\r");
+  const Key key = screen.ReadKey();
+  std::string codes = std::to_string(key.code);
+  if (key.code == 0) codes += " " + std::to_string(key.scan);
+  EXPECT_EQ(codes, c.codes);
+  EXPECT_EQ(screen.ReadLine(), "ok");
+}
+
 INSTANTIATE_TEST_SUITE_P(Console, KeyCodeTest,
                          testing::Values(KeyCase{"F1", "\x1bOP", "0 59"},
                                          KeyCase{"Up", "\x1b[A", "0 72"},
@@ -95,5 +109,31 @@ INSTANTIATE_TEST_SUITE_P(Console, KeyCodeTest,
                                          KeyCase{"Enter", "\r", "13"},
                                          KeyCase{"Letter", "a", "97"}),
                          CaseName());
+
+// A key leads to a new screen: where the window cannot be cleared (a terminal without escapes)
+// its line ends, so that the next title does not run into the prompt; a terminal that clears
+// and a piped run (whose key ends its line already) get nothing more.
+TEST(KeyLineTest, EndsOnlyWhereTheWindowCannotBeCleared) {
+  const struct {
+    const char* name;
+    hwtest::ConsoleKind kind;
+    std::string output;
+  } cases[] = {
+      {"colour terminal", hwtest::kColourTerminal, "Hit a key... Title"},
+      {"dumb terminal", {true, true, false, false, {80, 25}}, "Hit a key... \nTitle"},
+      {"pipes", hwtest::kPipes, "Hit a key... \nTitle"},
+  };
+  for (const auto& c : cases) {
+    hwtest::ScriptedConsole console(c.kind);
+    Screen screen(console);
+    console.Type("w");
+    screen.Write("Hit a key... ");
+    EXPECT_EQ(screen.ReadKey().code, 'w') << c.name;
+    screen.EndKeyLine();
+    screen.EndKeyLine();  // once for each key
+    screen.Write("Title");
+    EXPECT_EQ(console.output(), c.output) << c.name;
+  }
+}
 
 }  // namespace

@@ -246,60 +246,66 @@ std::string ShowScreens(Console& console, ScriptedConsole& keys, std::size_t byt
   return shown;
 }
 
+// The transcript of those screens in a file that takes every write.
+std::string WholeTranscript(std::size_t bytes) {
+  TranscriptFile file;
+  ScriptedConsole keys;
+  TranscriptConsole saving(keys, file.fd(), false);
+  ShowScreens(saving, keys, bytes);
+  saving.Finish(0);
+  return file.Contents();
+}
+
+// The screens shown while the reader of a small pipe reads nothing, then what it reads once it
+// reads again, as long as the transcript has more for it.
+struct StalledRun {
+  std::vector<int> told;       // what the transcript told of its state, in order
+  std::size_t unsaved_shown;   // unsaved when the screens had been shown
+  std::string saved;           // what the reader got
+  std::size_t unsaved_at_end;  // unsaved once the reader had all it could get
+};
+
+StalledRun ShowWhileNobodyReads(std::size_t bytes) {
+  StalledPipe file(4096);
+  StalledRun run;
+  ScriptedConsole terminal;
+  TranscriptConsole saving(terminal, file.writer(), false,
+                           [&run](int state) { run.told.push_back(state); });
+  ShowScreens(saving, terminal, bytes);
+  run.unsaved_shown = saving.unsaved();
+  run.saved = file.Drain();
+  for (std::size_t before = 0; saving.unsaved() != before;) {
+    before = saving.unsaved();
+    saving.WriteTranscript();
+    run.saved += file.Drain();
+  }
+  run.unsaved_at_end = saving.unsaved();
+  EXPECT_EQ(saving.failure(), 0);
+  return run;
+}
+
 // A reader that stops reading never holds up the dialogue: what it does not take waits, and
 // is written once it reads again; the state is told as it changes.
 TEST(TranscriptConsoleTest, AReaderThatStopsReadingNeverStallsTheDialogue) {
-  StalledPipe file(4096);
-  std::vector<int> told;
-  ScriptedConsole terminal;
-  TranscriptConsole saving(terminal, file.writer(), false,
-                           [&told](int state) { told.push_back(state); });
-  ShowScreens(saving, terminal, 64 * 1024);  // sixteen times what the pipe holds
-  EXPECT_EQ(told, std::vector<int>{EAGAIN});
-  EXPECT_GT(saving.unsaved(), 32u * 1024);
-  std::string saved = file.Drain();
-  while (saving.unsaved() > 0) {
-    saving.WriteTranscript();
-    saved += file.Drain();
-  }
-  EXPECT_EQ(told, (std::vector<int>{EAGAIN, 0}));
-  EXPECT_EQ(saving.failure(), 0);
-
-  // The file holds what a file that always reads gets.
-  TranscriptFile whole;
-  ScriptedConsole again;
-  TranscriptConsole always(again, whole.fd(), false);
-  ShowScreens(always, again, 64 * 1024);
-  always.Finish(0);
-  EXPECT_TRUE(saved == whole.Contents());
+  const StalledRun run = ShowWhileNobodyReads(64 * 1024);  // sixteen times what the pipe holds
+  EXPECT_GT(run.unsaved_shown, 32u * 1024);
+  EXPECT_EQ(run.told, (std::vector<int>{EAGAIN, 0}));
+  EXPECT_EQ(run.unsaved_at_end, 0u);
+  // The reader got what a file that always takes every write gets.
+  EXPECT_TRUE(run.saved == WholeTranscript(64 * 1024));
 }
 
 // Beyond its bound the transcript stops: the file holds the session up to a point, never one
 // with a gap, and what is left out is counted.
 TEST(TranscriptConsoleTest, WhatWaitsBeyondTheBoundIsLeftOut) {
-  StalledPipe file(4096);
-  std::vector<int> told;
-  ScriptedConsole terminal;
-  TranscriptConsole saving(terminal, file.writer(), false,
-                           [&told](int state) { told.push_back(state); });
-  ShowScreens(saving, terminal, kMostUnwritten + 100 * 1024);
-  std::string saved = file.Drain();
-  for (int round = 0; round < 1000 && saved.size() < kMostUnwritten; ++round) {
-    saving.WriteTranscript();
-    saved += file.Drain();
-  }
-  EXPECT_GT(saving.unsaved(), 0u);
-  EXPECT_EQ(told, std::vector<int>{EAGAIN});
-
-  TranscriptFile whole;
-  ScriptedConsole again;
-  TranscriptConsole always(again, whole.fd(), false);
-  ShowScreens(always, again, kMostUnwritten + 100 * 1024);
-  always.Finish(0);
-  const std::string everything = whole.Contents();
+  const StalledRun run = ShowWhileNobodyReads(kMostUnwritten + 100 * 1024);
+  EXPECT_EQ(run.told, std::vector<int>{EAGAIN});
+  EXPECT_GT(run.unsaved_at_end, 0u);
+  const std::string& saved = run.saved;
+  const std::string everything = WholeTranscript(kMostUnwritten + 100 * 1024);
   // What waited stayed within the bound beside what the pipe itself took.
   EXPECT_LE(saved.size(), kMostUnwritten + 4096);
-  EXPECT_EQ(saved.size() + saving.unsaved(), everything.size());
+  EXPECT_EQ(saved.size() + run.unsaved_at_end, everything.size());
   EXPECT_TRUE(everything.starts_with(saved));
 }
 

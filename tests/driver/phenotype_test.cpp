@@ -25,6 +25,7 @@ DialogueSession::Program PhenotypeProgram() {
   };
 }
 
+constexpr char kPhenotypeAllelesPrompt[] = "Alleles (ENTER = 2)    ? ";
 constexpr char kDominantPrompt[] = "  Dominant allele  ? ";
 constexpr char kRecessivePrompt[] = "  Recessive allele ? ";
 constexpr char kPopulationPrompt[] = "Population size (ENTER = none)      ? ";
@@ -47,11 +48,11 @@ const std::vector<std::string> kIntroductionRows = {
     kProgramTitle,
     kProgramUnderline,
     "",
-    "Calculating the Hardy-Weinberg equilibrium frequencies for a recessive trait,",
-    "based on how often its phenotype shows in a given population. For autosomal",
-    "traits, the program asks for the frequency of the recessive phenotype, for",
-    "X-linked traits, for that of the affected males, the genotypes and carriers",
-    "being deduced from these numbers.",
+    "Calculating the Hardy-Weinberg equilibrium frequencies from how often the",
+    "phenotypes of a trait show in a given population: a recessive trait of two",
+    "alleles (for X-linked traits, from the affected males), or a dominance series",
+    "or an ABO-like system of 3 to 5 alleles, the allele frequencies, genotypes and",
+    "carriers being deduced from these numbers.",
     "",
 };
 
@@ -76,17 +77,18 @@ void DescribeStudy(DialogueSession& session, const std::string& trait, const std
   ASSERT_TRUE(Answer(session, 10, kSpeciesPrompt, ""));
   ASSERT_TRUE(Answer(session, 11, kTraitPrompt, trait));
   ASSERT_TRUE(Answer(session, 12, kDetailsPrompt, ""));
-  ASSERT_TRUE(Answer(session, 13, kLinkagePrompt, linkage));
-  ASSERT_TRUE(WaitForPrompt(session, 17, kDominantPrompt));
+  ASSERT_TRUE(Answer(session, 13, kPhenotypeAllelesPrompt, ""));
+  ASSERT_TRUE(Answer(session, 14, kLinkagePrompt, linkage));
+  ASSERT_TRUE(WaitForPrompt(session, 18, kDominantPrompt));
   std::vector<std::string> rows = kIntroductionRows;
-  rows.insert(rows.end(),
-              {"Species name           ?", "Trait name             ? " + trait,
-               "Study details          ?", TrimRight("Sex-linked trait (y/n) ? " + linkage), "",
-               "Alleles:", "", TrimRight(kDominantPrompt)});
+  rows.insert(rows.end(), {"Species name           ?", "Trait name             ? " + trait,
+                           "Study details          ?", TrimRight(kPhenotypeAllelesPrompt),
+                           TrimRight("Sex-linked trait (y/n) ? " + linkage), "", "Alleles:", "",
+                           TrimRight(kDominantPrompt)});
   EXPECT_TRUE(ShowsScreen(session, rows));
   EXPECT_TRUE(KeepsToTheWindow(session, kProgramTitle));
-  ASSERT_TRUE(Answer(session, 17, kDominantPrompt, "B"));
-  ASSERT_TRUE(Answer(session, 18, kRecessivePrompt, "b"));
+  ASSERT_TRUE(Answer(session, 18, kDominantPrompt, "B"));
+  ASSERT_TRUE(Answer(session, 19, kRecessivePrompt, "b"));
 }
 
 void ExpectExitOnEscape(DialogueSession& session) {
@@ -296,6 +298,67 @@ TEST(PhenotypeAnalysisTest, FirstCousinsFromARateAtThePopulationQuestion) {
   ExpectExitOnEscape(session);
 }
 
+// Blood groups A 186, B 38, AB 13, O 284 on an 80 x 24 window: the kind said in words, the
+// phenotypes asked by name with the last deduced, the report of the three estimates and the
+// test, then the square of the three alleles.
+TEST(PhenotypeAnalysisTest, BloodGroupsOnTwentyFourRows) {
+  DialogueSession session(PhenotypeProgram(), TerminalOf(24));
+  ASSERT_TRUE(Answer(session, 10, kSpeciesPrompt, "Homo sapiens"));
+  ASSERT_TRUE(Answer(session, 11, kTraitPrompt, "ABO blood groups"));
+  ASSERT_TRUE(Answer(session, 12, kDetailsPrompt, ""));
+  ASSERT_TRUE(Answer(session, 13, kPhenotypeAllelesPrompt, "3"));
+  ASSERT_TRUE(Answer(session, 16, "Kind of system (1/2)   ? ", "2"));
+  EXPECT_EQ(session.Row(18), "ABO-like: alleles 1 and 2 codominant, both dominant over 3.");
+  ASSERT_TRUE(Answer(session, 20, "  Allele 1 ? ", "A"));
+  ASSERT_TRUE(Answer(session, 21, "  Allele 2 ? ", "B"));
+  ASSERT_TRUE(Answer(session, 22, "  Allele 3 ? ", "O"));
+  ASSERT_TRUE(Answer(session, 4, "Population size (ENTER = 100%) ? ", "521"));
+  ASSERT_TRUE(Answer(session, 8, "  A (A/A, A/O) ? ", "186"));
+  ASSERT_TRUE(Answer(session, 9, "  B (B/B, B/O) ? ", "38"));
+  ASSERT_TRUE(Answer(session, 10, "  AB (A/B) ? ", "13"));
+  EXPECT_EQ(session.Row(11), "  O (O/O) = 284");
+  ASSERT_TRUE(Answer(session, 13, kConfirmPrompt, "y"));
+  ASSERT_TRUE(Answer(session, 17, kInbreedingPrompt, ""));
+  const std::string heading = "Homo sapiens, ABO blood groups.";
+  ASSERT_TRUE(WaitForPrompt(session, 23, PunnettPrompt(false)));
+  EXPECT_TRUE(KeepsToTheWindow(session, heading));
+  EXPECT_EQ(session.Row(4), "ABO-like: A and B codominant, both dominant over O.");
+  EXPECT_EQ(session.Row(9), "  O            0.73831       0.73626         0.73626");
+  EXPECT_EQ(session.Row(16), "  O                284        282.43   O/O 0.54208");
+  EXPECT_EQ(session.Row(19),
+            "Chi-square 0.4059, 1 degree of freedom, p = 0.5240; G 0.3918, p = 0.5314.");
+  ASSERT_TRUE(DrawSquares(session));
+  EXPECT_EQ(session.Row(7), "  |   |     A     |     B     |     O     |");
+  ExpectExitOnEscape(session);
+}
+
+// Five alleles keep the first screen to 24 rows: the last symbol's question on row 24.
+TEST(PhenotypeAnalysisTest, FiveAllelesKeepToTwentyFourRows) {
+  DialogueSession session(PhenotypeProgram(), TerminalOf(24));
+  ASSERT_TRUE(Answer(session, 10, kSpeciesPrompt, ""));
+  ASSERT_TRUE(Answer(session, 11, kTraitPrompt, ""));
+  ASSERT_TRUE(Answer(session, 12, kDetailsPrompt, ""));
+  ASSERT_TRUE(Answer(session, 13, kPhenotypeAllelesPrompt, "5"));
+  ASSERT_TRUE(Answer(session, 16, "Kind of system (1/2)   ? ", "1"));
+  for (int m = 1; m <= 5; ++m) {
+    ASSERT_TRUE(Answer(session, 19 + m, "  Allele " + std::to_string(m) + " ? ",
+                       std::string(1, "Cchma"[m - 1])));
+  }
+  ASSERT_TRUE(Answer(session, 4, "Population size (ENTER = 100%) ? ", ""));
+  for (const char* value : {"40", "10", "20", "14"}) session.Type(std::string(value) + "\r");
+  ASSERT_TRUE(Answer(session, 14, kConfirmPrompt, "y"));
+  ASSERT_TRUE(Answer(session, 18, kInbreedingPrompt, "1/8"));
+  ASSERT_TRUE(WaitForPrompt(session, "Hit ENTER for the children of related parents"));
+  EXPECT_TRUE(KeepsToTheWindow(session, "Sample species, sample trait."));
+  EXPECT_EQ(session.Row(4),
+            "Dominance series: C > c > h > m > a, each dominant over those after it.");
+  session.Type("\r");
+  ASSERT_TRUE(WaitForPrompt(session, PunnettPrompt(false)));
+  EXPECT_TRUE(KeepsToTheWindow(session, "Sample species, sample trait."));
+  EXPECT_EQ(session.Row(4),
+            "Children of related parents, F = 1/8 = 0.12500, as for uncle and niece:");
+}
+
 // Any other key at the end starts the next phenotype analysis from empty answers.
 TEST(PhenotypeAnalysisTest, AnyOtherKeyStartsTheNextPhenotypeAnalysis) {
   DialogueSession session(PhenotypeProgram());
@@ -317,19 +380,20 @@ TEST(PhenotypeAnalysisTest, AnyOtherKeyStartsTheNextPhenotypeAnalysis) {
 // no escape sequence.
 TEST(PhenotypeAnalysisTest, TranscriptOfAnAutosomalAndAnXLinkedAnalysis) {
   const std::string input =
-      "Homo sapiens\ncystic fibrosis\n\nn\nA\na\n\n1 in 0\n1 in 2500\n\n\nr"
-      "\n\n\ny\nB\nb\n\n8%\n\n\n\x1b";
+      "Homo sapiens\ncystic fibrosis\n\n\nn\nA\na\n\n1 in 0\n1 in 2500\n\n\nr"
+      "\n\n\n\ny\nB\nb\n\n8%\n\n\n\x1b";
   const ScriptedRun run = RunScripted(PhenotypeProgram(), input);
   EXPECT_FALSE(run.end.has_value()) << run.end->message << "\n" << run.out;
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
   const std::string expected_start =
       "The Hardy-Weinberg Law.\n=======================\n\n"
-      "Calculating the Hardy-Weinberg equilibrium frequencies for a recessive trait,\n";
+      "Calculating the Hardy-Weinberg equilibrium frequencies from how often the\n";
   EXPECT_TRUE(run.out.starts_with(expected_start)) << run.out;
   const std::string cystic_fibrosis =
       "Species name           ? Homo sapiens\n"
       "Trait name             ? cystic fibrosis\n"
       "Study details          ? \n"
+      "Alleles (ENTER = 2)    ? \n"
       "Sex-linked trait (y/n) ? n\n"
       "\n"
       "Alleles:\n"

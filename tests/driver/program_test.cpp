@@ -1,5 +1,5 @@
-// The program as a whole in-process: the end of an analysis (ESC ends, any other key restarts)
-// and unsafe answers in a transcript.
+// The program as a whole in-process: the end of an analysis (ESC ends, any other key restarts),
+// where a key ends its line on a terminal that cannot clear, and unsafe answers in a transcript.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,6 +52,27 @@ TEST(ProgramLoopTest, OtherKeysRestartOnAClearedScreen) {
     for (int row = 11; row <= session.rows(); ++row) EXPECT_EQ(session.Row(row), "");
     EXPECT_EQ(session.Cursor(), (Position{26, 10}));
   }
+}
+
+// On a terminal that cannot clear (TERM=dumb) a key that leads to another screen of the test
+// option ends its line, so that the next title begins a row of its own; in the plain dialogue
+// the next introduction follows the final prompt as it always has.
+TEST(ProgramLoopTest, OnADumbTerminalTheOptionsKeysEndTheirLine) {
+  constexpr ConsoleKind kDumbTerminal{true, true, false, false, {80, 25}};
+  const std::string analysis = "\r\r\r2\rn\rM\rN\r1000\r298\r489\ry\r\r";
+  const ScriptedRun tested =
+      RunScripted(WholeProgram(/*test=*/true), analysis + "wt\rx", kDumbTerminal);
+  const std::string title = "Sample species, sample trait.\n=============================\n\n";
+  for (const std::string& key_then_title : {
+           "W for the working, D for the diagram\n" + title + "The working, page 1 of",
+           "B for the test screen\n" + title,
+           "D for the diagram\n" + title + "Equilibrium",
+           std::string("restart... \nThe Hardy-Weinberg Law."),
+       }) {
+    EXPECT_NE(tested.out.find(key_then_title), std::string::npos) << key_then_title;
+  }
+  const ScriptedRun plain = RunScripted(WholeProgram(), analysis + "x", kDumbTerminal);
+  EXPECT_NE(plain.out.find("restart... The Hardy-Weinberg Law."), std::string::npos);
 }
 
 // Piped answers are written back in the same safe form as typed ones, and the transcript

@@ -82,14 +82,16 @@ TEST(SaveTest, TheFileIsThePipedTranscriptUnderSeparators) {
 }
 
 // The phenotype analyses' screens are saved as the others: a recessive trait of first cousins
-// (introduction, entry, report, the children of related parents, Punnett square).
+// (introduction, entry, report, the children of related parents, Punnett square), then blood
+// groups (introduction, entry, report, Punnett square).
 TEST(SaveTest, PhenotypeScreensAreSaved) {
   const DialogueSession::Program phenotype = [](Console& console) {
     ProgramOptions options;
     options.phenotype = true;
     RunProgram(console, options);
   };
-  const std::vector<std::string> bursts = {"\r\r\rn\rA\ra\r1 in 2500\r1/16\r\r\r\x1b"};
+  const std::vector<std::string> bursts = {"\r\r\r\rn\rA\ra\r1 in 2500\r1/16\r\r\rr",
+                                           "\r\r\r3\r2\rA\rB\rO\r521\r186\r38\r13\ry\r\r\r\x1b"};
   const ScriptedRun piped = RunScripted(phenotype, Joined(bursts), kPipes);
   ASSERT_FALSE(piped.end.has_value()) << piped.end->message << "\n" << piped.out;
   TempFolder folder;
@@ -101,8 +103,11 @@ TEST(SaveTest, PhenotypeScreensAreSaved) {
   close(save.fd);
   const SavedSession saved = SplitSaved(ReadFile(path));
   EXPECT_EQ(saved.dialogue, piped.out);
-  EXPECT_EQ(saved.screens, ScreensUpTo(5));
+  EXPECT_EQ(saved.screens, ScreensUpTo(9));
   EXPECT_NE(saved.dialogue.find("0.000400 under random mating: 4.06 times as often."),
+            std::string::npos)
+      << saved.dialogue;
+  EXPECT_NE(saved.dialogue.find("Chi-square 0.4059, 1 degree of freedom, p = 0.5240"),
             std::string::npos)
       << saved.dialogue;
 }

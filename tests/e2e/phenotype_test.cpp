@@ -84,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {{kSpeciesPrompt, "Homo sapiens"},
                        {kTraitPrompt, "cystic fibrosis"},
                        {kDetailsPrompt, "newborn screening"},
+                       {"Alleles (ENTER = 2)    ? ", ""},
                        {kLinkagePrompt, "n"},
                        {"  Dominant allele  ? ", "A"},
                        {"  Recessive allele ? ", "a"}},
@@ -100,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {{kSpeciesPrompt, "Homo sapiens"},
                        {kTraitPrompt, "red-green colour blindness"},
                        {kDetailsPrompt, ""},
+                       {"Alleles (ENTER = 2)    ? ", "2"},
                        {kLinkagePrompt, "y"},
                        {"  Dominant allele  ? ", "C"},
                        {"  Recessive allele ? ", "c"}},
@@ -115,8 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
 // On pipes the option leads the real program to the phenotype screen; the key at the end is
 // one byte.
 TEST(PhenotypeTest, PipedAnalysis) {
-  const PipeRun run = RunWithPipes(kProgram, "Tribolium\nblack body\n\nn\nB\nb\n1000\n90\n\n\n\x1b",
-                                   {}, kDefaultDeadline, PipeMode::kBlocking, {"-p"});
+  const PipeRun run =
+      RunWithPipes(kProgram, "Tribolium\nblack body\n\n\nn\nB\nb\n1000\n90\n\n\n\x1b", {},
+                   kDefaultDeadline, PipeMode::kBlocking, {"-p"});
   ASSERT_TRUE(run.status.has_value());
   EXPECT_EQ(*run.status, ExitStatus::Code(0)) << run.err;
   EXPECT_EQ(run.err, "");

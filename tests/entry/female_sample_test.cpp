@@ -7,20 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "entry/pair_genotypes.h"
 #include "support/scripted_console.h"
 #include "support/virtual_terminal.h"
 
 namespace {
 
 constexpr char kPrompt[] = "Female population size (ENTER = no females) ? ";
-
-TGenotypes TwoAllelePairs() {
-  TGenotypes genotypes;
-  genotypes[1] = "A/A";
-  genotypes[2] = "A/B";
-  genotypes[3] = "B/B";
-  return genotypes;
-}
 
 // The size and the counts below the banner, as the dialogue asks them; the output as it came.
 std::string EnterSample(hwtest::ConsoleKind kind, const std::string& typed) {
@@ -35,7 +28,7 @@ std::string EnterSample(hwtest::ConsoleKind kind, const std::string& typed) {
   const std::optional<int32_t> size = EnterFemalePopulationSize(screen);
   EXPECT_EQ(size, 48);
   GenotypeEntries counts;
-  EnterFemaleGenotypeCounts(screen, TwoAllelePairs(), 3, counts, *size);
+  EnterFemaleGenotypeCounts(screen, TwoAllelePairs("A", "B"), 3, counts, *size);
   EXPECT_EQ(counts.counts[3], 8);
   return console.output();
 }

@@ -6,17 +6,10 @@
 
 #include <string>
 
+#include "entry/pair_genotypes.h"
 #include "support/scripted_console.h"
 
 namespace {
-
-TGenotypes TwoAllelePairs() {
-  TGenotypes genotypes;
-  genotypes[1] = "A/A";
-  genotypes[2] = "A/a";
-  genotypes[3] = "a/a";
-  return genotypes;
-}
 
 // Counts come back whole, the rounded one as it was stored and shown, the last deduced.
 TEST(GenotypeCountsTest, CountModeGivesWholeCounts) {
@@ -24,7 +17,8 @@ TEST(GenotypeCountsTest, CountModeGivesWholeCounts) {
   Screen screen(console);
   console.Type("36.5\n48\ny\n");
   GenotypeEntries entries;
-  EnterGenotypeCounts(screen, TwoAllelePairs(), 3, 'N', entries, 100, /*percent_mode=*/false);
+  EnterGenotypeCounts(screen, TwoAllelePairs("A", "a"), 3, 'N', entries, 100,
+                      /*percent_mode=*/false);
   EXPECT_EQ(entries.unit, EntryUnit::kCount);
   EXPECT_EQ(entries.counts[1], 36);
   EXPECT_EQ(entries.counts[2], 48);
@@ -45,7 +39,8 @@ TEST(GenotypeCountsTest, PercentagesKeepTheirFractions) {
   Screen screen(console);
   console.Type("10\n10\nn\n33.3\n33.3\n\n");
   GenotypeEntries entries;
-  EnterGenotypeCounts(screen, TwoAllelePairs(), 3, 'X', entries, 100, /*percent_mode=*/true);
+  EnterGenotypeCounts(screen, TwoAllelePairs("A", "a"), 3, 'X', entries, 100,
+                      /*percent_mode=*/true);
   EXPECT_EQ(entries.unit, EntryUnit::kPercentage);
   EXPECT_EQ(entries.percentages[1], 33.3);
   EXPECT_EQ(entries.percentages[2], 33.3);

@@ -6,10 +6,10 @@
 
 namespace {
 
-TPhenotypeTallies Tallies(std::initializer_list<int64_t> values) {
-  TPhenotypeTallies t;
+TPhenotypeValues Tallies(std::initializer_list<double> values) {
+  TPhenotypeValues t;
   int m = 0;
-  for (int64_t value : values) t[++m] = value;
+  for (double value : values) t[++m] = value;
   return t;
 }
 
@@ -18,6 +18,7 @@ TEST(PhenotypeFitTest, BloodGroupsWithOneDegreeOfFreedom) {
   const PhenotypeFit fit = FitPhenotypes(abo, Tallies({186, 38, 13, 284}));
   ASSERT_TRUE(fit.testable);
   EXPECT_EQ(fit.population, 521);
+  EXPECT_EQ(fit.degrees_of_freedom, 1);
   EXPECT_NEAR(fit.expected[1], 187.63, 0.005);
   EXPECT_NEAR(fit.expected[2], 39.78, 0.005);
   EXPECT_NEAR(fit.expected[3], 11.16, 0.005);
@@ -48,6 +49,12 @@ TEST(PhenotypeFitTest, DegreesOfFreedomLeftByTheEstimates) {
   EXPECT_EQ(no_b.alleles_present, 2);
   EXPECT_EQ(no_b.phenotypes_shown, 2);
   EXPECT_DOUBLE_EQ(no_b.estimate.alleles[2], 0);
+  // Percentages give the estimates and the expected percentages, but no test.
+  const PhenotypeFit shares = FitPhenotypes(
+      {DominanceKind::kAboLike, 3}, Tallies({35.7, 7.29, 2.5, 54.51}), PhenotypeUnit::kPercentage);
+  EXPECT_FALSE(shares.testable);
+  EXPECT_EQ(shares.degrees_of_freedom, 1);
+  EXPECT_DOUBLE_EQ(shares.population, 100);
 }
 
 }  // namespace

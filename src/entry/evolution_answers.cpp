@@ -73,8 +73,8 @@ Decision<double> DecideMatingF(std::string_view answer, double lowest) {
   const bool negative = text.starts_with('-');
   if (negative) text = Trim(text.substr(1));
   const Decision<double> share = DecideRate(text);
-  const std::string range = "  Please, give F from " + FormatFixed(lowest, 5, 0) +
-                            " to 1 for these allele frequencies.";
+  const std::string range =
+      "  Please, give F from " + FormatFixed(lowest, 5, 0) + " to 1 for these allele frequencies.";
   if (!share.value) return Decision<double>::Refuse(range);
   const double f = negative ? -*share.value : *share.value;
   if (f < lowest - 1e-12) return Decision<double>::Refuse(range);
@@ -100,6 +100,5 @@ Decision<int32_t> DecideSeed(std::string_view answer) {
 }
 
 Decision<int32_t> DecideGenerations(std::string_view answer) {
-  return DecideWhole(answer, kDefaultGenerations, 1, kMostGenerations,
-                     kNoGenerationsMessage);
+  return DecideWhole(answer, kDefaultGenerations, 1, kMostGenerations, kNoGenerationsMessage);
 }

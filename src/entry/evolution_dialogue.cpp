@@ -22,9 +22,9 @@ void AskFitness(Screen& screen, std::string_view label, const TGenotypes& names,
   bool all_zero = true;
   for (int g = 1; g <= count; ++g) {
     const bool others_zero = all_zero && g == count;
-    fitness[g] = Ask(screen, std::string("Fitness of ") + std::string(label) + names[g] +
-                                 " (ENTER = 1) ? ",
-                     [&](std::string_view answer) { return DecideFitness(answer, others_zero); });
+    fitness[g] =
+        Ask(screen, std::string("Fitness of ") + std::string(label) + names[g] + " (ENTER = 1) ? ",
+            [&](std::string_view answer) { return DecideFitness(answer, others_zero); });
     all_zero = all_zero && fitness[g] == 0;
   }
 }
@@ -46,8 +46,8 @@ void EnterMigration(Screen& screen, const ForceQuestions& questions, Forces& for
     sum += forces.migrant_frequencies[i];
   }
   forces.migrant_frequencies[k] = sum < 1 ? 1 - sum : 0;
-  screen.Write("Frequency of " + questions.alleles[k] + " among the migrants = " +
-               FormatFixed(forces.migrant_frequencies[k], 5, 0));
+  screen.Write("Frequency of " + questions.alleles[k] +
+               " among the migrants = " + FormatFixed(forces.migrant_frequencies[k], 5, 0));
   screen.LineEnd();
 }
 
@@ -85,24 +85,23 @@ void EnterOtherForces(Screen& screen, const ForceQuestions& questions, Forces& f
   if (k >= 2) EnterMigration(screen, questions, forces);
   if (k >= 2 && !XLinked(questions)) {
     const double lowest = std::max(-1.0, LowestInbreeding(questions.start_alleles, k));
-    forces.inbreeding =
-        Ask(screen, "Inbreeding coefficient F of the matings (ENTER = 0) ? ",
-            [&](std::string_view answer) { return DecideMatingF(answer, lowest); });
+    forces.inbreeding = Ask(screen, "Inbreeding coefficient F of the matings (ENTER = 0) ? ",
+                            [&](std::string_view answer) { return DecideMatingF(answer, lowest); });
     if (forces.inbreeding == 0) {
       forces.selfing = Ask(screen, "Share of selfing among the matings (ENTER = 0) ? ", DecideRate);
     }
   }
   if (k >= 2) {
-    forces.population = Ask(screen,
-                            XLinked(questions)
-                                ? "Population size N of each sex for drift (ENTER = infinite) ? "
-                                : "Population size N for drift (ENTER = infinite) ? ",
-                            DecideDriftPopulation);
+    forces.population =
+        Ask(screen,
+            XLinked(questions) ? "Population size N of each sex for drift (ENTER = infinite) ? "
+                               : "Population size N for drift (ENTER = infinite) ? ",
+            DecideDriftPopulation);
     if (forces.population > 0) {
       forces.replicates =
           Ask(screen, "Number of replicate populations (ENTER = 10) ? ", DecideReplicates);
-      forces.seed = static_cast<uint64_t>(
-          Ask(screen, "Seed of the random draws (ENTER = 1) ? ", DecideSeed));
+      forces.seed =
+          static_cast<uint64_t>(Ask(screen, "Seed of the random draws (ENTER = 1) ? ", DecideSeed));
     }
   }
   forces.generations = Ask(screen, "Number of generations (ENTER = 100) ? ", DecideGenerations);

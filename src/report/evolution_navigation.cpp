@@ -19,9 +19,9 @@ EvolutionStep NextEvolutionPage(int pages, int shown, uint8_t key) {
 
 std::string EvolutionPrompt(const std::vector<std::string>& names, int shown, bool squares) {
   const auto at = static_cast<std::size_t>(shown);
-  std::string prompt = at + 1 < names.size()
-                           ? "Hit ENTER for " + names[at + 1]
-                           : std::string("Hit ENTER to draw the Punnett Square") + (squares ? "s" : "");
+  std::string prompt = at + 1 < names.size() ? "Hit ENTER for " + names[at + 1]
+                                             : std::string("Hit ENTER to draw the Punnett Square") +
+                                                   (squares ? "s" : "");
   if (shown > 0) prompt += ", B for " + names[at - 1];
   return prompt;
 }

@@ -25,7 +25,8 @@ std::string Fixed(double value) { return FormatFixed(value, 5, 0); }
 // A change too small for five decimals in two significant digits, so that a slow approach
 // still shows that it moves.
 std::string ChangeText(double change) {
-  if (change == 0) return "0";
+  // Below this, rounding and not a change.
+  if (std::fabs(change) < 1e-12) return "0";
   if (std::fabs(change) >= 0.00001) return (change > 0 ? "+" : "") + Fixed(change);
   char text[32];
   std::snprintf(text, sizeof text, "%+.1e", change);
@@ -185,14 +186,12 @@ constexpr int kReplicateInk = 1;
 constexpr int kMaleInk = 2;
 constexpr int kCurveInk = 3;
 
-int DotY(double q) {
-  return static_cast<int>(std::lround((1 - q) * (4 * kPlotRows - 1)));
-}
+int DotY(double q) { return static_cast<int>(std::lround((1 - q) * (4 * kPlotRows - 1))); }
 
 int DotX(int span, int spans) {
   if (spans <= 1) return 0;
-  return static_cast<int>(std::lround(static_cast<double>(span) * (2 * kPlotColumns - 1) /
-                                      (spans - 1)));
+  return static_cast<int>(
+      std::lround(static_cast<double>(span) * (2 * kPlotColumns - 1) / (spans - 1)));
 }
 
 // A path through its spans: the range each span covers down its dot column, and a line from
@@ -242,7 +241,10 @@ TextRow CanvasRow(const BrailleCanvas& canvas, int row, ChartStyle style) {
     text.In(run_ink > 0 ? InkColour(run_ink) : Colour::kLightGrey).Add(run);
     run.clear();
   };
-  for (int column = 0; column < canvas.Columns(); ++column) {
+  // No trailing blanks: the row ends at its last cell that shows something.
+  int end = canvas.Columns();
+  while (end > 0 && canvas.CellText(end - 1, row, true) == " ") --end;
+  for (int column = 0; column < end; ++column) {
     const int ink = TopInk(canvas.Inks(column, row));
     if (ink != run_ink) {
       flush();
@@ -255,21 +257,36 @@ TextRow CanvasRow(const BrailleCanvas& canvas, int row, ChartStyle style) {
   return text;
 }
 
-// "a x b" terms of a sum, "0.45000 x 1 + 0.30000 x 1 + ...".
-std::string Products(const TLongFrequencies& shares, const TLongFrequencies& fitness, int count) {
-  std::string text;
-  for (int g = 1; g <= count; ++g) {
-    if (g > 1) text += " + ";
-    text += Fixed(shares[g]) + " x " + FormatFixed(fitness[g], 3, 0);
-  }
-  return text;
-}
-
 std::string Number(double value) {
   // The forces as typed: up to 6 significant digits without trailing zeros.
   char text[32];
   std::snprintf(text, sizeof text, "%.6g", value);
   return text;
+}
+
+// "a x b" terms of a sum, "0.45000 x 1 + 0.30000 x 1 + ...".
+std::string Products(const TLongFrequencies& shares, const TLongFrequencies& fitness, int count) {
+  std::string text;
+  for (int g = 1; g <= count; ++g) {
+    if (g > 1) text += " + ";
+    text += Fixed(shares[g]) + " x " + Number(fitness[g]);
+  }
+  return text;
+}
+
+// The working's rows in pages of the body's rows, each after the first under a heading of its
+// own.
+std::vector<ScreenText> Paged(const ScreenText& rows) {
+  std::vector<ScreenText> pages(1);
+  for (const TextRow& row : rows.rows()) {
+    if (static_cast<int>(pages.back().rows().size()) == kEvolutionBodyRows) {
+      pages.emplace_back();
+      pages.back().AddRow().Add("Generation 0 to 1, continued:");
+      pages.back().AddEmptyRow();
+    }
+    pages.back().AddRow(row);
+  }
+  return pages;
 }
 
 }  // namespace
@@ -292,14 +309,16 @@ std::vector<ScreenText> GenerationTablePages(const EvolutionFigures& figures) {
   const std::vector<std::vector<Column>> tables = Tables(figures);
   for (std::size_t t = 0; t < tables.size(); ++t) {
     const ScreenText head = TableHead(tables[t]);
-    const std::string whose = tables.size() == 1 ? "" : t == 0 ? " of the females" : " of the males";
+    const std::string whose = tables.size() == 1 ? "Generations" : t == 0 ? "Females" : "Males";
     const int room = kEvolutionBodyRows - 2 - static_cast<int>(head.rows().size()) -
                      (figures.run.died_out ? 1 : 0);
     for (std::size_t first = 0; first < generations.size();
          first += static_cast<std::size_t>(room)) {
       ScreenText page;
-      page.AddRow().Add("Generations" + whose + ": genotype and allele frequencies, the change of ")
-          .AddUser(AlleleName(figures)).Add(", w-bar");
+      page.AddRow()
+          .Add(whose + ": frequencies, the change of ")
+          .AddUser(AlleleName(figures))
+          .Add(" and the mean fitness w-bar");
       page.AddEmptyRow();
       page.Append(head);
       const std::size_t end = std::min(generations.size(), first + static_cast<std::size_t>(room));
@@ -322,15 +341,21 @@ ScreenText GenerationPlot(const EvolutionFigures& figures, ChartStyle style) {
   for (const Replicate& replicate : run.drift.replicates) {
     DrawPath(canvas, replicate.spans, spans, kReplicateInk, false, false);
   }
-  if (XLinked(figures)) DrawPath(canvas, CurveSpans(figures, true, spans), spans, kMaleInk, true, false);
+  if (XLinked(figures))
+    DrawPath(canvas, CurveSpans(figures, true, spans), spans, kMaleInk, true, false);
   DrawPath(canvas, CurveSpans(figures, false, spans), spans, kCurveInk, false, true);
 
   ScreenText text;
-  text.AddRow().Add("Frequency of ").AddUser(AlleleName(figures)).Add(
-      XLinked(figures) ? " in females and males" : "").Add(" over " + IntToText(last) +
-      " generations");
+  text.AddRow()
+      .Add("Frequency of ")
+      .AddUser(AlleleName(figures))
+      .Add(XLinked(figures) ? " in females and males" : "")
+      .Add(" over " + IntToText(last) + " generations");
   for (int row = 0; row < kPlotRows; ++row) {
-    std::string label = row == 0 ? "1.0" : row == kPlotRows / 2 ? "0.5" : row == kPlotRows - 1 ? "0.0" : "";
+    std::string label = row == 0               ? "1.0"
+                        : row == kPlotRows / 2 ? "0.5"
+                        : row == kPlotRows - 1 ? "0.0"
+                                               : "";
     TextRow line;
     line.AddRight(label, 4).Add(" |").Append(CanvasRow(canvas, row, style));
     text.AddRow(line);
@@ -348,8 +373,9 @@ ScreenText GenerationPlot(const EvolutionFigures& figures, ChartStyle style) {
     TextRow& line = text.AddRow();
     line.Add("Thin: " + IntToText(static_cast<int64_t>(drift.replicates.size())) +
              " replicates of N = " + IntToText(figures.forces.population) +
-             (XLinked(figures) ? " (their females)" : "") + ": " + IntToText(drift.fixed) +
-             " fixed ")
+             (XLinked(figures) ? " (their females)." : "."));
+    text.AddRow()
+        .Add("Of them " + IntToText(drift.fixed) + " fixed ")
         .AddUser(AlleleName(figures))
         .Add(", " + IntToText(drift.lost) + " lost it, " + IntToText(holding) + " hold it still" +
              (died > 0 ? ", " + IntToText(died) + " died out." : "."));
@@ -374,8 +400,8 @@ std::vector<ScreenText> LifeCycleWorking(const EvolutionFigures& figures) {
   page.AddRow().Add("1. Selection: genotype g of share z_g leaves adults z_g w_g / w-bar.");
   std::string sum = Products(zero.zygotes.pairs, forces.fitness, PairCount(k));
   if (static_cast<int>(sum.size()) > 48) sum = "sum of z_g w_g";
-  page.AddRow().Add(std::string("   w-bar") + (XLinked(figures) ? " (females)" : "") + " = " +
-                    sum + " = " + Fixed(zero.mean_fitness));
+  page.AddRow().Add(std::string("   w-bar") + (XLinked(figures) ? " (females)" : "") + " = " + sum +
+                    " = " + Fixed(zero.mean_fitness));
   if (XLinked(figures)) {
     TLongFrequencies males;
     TLongFrequencies male_fitness;
@@ -389,7 +415,7 @@ std::vector<ScreenText> LifeCycleWorking(const EvolutionFigures& figures) {
   }
   if (!cycle.survives) {
     page.AddRow().Add("   No zygote survives selection: the population dies out.");
-    return {page};
+    return Paged(page);
   }
   if (k == 2 && !XLinked(figures)) {
     const double h = zero.zygotes.pairs[2];
@@ -400,32 +426,30 @@ std::vector<ScreenText> LifeCycleWorking(const EvolutionFigures& figures) {
         .Add(") + Q w(")
         .AddUser(figures.pairs[3])
         .Add(")) / w-bar");
-    page.AddRow().Add("      = (" + Fixed(h / 2) + " x " + FormatFixed(forces.fitness[2], 3, 0) +
-                      " + " + Fixed(r) + " x " + FormatFixed(forces.fitness[3], 3, 0) + ") / " +
+    page.AddRow().Add("      = (" + Fixed(h / 2) + " x " + Number(forces.fitness[2]) + " + " +
+                      Fixed(r) + " x " + Number(forces.fitness[3]) + ") / " +
                       Fixed(zero.mean_fitness) + " = " + Fixed(cycle.selected[2]));
   } else {
-    TextRow& row = page.AddRow().Add("   adults: ");
-    for (int i = 1; i <= k; ++i) {
-      row.AddUser(figures.alleles[i]).Add(" " + Fixed(zero.alleles[i]) + " -> " +
-                                          Fixed(cycle.selected[i]) + (i < k ? ", " : ""));
-    }
+    auto alleles_row = [&](const char* label, const TShortFrequencies& p) {
+      TextRow& row = page.AddRow().Add(label);
+      for (int i = 1; i <= k; ++i) row.Blanks(2).AddUser(figures.alleles[i]).Add(" " + Fixed(p[i]));
+    };
+    alleles_row(XLinked(figures) ? "   females before:" : "   before:", zero.alleles);
+    alleles_row(XLinked(figures) ? "   females after: " : "   after: ", cycle.selected);
     if (XLinked(figures)) {
-      TextRow& males = page.AddRow().Add("   males:  ");
-      for (int i = 1; i <= k; ++i) {
-        males.AddUser(figures.alleles[i]).Add(" " + Fixed(zero.male_alleles[i]) + " -> " +
-                                              Fixed(cycle.male_selected[i]) + (i < k ? ", " : ""));
-      }
+      alleles_row("   males before:  ", zero.male_alleles);
+      alleles_row("   males after:   ", cycle.male_selected);
     }
   }
   // Mutation.
   if (k == 2) {
-    page.AddRow()
-        .Add("2. Mutation, " + first + " to " + second + " at u = " +
-             Number(forces.mutation_to_second) + ", back at v = " +
-             Number(forces.mutation_to_first) + ":");
-    page.AddRow().Add("   q'' = q' (1 - v) + p' u = " + Fixed(cycle.selected[2]) + " x (1 - " +
-                      Number(forces.mutation_to_first) + ") + " + Fixed(cycle.selected[1]) +
-                      " x " + Number(forces.mutation_to_second) + " = " +
+    page.AddRow().Add("2. Mutation, " + first + " to " + second +
+                      " at u = " + Number(forces.mutation_to_second) +
+                      ", back at v = " + Number(forces.mutation_to_first) + ":");
+    page.AddRow().Add("   q'' = q' (1 - v) + p' u");
+    page.AddRow().Add("      = " + Fixed(cycle.selected[2]) + " x (1 - " +
+                      Number(forces.mutation_to_first) + ") + " + Fixed(cycle.selected[1]) + " x " +
+                      Number(forces.mutation_to_second) + " = " +
                       FormatFixed(cycle.mutated[2], 7, 0));
   } else {
     page.AddRow().Add("2. Mutation: none asked for " + IntToText(k) + " allele" +
@@ -433,10 +457,10 @@ std::vector<ScreenText> LifeCycleWorking(const EvolutionFigures& figures) {
   }
   // Migration.
   if (forces.migration > 0) {
-    page.AddRow().Add("3. Migration: q''' = (1 - m) q'' + m q(migrants) = " +
-                      Number(1 - forces.migration) + " x " + Fixed(cycle.mutated[k]) + " + " +
-                      Number(forces.migration) + " x " + Fixed(forces.migrant_frequencies[k]) +
-                      " = " + Fixed(cycle.gametes[k]));
+    page.AddRow().Add("3. Migration: q''' = (1 - m) q'' + m q(migrants)");
+    page.AddRow().Add("      = " + Number(1 - forces.migration) + " x " + Fixed(cycle.mutated[k]) +
+                      " + " + Number(forces.migration) + " x " +
+                      Fixed(forces.migrant_frequencies[k]) + " = " + Fixed(cycle.gametes[k]));
   } else {
     page.AddRow().Add("3. Migration: none (m = 0), q''' = q'' = " + Fixed(cycle.gametes[k]));
   }
@@ -446,39 +470,45 @@ std::vector<ScreenText> LifeCycleWorking(const EvolutionFigures& figures) {
     page.AddRow().Add("4. Daughters: an egg and a sperm; sons: an egg alone.");
     page.AddRow().Add("   q(daughters) = (q(eggs) + q(sperm)) / 2 = (" + Fixed(cycle.gametes[k]) +
                       " + " + Fixed(cycle.male_gametes[k]) + ") / 2 = " + Fixed(one.alleles[k]));
-    page.AddRow().Add("   q(sons) = q(eggs) = " + Fixed(one.male_alleles[k]) +
-                      "; the sexes differ by " + ChangeText(one.alleles[k] - one.male_alleles[k]) +
-                      ", before by " + ChangeText(zero.alleles[k] - zero.male_alleles[k]) + ".");
+    page.AddRow().Add("   q(sons) = q(eggs) = " + Fixed(one.male_alleles[k]) + ";");
+    page.AddRow().Add("   the sexes differ by " + ChangeText(one.alleles[k] - one.male_alleles[k]) +
+                      " (in generation 0 by " + ChangeText(zero.alleles[k] - zero.male_alleles[k]) +
+                      ").");
   } else if (k == 2) {
     const double p = cycle.gametes[1];
     const double q = cycle.gametes[2];
     const double f = one.inbreeding;
     page.AddRow().Add("4. Union of the gametes, F = " + Number(f) + ":");
-    page.AddRow().Add("   ").AddUser(figures.pairs[1]).Add(" = p^2 + F p q = " + Fixed(p * p) +
-                                                            " + " + Number(f) + " x " +
-                                                            Fixed(p * q) + " = " +
-                                                            FormatFixed(one.zygotes.pairs[1], 6, 0));
-    page.AddRow().Add("   ").AddUser(figures.pairs[2]).Add(" = 2pq (1 - F) = " + Fixed(2 * p * q) +
-                                                            " x " + Number(1 - f) + " = " +
-                                                            FormatFixed(one.zygotes.pairs[2], 6, 0));
-    page.AddRow().Add("   ").AddUser(figures.pairs[3]).Add(" = q^2 + F p q = " + Fixed(q * q) +
-                                                            " + " + Number(f) + " x " +
-                                                            Fixed(p * q) + " = " +
-                                                            FormatFixed(one.zygotes.pairs[3], 6, 0));
+    page.AddRow()
+        .Add("   ")
+        .AddUser(figures.pairs[1])
+        .Add(" = p^2 + F p q = " + Fixed(p * p) + " + " + Number(f) + " x " + Fixed(p * q) + " = " +
+             FormatFixed(one.zygotes.pairs[1], 6, 0));
+    page.AddRow()
+        .Add("   ")
+        .AddUser(figures.pairs[2])
+        .Add(" = 2pq (1 - F) = " + Fixed(2 * p * q) + " x " + Number(1 - f) + " = " +
+             FormatFixed(one.zygotes.pairs[2], 6, 0));
+    page.AddRow()
+        .Add("   ")
+        .AddUser(figures.pairs[3])
+        .Add(" = q^2 + F p q = " + Fixed(q * q) + " + " + Number(f) + " x " + Fixed(p * q) + " = " +
+             FormatFixed(one.zygotes.pairs[3], 6, 0));
   } else {
     page.AddRow().Add("4. Union of the gametes, F = " + Number(one.inbreeding) +
-                      ": p_i^2 + F p_i (1 - p_i) and 2 p_i p_j (1 - F).");
+                      ": the homozygotes");
+    page.AddRow().Add("   p_i^2 + F p_i (1 - p_i), the heterozygotes 2 p_i p_j (1 - F).");
   }
   if (forces.population >= 1) {
     const int64_t copies = XLinked(figures) ? forces.population : 2 * forces.population;
     const double q = cycle.gametes[k];
-    page.AddRow().Add("5. Drift: each replicate draws " + IntToText(copies) +
+    page.AddRow().Add("5. Drift: each replicate draws n = " + IntToText(copies) +
                       " copies of these gametes" + (XLinked(figures) ? " a sex" : "") + ",");
     page.AddRow().Add("   binomial: mean " + FormatFixed(static_cast<double>(copies) * q, 3, 0) +
-                      " copies of " + second + ", variance 2N p q = " +
+                      " copies of " + second + ", variance n p q = " +
                       FormatFixed(static_cast<double>(copies) * q * (1 - q), 3, 0) + ".");
   }
-  return {page};
+  return Paged(page);
 }
 
 ScreenText DestinationScreen(const EvolutionFigures& figures) {
@@ -493,12 +523,12 @@ ScreenText DestinationScreen(const EvolutionFigures& figures) {
   TextRow& goal = text.AddRow();
   switch (d.fate) {
     case Fate::kStays:
-      goal.Add("  No force moves it: it stays " + Fixed(d.start) +
-               ", the genotypes in equilibrium after one generation.");
+      goal.Add("  No force moves it: it stays " + Fixed(d.start) + ".");
+      text.AddRow().Add("  One generation of random mating brings the genotypes to equilibrium.");
       break;
     case Fate::kXLinkedMean:
-      goal.Add("  (2 q(females) + q(males)) / 3 = " + Fixed(d.equilibrium) +
-               "; the sexes' difference halves and changes sign each generation.");
+      goal.Add("  (2 q(females) + q(males)) / 3 = " + Fixed(d.equilibrium) + ":");
+      text.AddRow().Add("  the sexes' difference halves and changes sign each generation.");
       break;
     case Fate::kMigrants:
       goal.Add("  The migrants' " + Fixed(d.equilibrium) + "; the gap shrinks by (1 - m) = " +
@@ -511,11 +541,11 @@ ScreenText DestinationScreen(const EvolutionFigures& figures) {
       break;
     case Fate::kMutationSelection:
       goal.Add(d.recessive ? "  Mutation against a recessive: about sqrt(u / s) = sqrt(" +
-                                 Number(figures.forces.mutation_to_second) + " / " +
-                                 Number(d.s) + ") = " + FormatFixed(d.equilibrium, 6, 0)
+                                 Number(figures.forces.mutation_to_second) + " / " + Number(d.s) +
+                                 ") = " + FormatFixed(d.equilibrium, 6, 0)
                            : "  Mutation against selection: about u / (h s) = " +
-                                 Number(figures.forces.mutation_to_second) + " / " +
-                                 Number(d.hs) + " = " + FormatFixed(d.equilibrium, 6, 0));
+                                 Number(figures.forces.mutation_to_second) + " / " + Number(d.hs) +
+                                 " = " + FormatFixed(d.equilibrium, 6, 0));
       break;
     case Fate::kHeterozygoteAdvantage:
       goal.Add("  Heterozygote advantage: s / (s + t) = " + Fixed(d.s) + " / (" + Fixed(d.s) +
@@ -529,15 +559,15 @@ ScreenText DestinationScreen(const EvolutionFigures& figures) {
                ".");
       break;
     case Fate::kFixation:
-      goal.Add("  Selection fixes the fitter allele: " + q + " goes to " +
-               Fixed(d.equilibrium) + ".");
+      goal.Add("  Selection fixes the fitter allele: " + q + " goes to " + Fixed(d.equilibrium) +
+               ".");
       break;
     case Fate::kLethalRecessive:
-      goal.Add("  A lethal recessive: q_t = q_0 / (1 + t q_0), from " + Fixed(d.start) +
-               " to " + FormatFixed(d.start / (1 + last * d.start), 6, 0) + " at t = " +
-               IntToText(last) + ";");
-      text.AddRow().Add("  halved after 1 / q_0 = " + FormatFixed(1 / d.start, 1, 0) +
-                        " generations, toward 0.");
+      goal.Add("  A lethal recessive: q_t = q_0 / (1 + t q_0) = " +
+               FormatFixed(d.start / (1 + last * d.start), 6, 0) + " at t = " + IntToText(last) +
+               ",");
+      text.AddRow().Add("  from q_0 = " + Fixed(d.start) + "; halved after 1 / q_0 = " +
+                        FormatFixed(1 / d.start, 1, 0) + " generations, toward 0.");
       break;
     case Fate::kNoFormula:
       goal.Add("  No single formula covers these forces together.");
@@ -552,35 +582,37 @@ ScreenText DestinationScreen(const EvolutionFigures& figures) {
                       (d.fate == Fate::kMigrants ? "m" : "(u + v)") + ").");
   }
   text.AddEmptyRow();
-  TextRow& ended = text.AddRow().Add("The run ended at generation " + IntToText(last) + " with " + q +
-                                     " = " + FormatFixed(end.alleles[k], 6, 0));
+  TextRow& ended = text.AddRow().Add("Generation " + IntToText(last) + ", the last: " + q + " = " +
+                                     FormatFixed(end.alleles[k], 6, 0));
   if (figures.trait.inheritance == Inheritance::kXLinked) {
     ended.Add(" (females), " + FormatFixed(end.male_alleles[k], 6, 0) + " (males)");
   }
   ended.Add(".");
   if (figures.trait.inheritance == Inheritance::kAutosomal && k >= 2 &&
       (figures.forces.inbreeding != 0 || figures.forces.selfing > 0)) {
-    text.AddRow().Add("The matings' F " + std::string(figures.forces.selfing > 0
-                                                           ? "reaches s / (2 - s) = "
-                                                           : "is ") +
-                      Fixed(d.inbreeding_limit) + ": the heterozygotes are 2pq (1 - F).");
+    text.AddRow().Add("The matings' F " +
+                      std::string(figures.forces.selfing > 0 ? "reaches s / (2 - s) = " : "is ") +
+                      Fixed(d.inbreeding_limit) + "; heterozygotes 2pq (1 - F).");
   }
   if (d.drift) {
     text.AddEmptyRow();
-    text.AddRow().Add("Drift, N = " + IntToText(figures.forces.population) +
-                      (figures.trait.inheritance == Inheritance::kXLinked
-                           ? " of each sex (N_e = 1.5 N):"
-                           : ":"));
+    text.AddRow().Add(
+        "Drift, N = " + IntToText(figures.forces.population) +
+        (figures.trait.inheritance == Inheritance::kXLinked ? " of each sex (N_e = 1.5 N):" : ":"));
     text.AddRow().Add("  the heterozygosity halves in 2 N_e ln 2 = " +
                       FormatFixed(d.halving_time, 1, 0) + " generations;");
     const double start = figures.run.drift.start_heterozygosity;
-    text.AddRow().Add("  expected after " + IntToText(last) + ": (1 - 1/2N_e)^t = " +
+    text.AddRow().Add("  expected without selection: (1 - 1/2N_e)^t = " +
                       FormatFixed(start > 0 ? d.expected_heterozygosity / start : 0, 4, 0) +
                       " of the start, " + FormatFixed(d.expected_heterozygosity, 5, 0) + ";");
-    text.AddRow().Add("  the replicates' mean: " +
+    text.AddRow().Add("  the replicates' mean after " + IntToText(last) + " generations: " +
                       FormatFixed(figures.run.drift.mean_heterozygosity, 5, 0) + ".");
-    text.AddRow().Add("  A neutral allele fixes with the chance of its frequency, " +
-                      Fixed(d.start) + ".");
+    if (d.fate == Fate::kStays || d.fate == Fate::kXLinkedMean) {
+      text.AddRow().Add("  A neutral allele fixes with the chance of its frequency, " +
+                        Fixed(d.start) + "; here " + IntToText(figures.run.drift.fixed) + " of " +
+                        IntToText(static_cast<int64_t>(figures.run.drift.replicates.size())) +
+                        " fixed.");
+    }
   }
   return text;
 }

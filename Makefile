@@ -41,6 +41,7 @@ bench:
 	@cmake -S . -B $(BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DHW_BENCH=ON >/dev/null
 	@cmake --build $(BENCH)
 	@./$(BENCH)/bench/hw_table_bench ./$(BENCH)/hardy-weinberg
+	@./$(BENCH)/bench/hw_genotype_bench ./$(BENCH)/hardy-weinberg
 	@sh bench/run_benches.sh $(BENCH)
 
 clean:

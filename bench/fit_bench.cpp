@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "stats/equilibrium_fit.h"
+#include "stats/sex_difference.h"
 #include "stats/two_allele_exact.h"
 #include "stats/two_allele_locus.h"
 
@@ -93,12 +94,18 @@ void XLinked(const char* name, int alleles, const std::vector<int64_t>& males,
   for (const int64_t count : females) counts.females[++position] = count;
   XLinkedFit fit;
   const double milliseconds = Fastest([&] { fit = FitXLinked(counts); });
-  // One line for the fit, with the joint test's figures; the females' test took part of it.
+  // One line for the fit, with the joint test's figures; the females' and the sexes' tests
+  // took part of it.
   Print(name, fit.exact, milliseconds);
   std::printf("%-44s %-10s %12lld tables  p %-12.6g\n", "  (females alone)",
               MethodName(fit.females_only.exact.method),
               static_cast<long long>(fit.females_only.exact.tables),
               fit.females_only.exact.p_value);
+  if (fit.sexes.testable) {
+    std::printf("%-44s %-10s %12lld tables  p %-12.6g\n", "  (sexes alike)",
+                MethodName(fit.sexes.exact.method), static_cast<long long>(fit.sexes.exact.tables),
+                fit.sexes.exact.p_value);
+  }
 }
 
 void XLinkedNear(const char* name, const std::vector<double>& p, int64_t males, int64_t females) {
@@ -137,8 +144,8 @@ void TableLoci() {
   double checksum = 0;
   const double lean = Fastest([&] {
     for (const Locus& locus : loci) {
-      const TwoAlleleLocus tested = TestTwoAlleleLocus(locus.aa, locus.ab, locus.bb);
-      checksum += tested.exact.p_value + tested.deficit_p + tested.chi_square.p_value;
+      const SampleFigures tested = TestTwoAlleleLocus(locus.aa, locus.ab, locus.bb);
+      checksum += tested.exact.p_value + tested.one_sided.deficit + tested.chi_square.p_value;
     }
   });
   std::printf("%-44s %-10s %12d loci    %-14s %9.3f ms  (budget %.0f ms)\n",
@@ -161,6 +168,33 @@ void TableLoci() {
   });
   std::printf("  (the exact test alone %.0f ms, the full fit %.0f ms; checksum %.6g)\n", exact, fit,
               checksum);
+}
+
+// The sexes' test of three alleles at the largest male sample, counted and sampled, beside the
+// walk steps per table that its plan charges to the fit's work budget.
+void SexesCost() {
+  XLinkedCounts counts;
+  counts.allele_count = 3;
+  counts.males[1] = kLargest / 2;
+  counts.males[2] = kLargest / 10 * 3;
+  counts.males[3] = kLargest - counts.males[1] - counts.males[2];
+  const std::vector<int64_t> females = NearEquilibrium({0.5, 0.3, 0.2}, 1400);
+  for (int i = 1; i <= 6; ++i) counts.females[i] = females[static_cast<std::size_t>(i - 1)];
+  SexDifference counted;
+  const double counted_ms = Fastest([&] { counted = TestSexDifference(counts); });
+  ExactOptions sampled_options;
+  sampled_options.sex_tables = 0;
+  SexDifference sampled;
+  const double sampled_ms = Fastest([&] { sampled = TestSexDifference(counts, sampled_options); });
+  ExactPlan plan = PlanSexDifference(counts, sampled_options);
+  std::printf(
+      "the sexes' test: %lld tables counted at %.1f ns each (charged %lld steps), %lld "
+      "random at %.1f ns each (%lld steps)\n",
+      static_cast<long long>(counted.exact.tables),
+      1e6 * counted_ms / static_cast<double>(counted.exact.tables),
+      static_cast<long long>(kSexTableWork), static_cast<long long>(sampled.exact.tables),
+      1e6 * sampled_ms / static_cast<double>(sampled.exact.tables),
+      static_cast<long long>(plan.table_work));
 }
 
 }  // namespace
@@ -186,6 +220,7 @@ int main() {
           {262500000, 475000000, 262500000});
   XLinkedNear("X-linked, 5 alleles, 10 + 12", five, 10, 12);
   XLinkedNear("X-linked, 5 alleles, n = 2^31-1", five, kLargest / 2, kLargest - kLargest / 2);
+  XLinkedNear("X-linked, 3 alleles, 2^31-1 + 1580", {0.5, 0.3, 0.2}, kLargest, 1580);
 
   std::printf(
       "\nThe slowest inputs found (an observed table some e^-700 as probable as the most\n"
@@ -208,6 +243,8 @@ int main() {
           {0, 484, 1, 6, 0, 4, 0, 1, 0, 17, 12694, 199, 75, 7141, 6636});
   XLinked("X-linked, 5 alleles, 19 + 755", 5, {0, 3, 4, 1, 11},
           {9, 55, 35, 12, 55, 31, 64, 37, 140, 25, 21, 96, 8, 46, 86});
+
+  SexesCost();
 
   std::printf("\nThe table mode's statistics:\n");
   TableLoci();

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "measured_command.h"
 #include "table/plink_fileset.h"
 
 namespace {
@@ -60,37 +61,10 @@ bool WriteCountTable(const std::string& path, const std::vector<plink_fileset::L
   return std::fclose(file) == 0;
 }
 
-// Runs a command with its standard output to `output`, pinned to one processor when asked;
-// the wall-clock seconds, or a negative number when it failed.
+// The wall-clock seconds of a command, or a negative number when it failed (status 1 is a
+// table with skipped lines; this one has none).
 double Timed(const std::vector<std::string>& command, const std::string& output, bool one_core) {
-  const Clock::time_point start = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (one_core) {
-      cpu_set_t allowed;
-      sched_getaffinity(0, sizeof allowed, &allowed);
-      int first = 0;
-      while (!CPU_ISSET(first, &allowed)) ++first;
-      cpu_set_t one;
-      CPU_ZERO(&one);
-      CPU_SET(first, &one);
-      sched_setaffinity(0, sizeof one, &one);
-    }
-    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(out, 1);
-    dup2(null, 2);
-    std::vector<char*> argv;
-    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  // Status 1 is a table with skipped lines; this one has none.
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+  return MeasureCommand(command, output, one_core).seconds;
 }
 
 // The best of kRuns runs.

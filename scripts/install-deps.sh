@@ -11,8 +11,8 @@ libraries="libhts-dev libhtscodecs-dev libdeflate-dev zlib1g-dev libbz2-dev libl
 case "${1:-build}" in
   build) wanted="g++ cmake ninja-build $libraries" ;;
   test) wanted="g++ cmake ninja-build $libraries pkg-config libgtest-dev libvterm-dev" ;;
-  # Debian's plink2 runs beside the program in the table's benchmark.
-  bench) wanted="g++ cmake ninja-build $libraries plink2" ;;
+  # Debian's plink2 and vcftools run beside the program in the table's benchmarks.
+  bench) wanted="g++ cmake ninja-build $libraries plink2 vcftools" ;;
   *) echo "install-deps.sh: unknown set '$1' (build, test or bench)" >&2; exit 2 ;;
 esac
 

@@ -39,11 +39,28 @@ void ShowReport(Screen& screen, Study& study, const ProgramOptions& options) {
   ComposeHeading(study);
   ShowTitle(screen, study.Heading);
   ScreenText head;
-  if (!study.PercentMode) {
-    head.AddRow().Add("Studied population size = ").Add(IntToText(study.PopulationSize)).Add(".");
+  // Beside a female sample for the test, the report's figures say that they are the males'.
+  const bool females = study.Linkage == 'X' && study.FemalePopulationSize > 0;
+  const std::string males = IntToText(study.PopulationSize);
+  if (females) {
+    head.AddRow()
+        .Add("Studied population size = ")
+        .Add(males)
+        .Add(study.PopulationSize == 1 ? " male; " : " males; ")
+        .Add(IntToText(study.FemalePopulationSize))
+        .Add(study.FemalePopulationSize == 1 ? " female" : " females")
+        .Add(" for the test.");
     head.AddEmptyRow();
+    head.Append(AlleleFrequencyText(
+        study.Alleles, study.AlleleCount, study.AlleleFreq,
+        "Allele frequencies from " + males + (study.PopulationSize == 1 ? " male: " : " males: ")));
+  } else {
+    if (!study.PercentMode) {
+      head.AddRow().Add("Studied population size = ").Add(males).Add(".");
+      head.AddEmptyRow();
+    }
+    head.Append(AlleleFrequencyText(study.Alleles, study.AlleleCount, study.AlleleFreq));
   }
-  head.Append(AlleleFrequencyText(study.Alleles, study.AlleleCount, study.AlleleFreq));
   head.AddEmptyRow();
   screen.Show(head);
   ShowEquilibriumTable(screen, study.Linkage, study.PairGenotypes, study.EquilibriumFemale,

@@ -13,9 +13,14 @@ constexpr int kWidestRow = 79;
 
 ScreenText AlleleFrequencyText(const TAlleles& alleles, int32_t allele_count,
                                const TShortFrequencies& allele_freq) {
+  return AlleleFrequencyText(alleles, allele_count, allele_freq, kLabel);
+}
+
+ScreenText AlleleFrequencyText(const TAlleles& alleles, int32_t allele_count,
+                               const TShortFrequencies& allele_freq, std::string_view label) {
   ScreenText text;
   TextRow line;
-  line.Add(kLabel);
+  line.Add(label);
   for (int i = 1; i <= allele_count; ++i) {
     TextRow entry;
     entry.AddUser(alleles[i]).Add(": ").Add(FormatFixed(allele_freq[i], 5, 0));
@@ -25,7 +30,7 @@ ScreenText AlleleFrequencyText(const TAlleles& alleles, int32_t allele_count,
       line.Add(",");
       text.AddRow(line);
       line = TextRow();
-      line.Blanks(DisplayCells(kLabel));
+      line.Blanks(DisplayCells(label));
     } else if (!first) {
       line.Add(", ");
     }

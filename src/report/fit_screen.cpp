@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "genetics/pair_order.h"
 #include "report/fit_text.h"
 #include "text/number_text.h"
 
@@ -56,23 +57,34 @@ TextRow ChiSquareLine(std::string_view label, const ChiSquare& test) {
   return row;
 }
 
-TextRow ExactLine(const ExactTest& exact) {
+// What an exact p of two alleles adds up, in a student's words: the heterozygote's name and the
+// count observed. Without it (more alleles, or both sexes at once) the sentence speaks of counts.
+struct ExactSubject {
+  const std::string* heterozygote = nullptr;
+  int64_t observed = 0;
+};
+
+TextRow ExactLine(const ExactTest& exact, const ExactSubject& subject) {
   TextRow row = Labelled("Exact test");
   row.Add(ExactPValueText(exact));
   if (exact.method == ExactMethod::kEnumerated) {
-    // What the p sums, in a few words, so that it can be compared with other tools' p. Beside a
-    // long p, ten million tables and more would pass the row's cells: their number is then told
-    // to four digits ("1.093e8"), which is all a reader takes from a number that large.
-    TextRow in_all = row;
-    in_all.Add(", tables no more probable, of ").Add(GroupedText(exact.tables)).Add(" in all");
-    if (in_all.Cells() <= kWidestRow) return in_all;
-    row.Add(", tables no more probable, of ").Add(CountText(exact.tables)).Add(" in all");
+    // The chance of counts as unlikely as these or less, named as far as the row holds it: a
+    // long heterozygote name or count leaves the general words.
+    if (subject.heterozygote != nullptr) {
+      TextRow named = row;
+      named.Add(": chance of ").AddUser(*subject.heterozygote).Add(" counts no more likely than ");
+      named.Add(IntToText(subject.observed));
+      if (named.Cells() <= kWidestRow) return named;
+    }
+    TextRow general = row;
+    general.Add(": chance of counts no more likely than these");
+    if (general.Cells() <= kWidestRow) return general;
   } else if (exact.p_value == 0) {
-    row.Add(": none of ").Add(GroupedText(exact.tables)).Add(" random tables as extreme");
+    row.Add(": none of ").Add(IntToText(exact.tables)).Add(" random tables as extreme");
   } else if (exact.p_value == 1) {
-    row.Add(": all of ").Add(GroupedText(exact.tables)).Add(" random tables as extreme");
+    row.Add(": all of ").Add(IntToText(exact.tables)).Add(" random tables as extreme");
   } else {
-    row.Add(" from ").Add(GroupedText(exact.tables)).Add(" random tables, s.e. ");
+    row.Add(" from ").Add(IntToText(exact.tables)).Add(" random tables, s.e. ");
     row.Add(SignificantText(exact.standard_error));
   }
   return row;
@@ -89,19 +101,20 @@ TextRow SampledNote(const ExactTest& exact) {
   return row;
 }
 
-TextRow MidPLine(double mid_p, const ExactTest& exact) {
+TextRow MidPLine(const ExactTest& exact) {
   TextRow row = Labelled("Exact mid-p");
   // A sampled p of 0 leaves only its bound for the mid-p too.
-  row.Add(exact.method == ExactMethod::kSampled && exact.p_value == 0 ? ExactPValueText(exact)
-                                                                      : PValueText(mid_p));
+  row.Add(exact.method == ExactMethod::kSampled && exact.p_value == 0
+              ? ExactPValueText(exact)
+              : PValueText(exact.mid_p_value));
   row.Add(", the observed table counted half");
   return row;
 }
 
-TextRow OneSidedLine(const TwoAlleleTails& tails) {
+TextRow OneSidedLine(const OneSidedExact& one_sided) {
   TextRow row = Labelled("One-sided exact");
-  row.Add("deficit ").Add(PValueText(tails.deficit));
-  row.Add(", excess ").Add(PValueText(tails.excess)).Add(" of heterozygotes");
+  row.Add("too few heterozygotes ").Add(PValueText(one_sided.deficit));
+  row.Add(", too many ").Add(PValueText(one_sided.excess));
   return row;
 }
 
@@ -166,10 +179,20 @@ TextRow SmallExpectedNotice() {
 
 constexpr int kMostEntries = MaxAlleles + MaxGenotypes;
 
+// The pair position of the heterozygote of the two alleles that occur: the one heterozygote
+// that the equilibrium expects.
+int HeterozygotePosition(const AutosomalCounts& counts, const AutosomalFit& fit) {
+  int heterozygote = 0;
+  ForEachPair(counts.allele_count, [&](int position, int i, int j) {
+    if (i != j && fit.expected[position] > 0) heterozygote = position;
+  });
+  return heterozygote;
+}
+
 }  // namespace
 
 ScreenText AutosomalFitText(const TGenotypes& genotypes, const AutosomalCounts& counts,
-                            const AutosomalFit& fit, const WorkedFit& worked) {
+                            const AutosomalFit& fit) {
   const int genotype_count = counts.allele_count * (counts.allele_count + 1) / 2;
   assert(genotype_count >= 1 && genotype_count <= MaxGenotypes);
   ScreenText head;
@@ -202,8 +225,8 @@ ScreenText AutosomalFitText(const TGenotypes& genotypes, const AutosomalCounts& 
   std::vector<TextRow> extras;
   const bool sampled = fit.exact.method == ExactMethod::kSampled;
   if (sampled) extras.push_back(SampledNote(fit.exact));
-  extras.push_back(MidPLine(worked.mid_p, fit.exact));
-  if (worked.two_alleles) extras.push_back(OneSidedLine(worked.tails));
+  extras.push_back(MidPLine(fit.exact));
+  if (fit.one_sided.known) extras.push_back(OneSidedLine(fit.one_sided));
   const int shown = std::clamp(room, 0, static_cast<int>(extras.size()));
 
   text.Append(head);
@@ -212,7 +235,12 @@ ScreenText AutosomalFitText(const TGenotypes& genotypes, const AutosomalCounts& 
   if (table_gap) text.AddEmptyRow();
   text.AddRow(ChiSquareLine("Chi-square test", fit.chi_square));
   text.AddRow(ChiSquareLine("G test", fit.likelihood_ratio));
-  text.AddRow(ExactLine(fit.exact));
+  ExactSubject subject;
+  if (fit.one_sided.known) {
+    const int heterozygote = HeterozygotePosition(counts, fit);
+    subject = {&genotypes[heterozygote], counts.genotypes[heterozygote]};
+  }
+  text.AddRow(ExactLine(fit.exact, subject));
   for (int i = 0; i < shown; ++i) text.AddRow(extras[static_cast<std::size_t>(i)]);
   text.AddRow(HeterozygosityLine(fit.heterozygosity));
   if (fit.small_expected) text.AddRow(SmallExpectedNotice());
@@ -222,8 +250,7 @@ ScreenText AutosomalFitText(const TGenotypes& genotypes, const AutosomalCounts& 
 }
 
 ScreenText XLinkedFitText(const TGenotypes& male_genotypes, const TGenotypes& female_genotypes,
-                          const XLinkedCounts& counts, const XLinkedFit& fit,
-                          const WorkedFit& worked) {
+                          const XLinkedCounts& counts, const XLinkedFit& fit) {
   const int k = counts.allele_count;
   const int pair_count = k * (k + 1) / 2;
   assert(k >= 1 && k <= MaxAlleles);
@@ -265,7 +292,7 @@ ScreenText XLinkedFitText(const TGenotypes& male_genotypes, const TGenotypes& fe
                     (fit.small_expected ? 1 : 0) + 2;
   int room = kFitBodyRows - fixed;
   auto take = [&room] { return room-- > 0; };
-  const bool sexes = worked.sexes.testable && take();
+  const bool sexes = fit.sexes.testable && take();
   const bool note = fit.exact.method == ExactMethod::kSampled && take();
   const bool mid_p = take();
   const bool caption_gap = take();
@@ -276,11 +303,11 @@ ScreenText XLinkedFitText(const TGenotypes& male_genotypes, const TGenotypes& fe
   text.Append(table);
   if (table_gap) text.AddEmptyRow();
   text.AddRow(ChiSquareLine("Chi-square test", fit.chi_square));
-  text.AddRow(ExactLine(fit.exact));
+  text.AddRow(ExactLine(fit.exact, {}));
   if (note) text.AddRow(SampledNote(fit.exact));
-  if (mid_p) text.AddRow(MidPLine(worked.mid_p, fit.exact));
+  if (mid_p) text.AddRow(MidPLine(fit.exact));
   text.AddRow(females);
-  if (sexes) text.AddRow(SexesLine(worked.sexes));
+  if (sexes) text.AddRow(SexesLine(fit.sexes));
   if (fit.small_expected) text.AddRow(SmallExpectedNotice());
   text.AddEmptyRow();
   text.AddRow(Reading(fit.exact));

@@ -9,7 +9,6 @@
 #include "genetics/genetic_arrays.h"
 #include "report/fit_text.h"
 #include "stats/equilibrium_fit.h"
-#include "stats/worked_fit.h"
 #include "text/screen_text.h"
 
 // The rows below the title banner that the body of a test screen may take: the 24 rows of most
@@ -18,17 +17,16 @@
 inline constexpr int kFitBodyRows = 18;
 
 // An autosomal trait in count mode: `genotypes` are the pair genotypes, in the order of
-// `counts.genotypes`. The mid-p and, for two alleles, the one-sided p come from `worked` on the
-// rows that the window leaves.
+// `counts.genotypes`. The mid-p and, for two alleles, the one-sided p on the rows that the window
+// leaves.
 ScreenText AutosomalFitText(const TGenotypes& genotypes, const AutosomalCounts& counts,
-                            const AutosomalFit& fit, const WorkedFit& worked);
+                            const AutosomalFit& fit);
 
 // An X-linked trait with both sexes: the male classes (`male_genotypes`, A/-) then the female
 // ones (`female_genotypes`, pair order), the joint tests and the test of the females alone;
 // where rows are left, the test of equal allele frequencies in the sexes and the mid-p.
 ScreenText XLinkedFitText(const TGenotypes& male_genotypes, const TGenotypes& female_genotypes,
-                          const XLinkedCounts& counts, const XLinkedFit& fit,
-                          const WorkedFit& worked);
+                          const XLinkedCounts& counts, const XLinkedFit& fit);
 
 // Percentage mode: a test needs the counts, and how to give them.
 ScreenText FitNeedsCountsText();

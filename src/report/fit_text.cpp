@@ -7,7 +7,9 @@
 
 namespace {
 
-constexpr double kScientificBelow = 0.001;
+// Below this a p is written in scientific form; above it in decimals, which a glance cannot read
+// as a larger number ("0.0001764", where "1.764e-4" reads as 1.764).
+constexpr double kScientificBelow = 0.0001;
 constexpr int kSignificantDigits = 4;
 // A p just below the level shows at most this many significant digits (0.0499999).
 constexpr int kMostDigitsNearTheLevel = 6;
@@ -86,21 +88,6 @@ std::string StatisticText(double statistic, double p_value) {
   // from 0.99995 down.
   if (statistic > 0 && text == "0.0000" && p_value < 0.99995) text = SignificantText(statistic);
   return text;
-}
-
-std::string GroupedText(int64_t value) {
-  const std::string digits = IntToText(value < 0 ? -value : value);
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-    grouped += digits[i];
-  }
-  return (value < 0 ? "-" : "") + grouped;
-}
-
-std::string CountText(int64_t value) {
-  if (value < 10'000) return IntToText(value);
-  return ScientificText(static_cast<double>(value), kSignificantDigits);
 }
 
 double UpperBoundOfNone(int64_t tables) {

@@ -168,7 +168,12 @@ ScreenText HeterozygoteChartText(const HeterozygoteChart& chart, const std::stri
     // No count is more probable than the observed one: no side to name.
     text.AddRow().Add("  no more probable: every count: ").Add(p_text).Add(".");
   } else {
-    text.AddRow().Add("  no more probable: ").Add(CountedRange(chart)).Add(" heterozygotes;");
+    const int64_t named =
+        chart.counted_from <= chart.most ? chart.counted_from : chart.counted_up_to;
+    text.AddRow()
+        .Add("  no more probable: ")
+        .Add(CountedRange(chart))
+        .Add(named == 1 ? " heterozygote;" : " heterozygotes;");
     text.AddRow().Add("  their probabilities add up to ").Add(p_text).Add(".");
   }
   if (chart.every_count) {

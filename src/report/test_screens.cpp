@@ -29,7 +29,7 @@ std::vector<ScreenText> WorkingPages(const TestedAnalysis& analysis) {
 std::optional<BothSexesTests> SexesOf(const TestedAnalysis& analysis) {
   if (analysis.sample.test_case != TestCase::kXLinked || !analysis.testable) return std::nullopt;
   BothSexesTests sexes{analysis.x_linked_fit.exact, std::nullopt};
-  if (analysis.worked.sexes.testable) sexes.sexes = analysis.worked.sexes.exact;
+  if (analysis.x_linked_fit.sexes.testable) sexes.sexes = analysis.x_linked_fit.sexes.exact;
   return sexes;
 }
 
@@ -108,18 +108,17 @@ ScreenText TestScreenPage(const TestedAnalysis& analysis) {
       return MaleCountsAloneText();
     case TestCase::kXLinked:
       return XLinkedFitText(sample.male_genotypes, sample.pair_genotypes, sample.x_linked_counts,
-                            analysis.x_linked_fit, analysis.worked);
+                            analysis.x_linked_fit);
     case TestCase::kAutosomal:
       break;
   }
-  return AutosomalFitText(sample.pair_genotypes, sample.autosomal, analysis.autosomal_fit,
-                          analysis.worked);
+  return AutosomalFitText(sample.pair_genotypes, sample.autosomal, analysis.autosomal_fit);
 }
 
 // --- The key loop ------------------------------------------------------------------------
 
 void ShowTestScreens(Screen& screen, std::string_view heading, const ScreenText& hub,
-                     std::span<ExtraScreen> screens, bool squares) {
+                     std::span<ExtraScreen> screens, bool squares, std::string_view hub_name) {
   TestView view;
   for (;;) {
     ShowTitle(screen, heading);
@@ -127,7 +126,7 @@ void ShowTestScreens(Screen& screen, std::string_view heading, const ScreenText&
     screen.Show(shown ? shown->pages.Page(view.page) : hub);
     screen.LineEnd();
     screen.LineEnd();
-    const std::string prompt = TestPrompt(screens, view, squares);
+    const std::string prompt = TestPrompt(screens, view, squares, hub_name);
     screen.Write(prompt);
     for (;;) {
       const TestStep step = NextTestView(screens, view, screen.ReadKey().code);

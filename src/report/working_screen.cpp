@@ -154,8 +154,17 @@ Alleles PresentAlleles(const TAlleles& symbols, const WorkedFit& worked) {
   return alleles;
 }
 
-void AddFrequencies(Block& block, const Alleles& alleles, std::string_view denominator) {
-  block.Add().Add("Allele frequencies, copies / ").Add(denominator).Add(":");
+void AddFrequencies(Block& block, const Alleles& alleles, std::string_view denominator,
+                    std::string_view source = "") {
+  TextRow title;
+  title.Add("Allele frequencies");
+  if (!source.empty()) title.Add(" ").Add(source);
+  title.Add(", copies / ").Add(denominator).Add(":");
+  if (title.Cells() > kWidest) {
+    title = TextRow();
+    title.Add("Allele frequencies, copies / ").Add(denominator).Add(":");
+  }
+  block.rows.push_back(title);
   for (const int i : alleles.present) {
     TextRow& row = block.Add();
     row.Add("  ").Append(alleles.Name(i)).Add(" = ").Add(IntToText(alleles.worked.copies[i]));
@@ -211,7 +220,12 @@ Block XLinkedCounting(const Alleles& alleles, const XLinkedCounts& counts) {
       .Add(IntToText(worked.individuals))
       .Add(" = ")
       .Add(IntToText(worked.chromosomes));
-  AddFrequencies(block, alleles, "the X chromosomes");
+  // The frequencies of both sexes together, which the report's (the males') and the diagram's
+  // (the females') are not: named by their source where the row holds it.
+  const std::string source =
+      "from " + IntToText(worked.males) + (worked.males == 1 ? " male and " : " males and ") +
+      IntToText(worked.individuals) + (worked.individuals == 1 ? " female" : " females");
+  AddFrequencies(block, alleles, "the X chromosomes", source);
   return block;
 }
 
@@ -338,7 +352,8 @@ Block ChiSquareTable(const WorkedFit& worked, const TGenotypes& pair_genotypes,
     row.AddRight(StatisticText(line.contribution), kContributionCells);
   }
   TextRow& sum = block.Add();
-  sum.Add("  Chi-square: the sum of (O - E)^2 / E");
+  // Each term is worked from E unrounded, which the rounded E and O - E of the rows only show.
+  sum.Add("  Chi-square: the sum, each from E unrounded");
   sum.PadTo(2 + kGenotypeCells + kObservedCells + kExpectedCells + kDifferenceCells);
   sum.AddRight(StatisticText(chi_square.statistic, chi_square.p_value), kContributionCells);
   return block;
@@ -404,8 +419,11 @@ Block Verdict(const WorkedFit& worked, const ChiSquare& chi_square, bool small_e
     reading.Add("the counts depart from the equilibrium even at the 1% level (");
   }
   reading.Add(PValueText(chi_square.p_value)).Add(").");
-  block.Add().Add("Not rejecting is no proof of equilibrium: a small sample may fit by chance");
-  block.Add().Add("  and still hide a real departure.");
+  // Only a fit needs the warning: a departure is what it says.
+  if (chi_square.statistic <= worked.critical_5) {
+    block.Add().Add("Not rejecting is no proof of equilibrium: a small sample may fit by chance");
+    block.Add().Add("  and still hide a real departure.");
+  }
   if (small_expected) {
     block.Add().Add("Some expected counts are below 5, where the chi-square is a poor");
     block.Add().Add("  approximation: read the exact test, which counts the tables themselves.");
@@ -456,9 +474,9 @@ Block Chart(const WorkedFit& worked, const TAlleles& symbols, const TGenotypes& 
 }
 
 // The mid-p as the exact p is written: a sampled p of 0 leaves only its bound.
-std::string MidPText(double mid_p, const ExactTest& exact) {
+std::string MidPText(const ExactTest& exact) {
   if (exact.method == ExactMethod::kSampled && exact.p_value == 0) return ExactPValueText(exact);
-  return PValueText(mid_p);
+  return PValueText(exact.mid_p_value);
 }
 
 // One named p: its label, its value and what it adds up; in the `shorter` words where the
@@ -473,8 +491,8 @@ void AddP(Block& block, std::string_view label, const std::string& value,
 
 std::string ExactMeaning(const ExactTest& exact) {
   if (exact.method == ExactMethod::kEnumerated) return "tables no more probable than observed";
-  if (exact.p_value == 0) return "none of " + GroupedText(exact.tables) + " random tables";
-  return "of " + GroupedText(exact.tables) + " random tables (s.e. " +
+  if (exact.p_value == 0) return "none of " + IntToText(exact.tables) + " random tables";
+  return "of " + IntToText(exact.tables) + " random tables (s.e. " +
          SignificantText(exact.standard_error, 2) + ")";
 }
 
@@ -490,7 +508,7 @@ void AddExactNote(Block& block, const ExactTest& exact) {
 }
 
 Block EveryP(const WorkedFit& worked, const ChiSquare& chi_square, const ChiSquare* likelihood,
-             const ExactTest& exact) {
+             const ExactTest& exact, const OneSidedExact& one_sided) {
   Block block{"every p, and what it adds up", {}, -1};
   block.Add().Add("Every p of the test asks how likely counts this far from the equilibrium are:");
   AddP(block, "Chi-square", PValueText(chi_square.p_value),
@@ -500,42 +518,51 @@ Block EveryP(const WorkedFit& worked, const ChiSquare& chi_square, const ChiSqua
   }
   AddP(block, "Exact test", ExactPValueText(exact), ExactMeaning(exact));
   AddExactNote(block, exact);
-  AddP(block, "Exact mid-p", MidPText(worked.mid_p, exact), "the same, the observed table half");
-  if (worked.two_alleles && !worked.x_linked) {
+  AddP(block, "Exact mid-p", MidPText(exact), "the same, the observed table half");
+  if (one_sided.known) {
     const int64_t observed = worked.chart.observed;
-    const std::string most = "at most " + IntToText(observed) + " heterozygotes";
-    const std::string least = "at least " + IntToText(observed) + " heterozygotes";
-    AddP(block, "Deficit", PValueText(worked.tails.deficit), "tables with " + most, most);
-    AddP(block, "Excess", PValueText(worked.tails.excess), "tables with " + least, least);
+    const std::string heterozygotes = observed == 1 ? " heterozygote" : " heterozygotes";
+    const std::string most = "at most " + IntToText(observed) + heterozygotes;
+    const std::string least = "at least " + IntToText(observed) + heterozygotes;
+    AddP(block, "Too few", PValueText(one_sided.deficit), "tables with " + most, most);
+    AddP(block, "Too many", PValueText(one_sided.excess), "tables with " + least, least);
     const std::string corrected =
         "chi-square " + StatisticText(worked.corrected.statistic, worked.corrected.p_value);
     AddP(block, "Yates-corrected", PValueText(worked.corrected.p_value),
          corrected + ", each |O - E| less 0.5", corrected);
-    block.Add().Add("    (the continuity correction that one widely used statistics package");
-    block.Add().Add("    applies by default: a smaller chi-square, so a larger p)");
+    block.Add().Add("    (each |O - E| - 1/2, floored at 0, squared and divided by E: a smaller");
+    block.Add().Add("    chi-square, so a larger p)");
   }
-  block.Add().Add("The mid-p suits samples with a rare allele, where the exact p is cautious;");
-  block.Add().Add("  one-sided p asks only about too few, or only about too many, heterozygotes.");
+  if (one_sided.known) {
+    block.Add().Add("The mid-p suits samples with a rare allele, where the exact p is cautious;");
+    block.Add().Add(
+        "  one-sided p asks only about too few, or only about too many, heterozygotes.");
+  } else {
+    block.Add().Add("The mid-p suits samples with a rare allele, where the exact p is cautious.");
+  }
   return block;
 }
 
-Block XLinkedExtras(const WorkedFit& worked, const XLinkedFit& fit) {
+Block XLinkedExtras(const XLinkedFit& fit) {
   Block block{"the sexes apart", {}, -1};
   block.Add().Add("The joint test asks two things at once: that the females are in");
   block.Add().Add("  Hardy-Weinberg proportions, and that males and females carry the same");
   block.Add().Add("  allele frequencies. Each of them alone:");
   if (fit.females_only.testable) {
-    AddP(block, "Females alone", ExactPValueText(fit.females_only.exact), "their own exact test");
-    AddP(block, "  mid-p", MidPText(worked.females_mid_p, fit.females_only.exact),
-         "the observed table counted half");
+    const ExactTest& females = fit.females_only.exact;
+    AddP(block, "Females alone", ExactPValueText(females),
+         females.method == ExactMethod::kEnumerated ? "their own exact test"
+                                                    : ExactMeaning(females));
+    AddExactNote(block, females);
+    AddP(block, "  mid-p", MidPText(females), "the observed table counted half");
     AddP(block, "  chi-square", PValueText(fit.females_only.chi_square.p_value),
          StatisticText(fit.females_only.chi_square.statistic, fit.females_only.chi_square.p_value) +
              " with " + DegreesOfFreedomText(fit.females_only.chi_square.degrees_of_freedom));
   } else {
     block.Add().Add("  Females alone     one allele only: nothing to test");
   }
-  if (worked.sexes.testable) {
-    const SexDifference& sexes = worked.sexes;
+  if (fit.sexes.testable) {
+    const SexDifference& sexes = fit.sexes;
     AddP(block, "Sexes alike", ExactPValueText(sexes.exact), ExactMeaning(sexes.exact));
     AddExactNote(block, sexes.exact);
     AddP(block, "  chi-square", PValueText(sexes.chi_square.p_value),
@@ -565,7 +592,7 @@ std::vector<ScreenText> AutosomalWorkingPages(const TAlleles& alleles, const TGe
   if (worked.two_alleles) {
     blocks.push_back(Chart(worked, alleles, genotypes, fit.exact, false, style));
   }
-  blocks.push_back(EveryP(worked, fit.chi_square, &fit.likelihood_ratio, fit.exact));
+  blocks.push_back(EveryP(worked, fit.chi_square, &fit.likelihood_ratio, fit.exact, fit.one_sided));
   return Paginate(blocks);
 }
 
@@ -579,8 +606,8 @@ std::vector<ScreenText> XLinkedWorkingPages(const TAlleles& alleles,
       XLinkedCounting(present, counts), XLinkedExpected(present, male_genotypes, female_genotypes),
       ChiSquareTable(worked, female_genotypes, &male_genotypes, fit.chi_square),
       Verdict(worked, fit.chi_square, fit.small_expected)};
-  blocks.push_back(EveryP(worked, fit.chi_square, nullptr, fit.exact));
-  blocks.push_back(XLinkedExtras(worked, fit));
+  blocks.push_back(EveryP(worked, fit.chi_square, nullptr, fit.exact, {}));
+  blocks.push_back(XLinkedExtras(fit));
   if (worked.two_alleles) {
     blocks.push_back(Chart(worked, alleles, female_genotypes, fit.females_only.exact, true, style));
   }

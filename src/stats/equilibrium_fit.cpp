@@ -10,6 +10,9 @@
 #include "stats/exact_p.h"
 #include "stats/fit_types.h"
 #include "stats/genotype_table.h"
+#include "stats/sample_figures.h"
+#include "stats/sex_difference.h"
+#include "stats/two_allele_tails.h"
 
 namespace {
 
@@ -74,12 +77,10 @@ AutosomalFit FitBeforeExact(const AutosomalCounts& counts, PairTable& exact_tabl
   ForEachPair(k, [&](int position, int i, int j) {
     fit.expected[position] = (i == j ? 1 : 2) * n * p[i] * p[j];
   });
-  fit.heterozygosity.observed = static_cast<double>(heterozygotes) / n;
-  fit.heterozygosity.expected = 1 - homozygosity;
-  if (present.count < 2) return fit;
+  fit.testable = present.count >= 2;
+  fit.heterozygosity = HeterozygosityOf(heterozygotes, fit.population, homozygosity, fit.testable);
+  if (!fit.testable) return fit;
 
-  fit.testable = true;
-  fit.heterozygosity.f = 1 - fit.heterozygosity.observed / fit.heterozygosity.expected;
   Discrepancy discrepancy;
   for (int a = 1; a <= present.count; ++a) {
     for (int b = a; b <= present.count; ++b) {
@@ -152,12 +153,23 @@ XLinkedFit JointBeforeExact(const XLinkedCounts& counts, XTable& joint_table) {
   return fit;
 }
 
+// The one-sided p of a table of two alleles (of the present alleles only), beside its exact p.
+void AddOneSided(SampleFigures& fit, const PairTable& table) {
+  if (table.alleles != 2) return;
+  const TwoAlleleTails tails =
+      TailsOfTwoAlleles(table.pairs[1][1], table.pairs[1][2], table.pairs[2][2]);
+  fit.one_sided = {true, tails.deficit, tails.excess};
+}
+
 }  // namespace
 
 AutosomalFit FitAutosomal(const AutosomalCounts& counts, const ExactOptions& options) {
   PairTable table;
   AutosomalFit fit = FitBeforeExact(counts, table);
-  if (fit.testable) fit.exact = ExactAutosomal(table, options);
+  if (fit.testable) {
+    fit.exact = ExactAutosomal(table, options);
+    AddOneSided(fit, table);
+  }
   return fit;
 }
 
@@ -166,11 +178,12 @@ XLinkedFit FitXLinked(const XLinkedCounts& counts, const ExactOptions& options) 
   XLinkedFit fit = JointBeforeExact(counts, joint_table);
   PairTable female_table;
   fit.females_only = FitBeforeExact({counts.allele_count, counts.females}, female_table);
-  // Both tests share the fit's work budget: when it cannot pay for both at full precision,
-  // the sampled ones draw fewer random tables alike.
+  // The three tests share the fit's work budget: when it cannot pay for them all at full
+  // precision, the sampled ones draw fewer random tables alike.
   ExactPlan joint;
   ExactPlan females;
-  ExactPlan* plans[2];
+  ExactPlan sexes;
+  ExactPlan* plans[3];
   int planned = 0;
   if (fit.testable) {
     joint = PlanXLinked(joint_table, options);
@@ -180,10 +193,16 @@ XLinkedFit FitXLinked(const XLinkedCounts& counts, const ExactOptions& options) 
     females = PlanAutosomal(female_table, options);
     plans[planned++] = &females;
   }
+  if (fit.testable && fit.males > 0) {
+    sexes = PlanSexDifference(counts, options);
+    plans[planned++] = &sexes;
+  }
   FitWithinWork(plans, planned, options.work_budget);
   if (fit.testable) fit.exact = ExactXLinked(joint_table, joint, options.seed);
   if (fit.females_only.testable) {
     fit.females_only.exact = ExactAutosomal(female_table, females, options.seed);
+    AddOneSided(fit.females_only, female_table);
   }
+  if (fit.testable && fit.males > 0) fit.sexes = TestSexDifference(counts, sexes, options.seed);
   return fit;
 }

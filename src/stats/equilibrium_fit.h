@@ -12,6 +12,7 @@
 
 #include "genetics/genetic_arrays.h"
 #include "stats/fit_types.h"
+#include "stats/sample_figures.h"
 
 // The counts of an autosomal trait, in the program's pair order (1/1, 1/2, ..., 1/k, 2/2, ...).
 struct AutosomalCounts {
@@ -19,22 +20,11 @@ struct AutosomalCounts {
   TGenotypeTallies genotypes;  // positions 1..k(k+1)/2
 };
 
-struct Heterozygosity {
-  double observed = 0;  // Ho: heterozygotes / n
-  double expected = 0;  // He: 1 - sum of p_i^2
-  double f = 0;         // 1 - Ho / He
-};
-
-struct AutosomalFit {
-  int64_t population = 0;       // n
-  int alleles_present = 0;      // alleles with at least one copy
-  bool testable = false;        // at least two alleles present; otherwise only `expected` is set
+// The sample's figures (the one-sided p when two alleles occur), and the expected counts that
+// the test screen and the working show beside them.
+struct AutosomalFit : SampleFigures {
   TLongFrequencies expected;    // n p_i^2 and 2n p_i p_j, pair order (0 for an absent allele)
   bool small_expected = false;  // an expected count below 5 among the present alleles' genotypes
-  ChiSquare chi_square;         // over the present alleles' genotypes, k'(k'-1)/2 d.f.
-  ChiSquare likelihood_ratio;   // G = 2 sum O ln(O/E), same degrees of freedom
-  ExactTest exact;
-  Heterozygosity heterozygosity;
 };
 
 // `options` govern the exact test alone; the defaults are the dialogue's.
@@ -60,9 +50,10 @@ struct XLinkedFit {
   ChiSquare chi_square;       // over every male and female class, k'(k'+1)/2 - 1 d.f.
   ExactTest exact;            // joint: conditioned on the allele totals, n_m and n_f
   AutosomalFit females_only;  // the autosomal test on the female counts alone
+  SexDifference sexes;        // equal allele frequencies in males and females
 };
 
-// The joint and the females' exact tests each take `options`.
+// The joint, the females' and the sexes' exact tests share `options`, and its work budget.
 XLinkedFit FitXLinked(const XLinkedCounts& counts, const ExactOptions& options = {});
 
 #endif  // HW_STATS_EQUILIBRIUM_FIT_H_

@@ -53,6 +53,12 @@ inline constexpr double kLogTieTolerance = 9.999999995e-10;
 // spends on its exact tests together (half a second at most on one core here).
 inline constexpr int64_t kEnumerationBudget = 100'000'000;
 inline constexpr int64_t kWorkBudget = 180'000'000;
+// The work of weighing one table of the sexes' test of three or more alleles (the logarithms of
+// its factorials and an exponential), measured beside the random tables' draws by ratio of
+// uniforms (`make bench` prints both): about 25 ns where such a draw takes 150. The most such
+// tables counted one by one: as many as the enumeration budget pays for.
+inline constexpr int64_t kSexTableWork = 25;
+inline constexpr int64_t kSexTablesBudget = kEnumerationBudget / kSexTableWork;
 // The random tables behind a sampled estimate (its standard error is then at most 0.0016), and
 // the fewest that a fit's work budget leaves.
 inline constexpr int64_t kRandomTables = 100'000;
@@ -68,6 +74,7 @@ struct ExactOptions {
   int64_t random_tables = kRandomTables;            // the most random tables of one test
   int64_t work_budget = kWorkBudget;  // all tests of a fit; beyond it fewer random tables
   uint64_t seed = kTableSeed;
+  int64_t sex_tables = kSexTablesBudget;  // the sexes' test: the most tables counted one by one
 };
 
 #endif  // HW_STATS_FIT_TYPES_H_

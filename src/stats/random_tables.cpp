@@ -254,15 +254,6 @@ constexpr int64_t kRatioOfUniformsWork = 160;
 constexpr int64_t kItemWork = 8;
 constexpr int64_t kCellWork = 8;
 
-int64_t HypergeometricWork(int64_t draws, int64_t good, int64_t total) {
-  if (2 * draws > total) draws = total - draws;
-  if (2 * good > total) good = total - good;
-  if (draws == 0 || good == 0) return 1;
-  if (draws <= kSimulateUpTo) return draws * kItemWork;
-  if (good <= kSimulateUpTo) return good * kItemWork;
-  return kRatioOfUniformsWork;
-}
-
 int64_t HomozygotesWork(int64_t copies, int64_t other_copies) {
   const PairFamily family{copies, other_copies};
   if (family.Lowest() == family.Highest()) return 1;
@@ -296,6 +287,15 @@ constexpr int kProbeTables = 32;
 constexpr uint64_t kProbeSeed = 0x776f726b;  // "work"
 
 }  // namespace
+
+int64_t HypergeometricWork(int64_t draws, int64_t good, int64_t total) {
+  if (2 * draws > total) draws = total - draws;
+  if (2 * good > total) good = total - good;
+  if (draws == 0 || good == 0) return 1;
+  if (draws <= kSimulateUpTo) return draws * kItemWork;
+  if (good <= kSimulateUpTo) return good * kItemWork;
+  return kRatioOfUniformsWork;
+}
 
 PairTable DrawTable(RandomSource& random, const TAlleleTallies& copies, int alleles) {
   RandomDraws draws{random};

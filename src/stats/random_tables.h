@@ -41,6 +41,10 @@ struct RandomSource {
 // Good items among `draws` drawn without replacement from `total` of which `good` are good.
 int64_t DrawHypergeometric(RandomSource& random, int64_t draws, int64_t good, int64_t total);
 
+// The work of that draw in walk steps (see SumWork): item by item for few items, else by ratio
+// of uniforms.
+int64_t HypergeometricWork(int64_t draws, int64_t good, int64_t total);
+
 // Homozygotes of an allele with `copies` copies when they and `other_copies` copies of other
 // alleles pair at random (copies + other_copies even).
 int64_t DrawHomozygotes(RandomSource& random, int64_t copies, int64_t other_copies);

@@ -13,7 +13,7 @@
 #include "stats/log_factorial.h"
 #include "stats/pair_family.h"
 #include "stats/random_tables.h"
-#include "stats/two_allele_exact.h"
+#include "stats/table_enumeration.h"
 
 namespace {
 
@@ -136,20 +136,19 @@ ExactTest SampleRows(const Margins& margins, double log_observed, int64_t random
   return test;
 }
 
-}  // namespace
-
-SexDifference TestSexDifference(const XLinkedCounts& counts) {
-  return TestSexDifference(counts, kSexTablesBudget, kRandomTables, kTableSeed);
-}
-
-SexDifference TestSexDifference(const XLinkedCounts& counts, int64_t tables_budget,
-                                int64_t random_tables, uint64_t seed) {
-  const int k = counts.allele_count;
-  SexDifference result;
+// The 2 x k table's margins of the alleles that occur, and the sizes of the sexes.
+struct SexTable {
   int64_t males = 0;
   int64_t females = 0;
-  for (int i = 1; i <= k; ++i) males += counts.males[i];
-  for (int i = 1; i <= k * (k + 1) / 2; ++i) females += counts.females[i];
+  Margins margins;
+  bool testable = false;
+};
+
+SexTable SexTableOf(const XLinkedCounts& counts) {
+  const int k = counts.allele_count;
+  SexTable table;
+  for (int i = 1; i <= k; ++i) table.males += counts.males[i];
+  for (int i = 1; i <= k * (k + 1) / 2; ++i) table.females += counts.females[i];
   // The female copies of each allele: twice its homozygotes and its heterozygotes.
   TAlleleTallies female_copies;
   for (int i = 1; i <= k; ++i) {
@@ -159,10 +158,10 @@ SexDifference TestSexDifference(const XLinkedCounts& counts, int64_t tables_budg
       female_copies[j] += count;
     }
   }
-  Margins margins;
-  const bool males_fewer = males <= 2 * females;
-  margins.draws = males_fewer ? males : 2 * females;
-  margins.all = males + 2 * females;
+  Margins& margins = table.margins;
+  const bool males_fewer = table.males <= 2 * table.females;
+  margins.draws = males_fewer ? table.males : 2 * table.females;
+  margins.all = table.males + 2 * table.females;
   for (int i = 1; i <= k; ++i) {
     const int64_t total = counts.males[i] + female_copies[i];
     if (total == 0) continue;
@@ -170,9 +169,49 @@ SexDifference TestSexDifference(const XLinkedCounts& counts, int64_t tables_budg
     margins.totals[margins.alleles] = total;
     margins.drawn[margins.alleles] = males_fewer ? counts.males[i] : female_copies[i];
   }
-  if (males == 0 || females == 0 || margins.alleles < 2) return result;
-  result.testable = true;
+  table.testable = table.males > 0 && table.females > 0 && margins.alleles >= 2;
+  return table;
+}
 
+}  // namespace
+
+ExactPlan PlanSexDifference(const XLinkedCounts& counts, const ExactOptions& options) {
+  const SexTable table = SexTableOf(counts);
+  const Margins& margins = table.margins;
+  if (!table.testable) return {};
+  if (margins.alleles == 2) {
+    // The walk from the mode out to the far tail's negligible terms: a few dozen steps for
+    // each standard deviation of the family, and its fixed costs.
+    const double all = static_cast<double>(margins.all);
+    const double share = static_cast<double>(margins.totals[1]) / all;
+    const double draws = static_cast<double>(margins.draws);
+    const double spread = std::sqrt(draws * share * (1 - share) * (all - draws) / all);
+    return {ExactMethod::kEnumerated, kFamilyWork + 40 * static_cast<int64_t>(spread + 1), 0, 0};
+  }
+  const double rows = CountRows(margins, static_cast<double>(options.sex_tables));
+  if (rows <= static_cast<double>(options.sex_tables)) {
+    return {ExactMethod::kEnumerated, static_cast<int64_t>(rows) * kSexTableWork, 0, 0};
+  }
+  // The draws of a random row, at the expected counts of the alleles before each.
+  int64_t table_work = kSexTableWork;
+  double left = static_cast<double>(margins.draws);
+  int64_t pool = margins.all;
+  for (int i = 1; i < margins.alleles; ++i) {
+    const int64_t draws = static_cast<int64_t>(left);
+    table_work += HypergeometricWork(draws, margins.totals[i], pool);
+    left -= left * static_cast<double>(margins.totals[i]) / static_cast<double>(pool);
+    pool -= margins.totals[i];
+  }
+  return {ExactMethod::kSampled, options.random_tables * table_work, options.random_tables,
+          table_work};
+}
+
+SexDifference TestSexDifference(const XLinkedCounts& counts, const ExactPlan& plan, uint64_t seed) {
+  const SexTable table = SexTableOf(counts);
+  const Margins& margins = table.margins;
+  SexDifference result;
+  if (!table.testable) return result;
+  result.testable = true;
   double statistic = 0;
   const double all = static_cast<double>(margins.all);
   for (int i = 1; i <= margins.alleles; ++i) {
@@ -198,11 +237,15 @@ SexDifference TestSexDifference(const XLinkedCounts& counts, int64_t tables_budg
     return result;
   }
   const double log_observed = LogWeight(margins, margins.drawn);
-  if (CountRows(margins, static_cast<double>(tables_budget)) <=
-      static_cast<double>(tables_budget)) {
-    result.exact = EnumerateRows(margins, log_observed);
-  } else {
-    result.exact = SampleRows(margins, log_observed, random_tables, seed);
-  }
+  result.exact = plan.method == ExactMethod::kEnumerated
+                     ? EnumerateRows(margins, log_observed)
+                     : SampleRows(margins, log_observed, plan.tables, seed);
   return result;
+}
+
+SexDifference TestSexDifference(const XLinkedCounts& counts, const ExactOptions& options) {
+  ExactPlan plan = PlanSexDifference(counts, options);
+  ExactPlan* plans[] = {&plan};
+  FitWithinWork(plans, 1, options.work_budget);
+  return TestSexDifference(counts, plan, options.seed);
 }

@@ -5,29 +5,28 @@
 // degrees of freedom for k' alleles that occur, and the exact test, whose p is the total
 // probability of the tables no more probable than the observed one (ties within kTieTolerance).
 // For two alleles the exact test walks the one hypergeometric family at any size; for more it
-// counts every table when there are at most kSexTablesBudget, else draws kRandomTables random
-// ones from a fixed seed. Pure and deterministic.
+// counts every table when there are few enough (ExactOptions::sex_tables), else draws random
+// ones from the options' seed. Pure and deterministic.
 #ifndef HW_STATS_SEX_DIFFERENCE_H_
 #define HW_STATS_SEX_DIFFERENCE_H_
 
 #include <cstdint>
 
 #include "stats/equilibrium_fit.h"
+#include "stats/exact_p.h"
+#include "stats/sample_figures.h"
 
-// The most tables the exact test of three or more alleles counts one by one (about 10 ns each).
-inline constexpr int64_t kSexTablesBudget = 5'000'000;
+// How the exact test will run, from the counts and the options alone: two alleles walk their
+// one family; more count every table when there are at most `options.sex_tables`, else draw
+// `options.random_tables` random ones. Its work (kSexTableWork a table, and a random one its
+// hypergeometric draws besides) goes beside the fit's other tests (FitWithinWork).
+// Both sexes sampled and at least two alleles occur.
+ExactPlan PlanSexDifference(const XLinkedCounts& counts, const ExactOptions& options);
 
-struct SexDifference {
-  bool testable = false;  // both sexes sampled and at least two alleles occur
-  ChiSquare chi_square;
-  ExactTest exact;
-};
+// Carries a plan out; random tables come from `seed`.
+SexDifference TestSexDifference(const XLinkedCounts& counts, const ExactPlan& plan, uint64_t seed);
 
-SexDifference TestSexDifference(const XLinkedCounts& counts);
-
-// The same within other limits (the table mode's, for one locus among many): at most
-// `tables_budget` tables counted one by one, else `random_tables` random ones from `seed`.
-SexDifference TestSexDifference(const XLinkedCounts& counts, int64_t tables_budget,
-                                int64_t random_tables, uint64_t seed);
+// Plan and test in one, within `options` (the dialogue's by default).
+SexDifference TestSexDifference(const XLinkedCounts& counts, const ExactOptions& options = {});
 
 #endif  // HW_STATS_SEX_DIFFERENCE_H_

@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <numbers>
 
-#include "stats/chi_square_tail.h"
+#include "stats/discrepancy.h"
 #include "stats/fit_types.h"
 #include "stats/pair_family.h"
+#include "stats/sample_figures.h"
 #include "stats/two_allele_exact.h"
 #include "stats/two_allele_tails.h"
 
@@ -213,9 +214,9 @@ void WalkBothSides(const PairFamily& family, int64_t mode, int64_t observed, dou
 
 }  // namespace
 
-TwoAlleleLocus TestTwoAlleleLocus(int64_t first_homozygotes, int64_t heterozygotes,
-                                  int64_t second_homozygotes) {
-  TwoAlleleLocus locus;
+SampleFigures TestTwoAlleleLocus(int64_t first_homozygotes, int64_t heterozygotes,
+                                 int64_t second_homozygotes) {
+  SampleFigures locus;
   const int64_t n = first_homozygotes + heterozygotes + second_homozygotes;
   locus.population = n;
   if (n == 0) return locus;
@@ -224,23 +225,20 @@ TwoAlleleLocus TestTwoAlleleLocus(int64_t first_homozygotes, int64_t heterozygot
   const double individuals = static_cast<double>(n);
   const double p = static_cast<double>(family.first) / (2 * individuals);
   const double q = static_cast<double>(family.second) / (2 * individuals);
-  locus.first_frequency = p;
-  locus.heterozygosity.observed = static_cast<double>(heterozygotes) / individuals;
-  locus.heterozygosity.expected = 1 - (p * p + q * q);
-  if (family.first == 0 || family.second == 0) return locus;
-  locus.testable = true;
-  locus.heterozygosity.f = 1 - locus.heterozygosity.observed / locus.heterozygosity.expected;
+  locus.alleles_present = (family.first > 0 ? 1 : 0) + (family.second > 0 ? 1 : 0);
+  locus.testable = locus.alleles_present == 2;
+  locus.heterozygosity = HeterozygosityOf(heterozygotes, n, p * p + q * q, locus.testable);
+  if (!locus.testable) return locus;
 
-  double statistic = 0;
   const double observed[] = {static_cast<double>(first_homozygotes),
                              static_cast<double>(heterozygotes),
                              static_cast<double>(second_homozygotes)};
   const double expected[] = {individuals * p * p, 2 * individuals * p * q, individuals * q * q};
-  for (int i = 0; i < 3; ++i) {
-    const double difference = observed[i] - expected[i];
-    statistic += difference * difference / expected[i];
-  }
-  locus.chi_square = {statistic, 1, ChiSquareUpperTail(statistic, 1)};
+  Discrepancy classes;
+  for (int i = 0; i < 3; ++i) classes.Add(observed[i], expected[i]);
+  locus.chi_square = MakeChiSquare(classes.pearson, 1);
+  locus.likelihood_ratio = MakeChiSquare(classes.likelihood, 1);
+  locus.one_sided.known = true;
 
   const int64_t mode = family.Mode();
   const double log_observed = family.LogRatio(first_homozygotes, mode);
@@ -248,9 +246,8 @@ TwoAlleleLocus TestTwoAlleleLocus(int64_t first_homozygotes, int64_t heterozygot
     locus.exact = TwoAlleleExact(first_homozygotes, heterozygotes, second_homozygotes);
     const TwoAlleleTails tails =
         TailsOfTwoAlleles(first_homozygotes, heterozygotes, second_homozygotes);
-    locus.observed_probability = tails.observed;
-    locus.deficit_p = tails.deficit;
-    locus.excess_p = tails.excess;
+    locus.one_sided.deficit = tails.deficit;
+    locus.one_sided.excess = tails.excess;
     return locus;
   }
   const double observed_term = std::exp(log_observed);
@@ -269,10 +266,10 @@ TwoAlleleLocus TestTwoAlleleLocus(int64_t first_homozygotes, int64_t heterozygot
   exact.method = ExactMethod::kEnumerated;
   exact.tables = family.Count();
   exact.p_value = std::min(1.0, sums.counted / sums.total);
+  // Lancaster's mid-p: the tables that tie with the observed one count half.
   exact.mid_p_value = std::min(1.0, (sums.counted - sums.ties / 2) / sums.total);
   exact.log10_p_value = std::min(0.0, std::log10(sums.counted / sums.total));
-  locus.observed_probability = observed_term / sums.total;
-  locus.deficit_p = std::min(1.0, sums.at_least_x / sums.total);
-  locus.excess_p = std::min(1.0, sums.at_most_x / sums.total);
+  locus.one_sided.deficit = std::min(1.0, sums.at_least_x / sums.total);
+  locus.one_sided.excess = std::min(1.0, sums.at_most_x / sums.total);
   return locus;
 }

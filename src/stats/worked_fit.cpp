@@ -7,7 +7,6 @@
 #include "genetics/pair_order.h"
 #include "stats/chi_square_tail.h"
 #include "stats/genotype_table.h"
-#include "stats/table_probability.h"
 
 namespace {
 
@@ -74,15 +73,12 @@ void SumClasses(WorkedFit& worked) {
   worked.critical_1 = ChiSquareCritical(0.01, worked.degrees_of_freedom);
 }
 
-// The two-allele figures of a pair table of two alleles.
-void WorkTwoAlleles(WorkedFit& worked, const PairTable& table, int chart_bars) {
+// The chart of a pair table of two alleles.
+void ChartTwoAlleles(WorkedFit& worked, const PairTable& table, int chart_bars) {
   worked.two_alleles = true;
-  worked.tails = TailsOfTwoAlleles(table.pairs[1][1], table.pairs[1][2], table.pairs[2][2]);
   worked.chart =
       ChartHeterozygotes(table.pairs[1][1], table.pairs[1][2], table.pairs[2][2], chart_bars);
 }
-
-double MidP(double p, double observed) { return std::max(0.0, p - observed / 2); }
 
 }  // namespace
 
@@ -121,10 +117,8 @@ WorkedFit WorkAutosomal(const AutosomalCounts& counts, const AutosomalFit& fit, 
   worked.degrees_of_freedom = fit.chi_square.degrees_of_freedom;
   SumClasses(worked);
 
-  const PairTable table = Compact(counts.genotypes, k, present);
   if (present.count == 2) {
-    WorkTwoAlleles(worked, table, chart_bars);
-    worked.observed_probability = worked.tails.observed;
+    ChartTwoAlleles(worked, Compact(counts.genotypes, k, present), chart_bars);
     double corrected = 0;
     for (int c = 0; c < worked.class_count; ++c) {
       const ClassWorking& line = worked.classes[c];
@@ -132,10 +126,7 @@ WorkedFit WorkAutosomal(const AutosomalCounts& counts, const AutosomalFit& fit, 
       corrected += shortfall * shortfall / line.expected;
     }
     worked.corrected = {corrected, 1, ChiSquareUpperTail(corrected, 1)};
-  } else {
-    worked.observed_probability = std::exp(LogTableProbability(table));
   }
-  worked.mid_p = MidP(fit.exact.p_value, worked.observed_probability);
   return worked;
 }
 
@@ -159,7 +150,6 @@ WorkedFit WorkXLinked(const XLinkedCounts& counts, const XLinkedFit& fit, int ch
   }
   const Present present = PresentOf(worked.copies, k);
   worked.alleles_present = present.count;
-  worked.sexes = TestSexDifference(counts);
   if (!fit.testable) return worked;
   if (fit.males > 0) {
     for (int a = 1; a <= present.count; ++a) {
@@ -173,24 +163,10 @@ WorkedFit WorkXLinked(const XLinkedCounts& counts, const XLinkedFit& fit, int ch
   worked.degrees_of_freedom = fit.chi_square.degrees_of_freedom;
   SumClasses(worked);
 
-  XTable table;
-  table.females = Compact(counts.females, k, present);
-  for (int a = 1; a <= present.count; ++a) table.males[a] = counts.males[present.positions[a]];
-  worked.observed_probability = std::exp(LogTableProbability(table));
-  worked.mid_p = MidP(fit.exact.p_value, worked.observed_probability);
-
   // The females' own test: its alleles are those that occur in the females.
   const Present in_females = PresentOf(worked.female_copies, k);
-  if (fit.females_only.testable) {
-    const PairTable females = Compact(counts.females, k, in_females);
-    double observed = 0;
-    if (in_females.count == 2) {
-      WorkTwoAlleles(worked, females, chart_bars);
-      observed = worked.tails.observed;
-    } else {
-      observed = std::exp(LogTableProbability(females));
-    }
-    worked.females_mid_p = MidP(fit.females_only.exact.p_value, observed);
+  if (fit.females_only.testable && in_females.count == 2) {
+    ChartTwoAlleles(worked, Compact(counts.females, k, in_females), chart_bars);
   }
   return worked;
 }

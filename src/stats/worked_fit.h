@@ -1,16 +1,15 @@
 // The working of the test of the equilibrium, step by step as a worksheet shows it: each
 // allele's copies and frequency, each genotype class's expected count and share of the
-// chi-square, the degrees of freedom, the chi-square's critical values, and the figures that
-// other tools report beside the exact p (mid-p, one-sided p, the continuity-corrected
-// chi-square, the test of equal allele frequencies in the sexes). Pure: it works from the
-// counts and their fit, and holds every figure the screens show, so that they compute nothing.
+// chi-square, the degrees of freedom, the chi-square's critical values, the chart of every
+// heterozygote count and the continuity-corrected chi-square. Pure: it works from the counts and
+// their fit, whose record holds the sample's tests (exact p, mid-p, one-sided p, the sexes'
+// test), so that the screens compute nothing and repeat no figure.
 #ifndef HW_STATS_WORKED_FIT_H_
 #define HW_STATS_WORKED_FIT_H_
 
 #include <cstdint>
 
 #include "stats/equilibrium_fit.h"
-#include "stats/sex_difference.h"
 #include "stats/two_allele_tails.h"
 
 // One genotype class in the chi-square's table.
@@ -51,24 +50,13 @@ struct WorkedFit {
   double critical_5 = 0;  // the chi-square exceeded with probability 5% under the equilibrium
   double critical_1 = 0;  // and 1%
 
-  // The observed table's own probability under the exact test, and the mid-p: the exact p with
-  // that table counted half.
-  double observed_probability = 0;
-  double mid_p = 0;
-
-  // Two alleles occur (autosomal; X-linked: the females' own test): the one-sided p and the
-  // chart of every heterozygote count.
+  // Two alleles occur (autosomal; X-linked: in the females' own test): the chart of every
+  // heterozygote count.
   bool two_alleles = false;
-  TwoAlleleTails tails;
   HeterozygoteChart chart;
   // Autosomal two alleles: Pearson's chi-square with Yates' continuity correction,
-  // sum (|O - E| - 1/2)^2 / E (no class below 0), as one widely used package gives it.
+  // sum max(|O - E| - 1/2, 0)^2 / E, 1 degree of freedom.
   ChiSquare corrected;
-
-  // X-linked: the females' own exact test (mid-p beside it) and the test of equal allele
-  // frequencies in males and females.
-  double females_mid_p = 0;
-  SexDifference sexes;
 };
 
 // The chi-square exceeded with probability `level` at `degrees_of_freedom` (1 or more).

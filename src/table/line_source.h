@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "table/byte_source.h"
 
@@ -36,6 +37,11 @@ class LineSource {
 
   // Reads past the end of the next line and drops it, in blocks: kLines once it is gone.
   LineRead SkipLine();
+
+  // What has been read past the lines taken so far, handed over to a reader that goes on from
+  // here by itself (the source is then done with).
+  std::string TakeRest() { return std::move(pending_); }
+  bool ended() const { return ended_; }
 
   // The number of the first line of the next piece.
   int64_t next_line() const { return next_line_; }

@@ -1,6 +1,5 @@
 #include "table/locus_row.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,18 +17,9 @@
 
 namespace {
 
-// The columns of both layouts, in order; the X-linked ones where marked.
-constexpr const char* kLeadingColumns = "locus\tstatus\t";
-constexpr const char* kAutosomalCounts = "n\t";
-constexpr const char* kXLinkedCounts = "males\tfemales\t";
-constexpr const char* kFigureColumns =
-    "alleles\tfrequencies\tminor\tmaf\thet_obs\thet_exp\tf\tchisq\tdf\tp_chisq\tp_exact\t"
-    "method\tse\tp_mid\tp_deficit\tp_excess\tneglog10_p";
-constexpr const char* kXLinkedColumns = "\tp_females\tp_equal_freq";
+// The columns that need every locus (the Benjamini-Hochberg q-value and the Bonferroni flag):
+// their names end the header, their fields are added by the caller.
 constexpr const char* kAdjustmentColumns = "\tq_bh\tbonferroni\n";
-
-// The sexes' test counts tables of about five walk steps each.
-constexpr int64_t kSexTableWork = 5;
 
 // A row's text, built in a buffer of its own and handed to the output string in large pieces:
 // a field costs a few stores, not a call that copies it.
@@ -81,45 +71,6 @@ class Row {
   char* at_ = buffer_;
 };
 
-void Tab(Row& out) { out += '\t'; }
-
-void NotAvailable(Row& out) {
-  out += '\t';
-  out += std::string_view(kNotAvailable);
-}
-
-void Real(Row& out, double value) {
-  out += '\t';
-  out.AddReal(value);
-}
-
-void Whole(Row& out, int64_t value) {
-  out += '\t';
-  out.AddWhole(value);
-}
-
-// The name as one field: a tab or a line end inside it (possible in comma-separated tables)
-// would break the row, so they become blanks.
-void AppendName(Row& out, const LocusCounts& locus, int64_t line_number) {
-  if (locus.name.empty() && locus.name_suffix.empty()) {
-    out += std::string_view("line");
-    out.AddWhole(line_number);
-    return;
-  }
-  auto add = [&out](std::string_view text) {
-    if (text.find_first_of("\t\n\r") == std::string_view::npos) {
-      out += text;
-      return;
-    }
-    for (const char c : text) out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
-  };
-  add(locus.name);
-  if (!locus.name_suffix.empty()) {
-    out += ':';
-    add(locus.name_suffix);
-  }
-}
-
 // Copies of each allele in the pairs (and the males), and their frequencies among all copies.
 struct AlleleShares {
   TAlleleTallies copies;
@@ -141,103 +92,215 @@ AlleleShares SharesOf(const LocusCounts& locus) {
   return shares;
 }
 
-// alleles, frequencies, minor, maf.
-void AppendAlleles(Row& out, const LocusCounts& locus, const AlleleShares& shares) {
-  const int k = locus.allele_count;
-  Tab(out);
-  for (int i = 1; i <= k; ++i) {
-    if (i > 1) out += ',';
-    out += locus.alleles[i];
-  }
-  if (shares.total == 0) {
-    NotAvailable(out);
-    NotAvailable(out);
-    NotAvailable(out);
-    return;
-  }
-  const double total = static_cast<double>(shares.total);
-  Tab(out);
-  // Of two equally common alleles the second counts as the minor one; its frequency's text is
-  // kept for maf.
-  const int minor = k == 2 && shares.copies[1] < shares.copies[2] ? 1 : 2;
-  char minor_text[kRealRoom];
-  std::string_view minor_frequency;
-  for (int i = 1; i <= k; ++i) {
-    if (i > 1) out += ',';
-    const double frequency = static_cast<double>(shares.copies[i]) / total;
-    if (i == minor) {
-      minor_frequency = std::string_view(
-          minor_text, static_cast<std::size_t>(WriteReal(minor_text, frequency) - minor_text));
-      out += minor_frequency;
-    } else {
-      out.AddReal(frequency);
-    }
-  }
-  if (k != 2) {
-    NotAvailable(out);
-    NotAvailable(out);
-    return;
-  }
-  Tab(out);
-  out += locus.alleles[minor];
-  Tab(out);
-  out += minor_frequency;
-}
-
-// het_obs, het_exp, f of a (female) sample.
-void AppendHeterozygosity(Row& out, int64_t population, bool testable,
-                          const Heterozygosity& heterozygosity) {
-  if (population == 0) {
-    NotAvailable(out);
-    NotAvailable(out);
-    NotAvailable(out);
-    return;
-  }
-  Real(out, heterozygosity.observed);
-  Real(out, heterozygosity.expected);
-  if (testable) {
-    Real(out, heterozygosity.f);
-  } else {
-    NotAvailable(out);
-  }
-}
-
-// The one-sided p-values of a deficit and of an excess of heterozygotes, for two alleles.
-struct OneSided {
-  bool known = false;
-  double deficit = 1;
-  double excess = 1;
+// Everything a row says of its locus, found before its first field is written.
+struct LocusFigures {
+  const LocusCounts* locus = nullptr;
+  bool x_linked = false;
+  int64_t line_number = 0;
+  LocusStatus status = LocusStatus::kEmpty;
+  AlleleShares shares;
+  // Of two alleles the rarer one (of two equally common, the second), with its frequency's
+  // text, which both `frequencies` and `maf` write.
+  int minor = 0;
+  char minor_text[kRealRoom] = {};
+  std::size_t minor_size = 0;
+  int64_t population = 0;  // n of an autosomal locus
+  int64_t males = 0;
+  int64_t females = 0;
+  // The sample whose heterozygosity the row gives (X-linked: the females), and the test of the
+  // equilibrium (X-linked: the joint test, whose one-sided p is not known).
+  SampleFigures sample;
+  bool tested = false;
+  ChiSquare chi_square;
+  ExactTest exact;
+  OneSidedExact one_sided;
+  SexDifference sexes;
 };
 
-// chisq .. neglog10_p.
-void AppendTests(Row& out, bool tested, const ChiSquare& chi_square, const ExactTest& exact,
-                 const OneSided& one_sided) {
-  if (!tested) {
-    for (int i = 0; i < 10; ++i) NotAvailable(out);
+// One column: its name in the header, the layouts of count tables that have it (a genotype
+// file's layout for either kind of locus has every column, NA where a locus has none), and what
+// its field says.
+enum class Layouts { kBoth, kAutosomal, kXLinked };
+using FieldWriter = void (*)(Row&, const LocusFigures&);
+struct Column {
+  const char* name;
+  Layouts layouts;
+  FieldWriter write;  // its field, after the tab that separates it from the one before
+};
+
+void Status(Row& out, const LocusFigures& row) { out += std::string_view(StatusText(row.status)); }
+
+void NotAvailable(Row& out) { out += std::string_view(kNotAvailable); }
+
+// A real, or NA where the row has none.
+void RealOr(Row& out, bool known, double value) {
+  if (known) {
+    out.AddReal(value);
+  } else {
+    NotAvailable(out);
+  }
+}
+
+// The name as one field: a tab or a line end inside it (possible in comma-separated tables)
+// would break the row, so they become blanks.
+void Name(Row& out, const LocusFigures& row) {
+  const LocusCounts& locus = *row.locus;
+  if (locus.name.empty() && locus.name_suffix.empty()) {
+    out += std::string_view("line");
+    out.AddWhole(row.line_number);
     return;
   }
-  Real(out, chi_square.statistic);
-  Whole(out, chi_square.degrees_of_freedom);
-  Real(out, chi_square.p_value);
-  Real(out, exact.p_value);
-  Tab(out);
-  out += std::string_view(exact.method == ExactMethod::kEnumerated ? "enumerated" : "sampled");
-  Real(out, exact.standard_error);
-  Real(out, exact.mid_p_value);
-  if (one_sided.known) {
-    Real(out, one_sided.deficit);
-    Real(out, one_sided.excess);
-  } else {
-    NotAvailable(out);
-    NotAvailable(out);
+  auto add = [&out](std::string_view text) {
+    if (text.find_first_of("\t\n\r") == std::string_view::npos) {
+      out += text;
+      return;
+    }
+    for (const char c : text) out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
+  };
+  add(locus.name);
+  if (!locus.name_suffix.empty()) {
+    out += ':';
+    add(locus.name_suffix);
   }
-  // From the logarithm of the sums, so that it holds where p is below the smallest double. A
-  // sampled p of 0 says only that p is below about one over the random tables: no figure.
-  if (std::isfinite(exact.log10_p_value)) {
-    Real(out, -exact.log10_p_value);
-  } else {
-    NotAvailable(out);
+}
+
+void Alleles(Row& out, const LocusFigures& row) {
+  for (int i = 1; i <= row.locus->allele_count; ++i) {
+    if (i > 1) out += ',';
+    out += row.locus->alleles[i];
   }
+}
+
+void Frequencies(Row& out, const LocusFigures& row) {
+  if (row.shares.total == 0) return NotAvailable(out);
+  const double total = static_cast<double>(row.shares.total);
+  for (int i = 1; i <= row.locus->allele_count; ++i) {
+    if (i > 1) out += ',';
+    if (i == row.minor) {
+      out += std::string_view(row.minor_text, row.minor_size);
+    } else {
+      out.AddReal(static_cast<double>(row.shares.copies[i]) / total);
+    }
+  }
+}
+
+void Minor(Row& out, const LocusFigures& row) {
+  if (row.minor_size == 0) return NotAvailable(out);
+  out += row.locus->alleles[row.minor];
+}
+
+void MinorFrequency(Row& out, const LocusFigures& row) {
+  if (row.minor_size == 0) return NotAvailable(out);
+  out += std::string_view(row.minor_text, row.minor_size);
+}
+
+void HeterozygosityObserved(Row& out, const LocusFigures& row) {
+  RealOr(out, row.sample.population > 0, row.sample.heterozygosity.observed);
+}
+void HeterozygosityExpected(Row& out, const LocusFigures& row) {
+  RealOr(out, row.sample.population > 0, row.sample.heterozygosity.expected);
+}
+void InbreedingF(Row& out, const LocusFigures& row) {
+  RealOr(out, row.sample.population > 0 && row.sample.testable, row.sample.heterozygosity.f);
+}
+
+void ChiSquareStatistic(Row& out, const LocusFigures& row) {
+  RealOr(out, row.tested, row.chi_square.statistic);
+}
+void DegreesOfFreedom(Row& out, const LocusFigures& row) {
+  if (!row.tested) return NotAvailable(out);
+  out.AddWhole(row.chi_square.degrees_of_freedom);
+}
+void ChiSquareP(Row& out, const LocusFigures& row) {
+  RealOr(out, row.tested, row.chi_square.p_value);
+}
+void ExactP(Row& out, const LocusFigures& row) { RealOr(out, row.tested, row.exact.p_value); }
+void Method(Row& out, const LocusFigures& row) {
+  if (!row.tested) return NotAvailable(out);
+  out += std::string_view(row.exact.method == ExactMethod::kEnumerated ? "enumerated" : "sampled");
+}
+void StandardError(Row& out, const LocusFigures& row) {
+  RealOr(out, row.tested, row.exact.standard_error);
+}
+void MidP(Row& out, const LocusFigures& row) { RealOr(out, row.tested, row.exact.mid_p_value); }
+void DeficitP(Row& out, const LocusFigures& row) {
+  RealOr(out, row.tested && row.one_sided.known, row.one_sided.deficit);
+}
+void ExcessP(Row& out, const LocusFigures& row) {
+  RealOr(out, row.tested && row.one_sided.known, row.one_sided.excess);
+}
+// From the logarithm of the sums, so that it holds where p is below the smallest double. A
+// sampled p of 0 says only that p is below about one over the random tables: no figure.
+void NegativeLog10P(Row& out, const LocusFigures& row) {
+  RealOr(out, row.tested && std::isfinite(row.exact.log10_p_value), -row.exact.log10_p_value);
+}
+void FemalesP(Row& out, const LocusFigures& row) {
+  RealOr(out, row.x_linked && row.sample.testable, row.sample.exact.p_value);
+}
+void SexesP(Row& out, const LocusFigures& row) {
+  RealOr(out, row.sexes.testable, row.sexes.exact.p_value);
+}
+// n of an X-linked locus counts both sexes.
+void Individuals(Row& out, const LocusFigures& row) {
+  out.AddWhole(row.x_linked ? row.males + row.females : row.population);
+}
+void Males(Row& out, const LocusFigures& row) {
+  if (!row.x_linked) return NotAvailable(out);
+  out.AddWhole(row.males);
+}
+void Females(Row& out, const LocusFigures& row) {
+  if (!row.x_linked) return NotAvailable(out);
+  out.AddWhole(row.females);
+}
+
+// Every column of both layouts, in order: the header and the rows are written from this list
+// alone.
+constexpr Column kColumns[] = {
+    {"locus", Layouts::kBoth, Name},
+    {"status", Layouts::kBoth, Status},
+    {"n", Layouts::kAutosomal, Individuals},
+    {"males", Layouts::kXLinked, Males},
+    {"females", Layouts::kXLinked, Females},
+    {"alleles", Layouts::kBoth, Alleles},
+    {"frequencies", Layouts::kBoth, Frequencies},
+    {"minor", Layouts::kBoth, Minor},
+    {"maf", Layouts::kBoth, MinorFrequency},
+    {"het_obs", Layouts::kBoth, HeterozygosityObserved},
+    {"het_exp", Layouts::kBoth, HeterozygosityExpected},
+    {"f", Layouts::kBoth, InbreedingF},
+    {"chisq", Layouts::kBoth, ChiSquareStatistic},
+    {"df", Layouts::kBoth, DegreesOfFreedom},
+    {"p_chisq", Layouts::kBoth, ChiSquareP},
+    {"p_exact", Layouts::kBoth, ExactP},
+    {"method", Layouts::kBoth, Method},
+    {"se", Layouts::kBoth, StandardError},
+    {"p_mid", Layouts::kBoth, MidP},
+    {"p_deficit", Layouts::kBoth, DeficitP},
+    {"p_excess", Layouts::kBoth, ExcessP},
+    {"neglog10_p", Layouts::kBoth, NegativeLog10P},
+    {"p_females", Layouts::kXLinked, FemalesP},
+    {"p_equal_freq", Layouts::kXLinked, SexesP},
+};
+
+bool InLayout(const Column& column, RowLayout layout) {
+  switch (layout) {
+    case RowLayout::kAutosomal:
+      return column.layouts != Layouts::kXLinked;
+    case RowLayout::kXLinked:
+      return column.layouts != Layouts::kAutosomal;
+    case RowLayout::kEither:
+      return true;
+  }
+  return true;
+}
+
+void FindMinor(LocusFigures& row) {
+  const int k = row.locus->allele_count;
+  if (k != 2 || row.shares.total == 0) return;
+  row.minor = row.shares.copies[1] < row.shares.copies[2] ? 1 : 2;
+  const double frequency =
+      static_cast<double>(row.shares.copies[row.minor]) / static_cast<double>(row.shares.total);
+  row.minor_size = static_cast<std::size_t>(WriteReal(row.minor_text, frequency) - row.minor_text);
 }
 
 LocusStatus AutosomalStatus(int64_t population, bool testable) {
@@ -246,110 +309,65 @@ LocusStatus AutosomalStatus(int64_t population, bool testable) {
                          : LocusStatus::kMonomorphic;
 }
 
-// The two columns of the sexes (their counts, or their tests) in a row of both layouts.
-void NoSexes(Row& out) {
-  NotAvailable(out);
-  NotAvailable(out);
+void TakeTests(LocusFigures& row, const SampleFigures& sample) {
+  row.sample = sample;
+  row.population = sample.population;
+  row.status = AutosomalStatus(sample.population, sample.testable);
+  row.tested = sample.testable;
+  row.chi_square = sample.chi_square;
+  row.exact = sample.exact;
+  row.one_sided = sample.one_sided;
 }
 
-// A locus of two alleles (or of two that occur among more): one walk over its one family.
-LocusOutcome TwoAlleleRow(Row& out, const LocusCounts& locus, const AlleleShares& shares, int first,
-                          int second, bool either) {
-  const int k = locus.allele_count;
-  const TwoAlleleLocus test = TestTwoAlleleLocus(locus.pairs[PairPosition(first, first, k)],
-                                                 locus.pairs[PairPosition(first, second, k)],
-                                                 locus.pairs[PairPosition(second, second, k)]);
-  LocusOutcome outcome;
-  outcome.status = AutosomalStatus(test.population, test.testable);
-  outcome.p_value = test.exact.p_value;
-  Tab(out);
-  out += std::string_view(StatusText(outcome.status));
-  Whole(out, test.population);
-  if (either) NoSexes(out);
-  AppendAlleles(out, locus, shares);
-  AppendHeterozygosity(out, test.population, test.testable, test.heterozygosity);
-  AppendTests(out, test.testable, test.chi_square, test.exact,
-              {true, test.deficit_p, test.excess_p});
-  if (either) NoSexes(out);
-  return outcome;
-}
-
-LocusOutcome AutosomalRow(Row& out, const LocusCounts& locus, const ExactOptions& options,
-                          bool either) {
-  const AlleleShares shares = SharesOf(locus);
+void AutosomalFigures(LocusFigures& row, const ExactOptions& options) {
+  const LocusCounts& locus = *row.locus;
   const int k = locus.allele_count;
   int present[3] = {0, 0, 0};
   int alleles_present = 0;
   for (int i = 1; i <= k; ++i) {
-    if (shares.copies[i] > 0 && alleles_present < 3) present[alleles_present] = i;
-    if (shares.copies[i] > 0) ++alleles_present;
+    if (row.shares.copies[i] > 0 && alleles_present < 3) present[alleles_present] = i;
+    if (row.shares.copies[i] > 0) ++alleles_present;
   }
-  if (k == 2) return TwoAlleleRow(out, locus, shares, 1, 2, either);
-  if (alleles_present == 2) {
-    return TwoAlleleRow(out, locus, shares, present[0], present[1], either);
+  // Two alleles (or two that occur among more): one walk over their one family.
+  if (k == 2 || alleles_present == 2) {
+    const int first = k == 2 ? 1 : present[0];
+    const int second = k == 2 ? 2 : present[1];
+    TakeTests(row, TestTwoAlleleLocus(locus.pairs[PairPosition(first, first, k)],
+                                      locus.pairs[PairPosition(first, second, k)],
+                                      locus.pairs[PairPosition(second, second, k)]));
+    return;
   }
   AutosomalCounts counts;
   counts.allele_count = k;
   counts.genotypes = locus.pairs;
-  const AutosomalFit fit = FitAutosomal(counts, LocusOptions(counts, options));
-  LocusOutcome outcome;
-  outcome.status = AutosomalStatus(fit.population, fit.testable);
-  outcome.p_value = fit.exact.p_value;
-  Tab(out);
-  out += std::string_view(StatusText(outcome.status));
-  Whole(out, fit.population);
-  if (either) NoSexes(out);
-  AppendAlleles(out, locus, shares);
-  AppendHeterozygosity(out, fit.population, fit.testable, fit.heterozygosity);
-  AppendTests(out, fit.testable, fit.chi_square, fit.exact, {});
-  if (either) NoSexes(out);
-  return outcome;
+  TakeTests(row, FitAutosomal(counts, LocusOptions(counts, options)));
 }
 
-LocusOutcome XLinkedRow(Row& out, const LocusCounts& locus, const ExactOptions& options,
-                        bool either) {
+void XLinkedFigures(LocusFigures& row, const ExactOptions& options) {
+  const LocusCounts& locus = *row.locus;
   XLinkedCounts counts;
   counts.allele_count = locus.allele_count;
   counts.males = locus.males;
   counts.females = locus.pairs;
-  const AlleleShares shares = SharesOf(locus);
   int alleles_present = 0;
-  for (int i = 1; i <= counts.allele_count; ++i) alleles_present += shares.copies[i] > 0 ? 1 : 0;
+  for (int i = 1; i <= counts.allele_count; ++i) {
+    alleles_present += row.shares.copies[i] > 0 ? 1 : 0;
+  }
   // Two alleles are tested exactly at every size, as in the dialogue; more within the table's
   // budget.
-  const ExactOptions locus_options =
-      LocusOptions(counts, alleles_present <= 2 ? ExactOptions{} : options);
-  const XLinkedFit fit = FitXLinked(counts, locus_options);
-  LocusOutcome outcome;
-  outcome.status = fit.males + fit.females == 0 ? LocusStatus::kEmpty
-                   : fit.alleles_present < 2    ? LocusStatus::kMonomorphic
-                   : fit.females == 0           ? LocusStatus::kNoFemales
-                                                : LocusStatus::kTested;
-  outcome.p_value = fit.exact.p_value;
-  Tab(out);
-  out += std::string_view(StatusText(outcome.status));
-  if (either) Whole(out, fit.males + fit.females);
-  Whole(out, fit.males);
-  Whole(out, fit.females);
-  AppendAlleles(out, locus, shares);
-  AppendHeterozygosity(out, fit.females_only.population, fit.females_only.testable,
-                       fit.females_only.heterozygosity);
-  AppendTests(out, fit.testable, fit.chi_square, fit.exact, {});
-  if (fit.females_only.testable) {
-    Real(out, fit.females_only.exact.p_value);
-  } else {
-    NotAvailable(out);
-  }
-  const SexDifference sexes =
-      fit.testable ? TestSexDifference(counts, options.enumeration_budget / kSexTableWork,
-                                       locus_options.random_tables, locus_options.seed)
-                   : SexDifference{};
-  if (sexes.testable) {
-    Real(out, sexes.exact.p_value);
-  } else {
-    NotAvailable(out);
-  }
-  return outcome;
+  const XLinkedFit fit =
+      FitXLinked(counts, LocusOptions(counts, alleles_present <= 2 ? ExactOptions{} : options));
+  row.status = fit.males + fit.females == 0 ? LocusStatus::kEmpty
+               : fit.alleles_present < 2    ? LocusStatus::kMonomorphic
+               : fit.females == 0           ? LocusStatus::kNoFemales
+                                            : LocusStatus::kTested;
+  row.males = fit.males;
+  row.females = fit.females;
+  row.sample = fit.females_only;
+  row.tested = fit.testable;
+  row.chi_square = fit.chi_square;
+  row.exact = fit.exact;
+  row.sexes = fit.sexes;
 }
 
 }  // namespace
@@ -375,11 +393,14 @@ std::string HeaderRow(bool x_linked) {
 }
 
 std::string HeaderRow(RowLayout layout, const std::string& leading) {
-  std::string row = leading + kLeadingColumns;
-  if (layout != RowLayout::kXLinked) row += kAutosomalCounts;
-  if (layout != RowLayout::kAutosomal) row += kXLinkedCounts;
-  row += kFigureColumns;
-  if (layout != RowLayout::kAutosomal) row += kXLinkedColumns;
+  std::string row = leading;
+  bool first = true;
+  for (const Column& column : kColumns) {
+    if (!InLayout(column, layout)) continue;
+    if (!first) row += '\t';
+    first = false;
+    row += column.name;
+  }
   row += kAdjustmentColumns;
   return row;
 }
@@ -390,6 +411,9 @@ ExactOptions TableExactOptions(int64_t random_tables) {
   options.random_tables = random_tables;
   // The random tables asked for are drawn, however long they take.
   options.work_budget = std::numeric_limits<int64_t>::max() / 4;
+  // The sexes' test counts up to a million tables one by one (some 45 ms), else draws random
+  // tables as many as the genotype tables'.
+  options.sex_tables = kTableEnumerationBudget / 5;
   return options;
 }
 
@@ -401,24 +425,38 @@ LocusOutcome AppendLocusRow(std::string& out, const LocusCounts& locus, int64_t 
 
 LocusOutcome AppendLocusRow(std::string& out, const LocusCounts& locus, int64_t line_number,
                             const ExactOptions& options, RowLayout layout) {
+  LocusFigures figures;
+  figures.locus = &locus;
+  figures.x_linked = locus.x_linked;
+  figures.line_number = line_number;
+  if (locus.too_many_alleles) {
+    // No counts: every column after the status is NA, but for the adjustments that the caller
+    // adds.
+    figures.status = LocusStatus::kTooManyAlleles;
+  } else {
+    figures.shares = SharesOf(locus);
+    FindMinor(figures);
+    if (locus.x_linked) {
+      XLinkedFigures(figures, options);
+    } else {
+      AutosomalFigures(figures, options);
+    }
+  }
   Row row(out);
   if (!locus.leading.empty()) row += locus.leading;
-  AppendName(row, locus, line_number);
-  const bool either = layout == RowLayout::kEither;
-  LocusOutcome outcome;
-  if (locus.too_many_alleles) {
-    // Every column after the status, but for the adjustments that the caller adds.
-    outcome.status = LocusStatus::kTooManyAlleles;
-    Tab(row);
-    row += std::string_view(StatusText(outcome.status));
-    const std::string header = HeaderRow(layout);
-    const auto columns = std::count(header.begin(), header.end(), '\t') + 1;
-    for (auto i = 0; i < columns - 4; ++i) NotAvailable(row);
-  } else if (locus.x_linked) {
-    outcome = XLinkedRow(row, locus, options, either);
-  } else {
-    outcome = AutosomalRow(row, locus, options, either);
+  bool first = true;
+  bool after_status = false;
+  for (const Column& column : kColumns) {
+    if (!InLayout(column, layout)) continue;
+    if (!first) row += '\t';
+    first = false;
+    if (after_status && locus.too_many_alleles) {
+      NotAvailable(row);
+    } else {
+      column.write(row, figures);
+    }
+    after_status = after_status || column.write == Status;
   }
   row += '\n';
-  return outcome;
+  return {figures.status, figures.exact.p_value};
 }

@@ -63,7 +63,10 @@ struct CallsReading {
 class VcfSource final : public LocusSource {
  public:
   VcfSource(ByteSource& bytes, std::string file, GenotypeSettings settings)
-      : lines_(bytes, kLongestVcfLine), file_(std::move(file)), settings_(std::move(settings)) {}
+      : bytes_(bytes),
+        lines_(bytes, kLongestVcfLine),
+        file_(std::move(file)),
+        settings_(std::move(settings)) {}
 
   // Reads the header; empty when it was read, else why not.
   std::string ReadHeader() {
@@ -91,35 +94,72 @@ class VcfSource final : public LocusSource {
       }
       break;
     }
+    // The variants' lines are read in blocks from here on.
+    next_line_ = lines_.next_line();
+    bytes_read_ = lines_.bytes_read();
+    ended_ = lines_.ended();
+    carry_ = lines_.TakeRest();
     sexes_.assign(samples_.size(), SampleSex::kUnknown);
-    if (!settings_.sex_path.empty()) return ReadSexFile(settings_.sex_path, samples_, sexes_);
-    return "";
+    if (!settings_.sex_path.empty()) {
+      std::string problem = ReadSexFile(settings_.sex_path, samples_, sexes_);
+      if (!problem.empty()) return problem;
+    }
+    return ReadGrouping(settings_, samples_, grouping_);
   }
 
   bool x_linked() const override { return false; }
   RowLayout row_layout() const override { return RowLayout::kEither; }
-  std::string leading_header() const override { return kGenotypeLeadingColumns; }
+  std::string leading_header() const override { return GenotypeLeadingColumns(grouping_); }
+  int row_groups() const override { return grouping_.count(); }
+  std::string note() const override { return GroupingNote(settings_, grouping_); }
 
   // A variant's line holds about four bytes a sample.
   std::size_t piece_bytes() const override { return 256 << 10; }
 
+  // A piece is a block of whole lines, decompressed straight into it: the line cut at its end
+  // is carried to the next piece, so that each byte is copied once on the reading thread.
   PieceRead Next(std::size_t bytes, InputPiece& piece) override {
-    piece.first_line = lines_.next_line();
+    piece.first_line = next_line_;
     piece.problem.clear();
-    switch (lines_.Next(bytes, piece.bytes)) {
-      case LineRead::kLines:
+    piece.bytes = std::move(carry_);
+    carry_ = std::string();
+    for (;;) {
+      const std::size_t had = piece.bytes.size();
+      if (!ended_) {
+        const std::size_t room = std::max(bytes, had + (bytes >> 2));
+        piece.bytes.resize(room);
+        std::size_t filled = had;
+        while (filled < room) {
+          const ssize_t got = bytes_.Read(piece.bytes.data() + filled, room - filled);
+          if (got < 0) return PieceRead::kFailed;
+          if (got == 0) {
+            ended_ = true;
+            break;
+          }
+          filled += static_cast<std::size_t>(got);
+          bytes_read_ += got;
+        }
+        piece.bytes.resize(filled);
+      }
+      if (piece.bytes.empty()) return PieceRead::kEnd;
+      const std::size_t last = piece.bytes.rfind('\n');
+      if (ended_ || last != std::string::npos) {
+        if (!ended_) {
+          carry_.assign(piece.bytes, last + 1);
+          piece.bytes.resize(last + 1);
+        }
+        next_line_ += std::count(piece.bytes.begin(), piece.bytes.end(), '\n');
+        if (ended_ && piece.bytes.back() != '\n') ++next_line_;
         return PieceRead::kPiece;
-      case LineRead::kTooLong:
-        // Dropped as it is read, and said by the worker in its place.
+      }
+      // A line longer than the piece: the piece grows, up to the longest line.
+      if (piece.bytes.size() > kLongestVcfLine) {
         piece.bytes.clear();
         piece.problem = "the line is longer than " + std::to_string(kLongestVcfLine) + " bytes";
-        return lines_.SkipLine() == LineRead::kFailed ? PieceRead::kFailed : PieceRead::kPiece;
-      case LineRead::kEnd:
-        return PieceRead::kEnd;
-      case LineRead::kFailed:
-        break;
+        return SkipLongLine();
+      }
+      bytes = piece.bytes.size() * 2;
     }
-    return PieceRead::kFailed;
   }
 
   void ReadLoci(const InputPiece& piece, LocusSink& sink) const override {
@@ -138,8 +178,8 @@ class VcfSource final : public LocusSource {
     }
   }
 
-  int64_t bytes_read() const override { return lines_.bytes_read(); }
-  std::string problem() const override { return "cannot read " + file_ + ": " + lines_.problem(); }
+  int64_t bytes_read() const override { return bytes_read_; }
+  std::string problem() const override { return "cannot read " + file_ + ": " + bytes_.problem(); }
 
  private:
   void ReadVariant(std::string_view line, int64_t number, std::string& leading,
@@ -178,27 +218,30 @@ class VcfSource final : public LocusSource {
       locus.name_suffix = fields[1];
     }
     locus.x_linked = IsXLinked(chromosome, position, settings_.regions);
-    CallTally tally;
+    std::vector<CallTally> tallies = grouping_.Tallies();
     if (allele_count > MaxAlleles) {
       locus.too_many_alleles = true;
     } else {
       const CallsReading calls = ReadCalls(line.substr(std::min(at, line.size())), fields[8],
-                                           count == kFixedColumns, allele_count, tally);
+                                           count == kFixedColumns, allele_count, tallies);
       if (!calls.ok) return sink.Skip(number, calls.problem);
     }
-    const CallTally::Folded folded = tally.Fold(std::min(allele_count, MaxAlleles), locus.x_linked);
     locus.allele_count = std::min(allele_count, MaxAlleles);
-    locus.pairs = folded.pairs;
-    locus.males = folded.males;
     const std::string_view fixed[5] = {fields[0], fields[1], fields[2], fields[3], fields[4]};
-    SetLeading(leading, fixed, folded, locus.x_linked, locus.too_many_alleles);
-    locus.leading = leading;
-    sink.Locus(locus, number);
+    for (int group = 0; group < grouping_.count(); ++group) {
+      const CallTally::Folded folded =
+          tallies[static_cast<std::size_t>(group)].Fold(locus.allele_count, locus.x_linked);
+      locus.pairs = folded.pairs;
+      locus.males = folded.males;
+      SetLeading(leading, fixed, grouping_, group, folded, locus.x_linked, locus.too_many_alleles);
+      locus.leading = leading;
+      sink.Locus(locus, number);
+    }
   }
 
   // The calls of the sample fields `text` (after FORMAT), whose GT is the key of FORMAT named so.
   CallsReading ReadCalls(std::string_view text, std::string_view format, bool has_format,
-                         int allele_count, CallTally& tally) const {
+                         int allele_count, std::vector<CallTally>& tallies) const {
     CallsReading reading;
     const int64_t samples = static_cast<int64_t>(samples_.size());
     // The position of GT among the keys of FORMAT; -1 when there is none (every call missing).
@@ -233,6 +276,18 @@ class VcfSource final : public LocusSource {
         for (const char* q = p - 1; q < end; ++q) fields += *q == '\t' ? 1 : 0;
         return fail(std::to_string(fields) + " samples where the header names " +
                     std::to_string(samples));
+      }
+      // Most calls are two one-digit alleles and a tab: counted without a search.
+      if (gt_key == 0 && end - p >= 4 && (p[1] == '/' || p[1] == '|') && p[3] == '\t') {
+        const int first = p[0] - '0';
+        const int second = p[2] - '0';
+        if (first >= 0 && first < allele_count && second >= 0 && second < allele_count) {
+          const auto s = static_cast<std::size_t>(sample);
+          tallies[static_cast<std::size_t>(grouping_.bins[s])].Diploid(first, second, sexes_[s]);
+          ++sample;
+          p += 4;
+          continue;
+        }
       }
       bool read = gt_key >= 0;
       for (int key = 0; key < gt_key && read; ++key) {
@@ -292,6 +347,8 @@ class VcfSource final : public LocusSource {
                       QuotedForm(gt) + " is not a genotype");
         }
         const SampleSex sex = sexes_[static_cast<std::size_t>(sample)];
+        CallTally& tally =
+            tallies[static_cast<std::size_t>(grouping_.bins[static_cast<std::size_t>(sample)])];
         if (missing || ploidy > 2) {
           tally.Missing();
         } else if (ploidy == 2) {
@@ -300,7 +357,8 @@ class VcfSource final : public LocusSource {
           tally.Haploid(first, sex);
         }
       } else {
-        tally.Missing();
+        tallies[static_cast<std::size_t>(grouping_.bins[static_cast<std::size_t>(sample)])]
+            .Missing();
       }
       const void* tab = std::memchr(p, '\t', static_cast<std::size_t>(end - p));
       ++sample;
@@ -314,20 +372,52 @@ class VcfSource final : public LocusSource {
     return reading;
   }
 
-  LineSource lines_;
+  // Reads past the rest of a line too long to hold, up to its line end.
+  PieceRead SkipLongLine() {
+    std::string block(std::size_t{1} << 16, '\0');
+    for (;;) {
+      const ssize_t got = bytes_.Read(block.data(), block.size());
+      if (got < 0) return PieceRead::kFailed;
+      if (got == 0) {
+        ended_ = true;
+        ++next_line_;
+        return PieceRead::kPiece;
+      }
+      bytes_read_ += got;
+      const std::string_view read(block.data(), static_cast<std::size_t>(got));
+      const std::size_t end = read.find('\n');
+      if (end != std::string_view::npos) {
+        carry_.assign(read.substr(end + 1));
+        ++next_line_;
+        return PieceRead::kPiece;
+      }
+    }
+  }
+
+  ByteSource& bytes_;
+  LineSource lines_;  // the header's lines
+  std::string carry_;
+  bool ended_ = false;
+  int64_t next_line_ = 1;
+  int64_t bytes_read_ = 0;
   std::string file_;
   GenotypeSettings settings_;
   std::vector<std::string> samples_;
   std::vector<SampleSex> sexes_;
+  Grouping grouping_;
 };
 
 }  // namespace
 
-void SetLeading(std::string& leading, const std::string_view (&fields)[5],
-                const CallTally::Folded& folded, bool x_linked, bool too_many_alleles) {
+void SetLeading(std::string& leading, const std::string_view (&fields)[5], const Grouping& grouping,
+                int group, const CallTally::Folded& folded, bool x_linked, bool too_many_alleles) {
   leading.clear();
   for (const std::string_view field : fields) {
     leading += field;
+    leading += '\t';
+  }
+  if (!grouping.names.empty()) {
+    leading += grouping.names[static_cast<std::size_t>(group)];
     leading += '\t';
   }
   if (too_many_alleles) {
@@ -340,11 +430,26 @@ void SetLeading(std::string& leading, const std::string_view (&fields)[5],
   leading += '\t';
 }
 
-std::string ReadSexFile(const std::string& path, const std::vector<std::string>& samples,
-                        std::vector<SampleSex>& sexes) {
+std::string GenotypeLeadingColumns(const Grouping& grouping) {
+  return grouping.names.empty() ? "CHROM\tPOS\tID\tREF\tALT\tmissing\tmale_het\t"
+                                : "CHROM\tPOS\tID\tREF\tALT\tgroup\tmissing\tmale_het\t";
+}
+
+std::string GroupingNote(const GenotypeSettings& settings, const Grouping& grouping) {
+  if (grouping.left_out == 0) return "";
+  return std::to_string(grouping.left_out) + (grouping.left_out == 1 ? " sample" : " samples") +
+         " that " + EscapedForm(settings.groups_path) + " does not name " +
+         (grouping.left_out == 1 ? "is" : "are") + " left out";
+}
+
+namespace {
+
+bool ReadSmallFile(const std::string& path, std::string& text, std::string& problem) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return "cannot open " + path + ": " + std::strerror(errno);
-  std::string text;
+  if (fd < 0) {
+    problem = "cannot open " + EscapedForm(path) + ": " + std::strerror(errno);
+    return false;
+  }
   char buffer[1 << 16];
   ssize_t got = 0;
   while ((got = ReadSome(fd, buffer, sizeof buffer)) > 0) {
@@ -352,9 +457,38 @@ std::string ReadSexFile(const std::string& path, const std::vector<std::string>&
   }
   const int error = errno;
   close(fd);
-  if (got < 0) return "cannot read " + path + ": " + std::strerror(error);
+  if (got < 0) problem = "cannot read " + EscapedForm(path) + ": " + std::strerror(error);
+  return got == 0;
+}
+
+}  // namespace
+
+std::string ReadGrouping(const GenotypeSettings& settings, const std::vector<std::string>& samples,
+                         Grouping& grouping) {
+  grouping = Grouping();
+  grouping.bins.assign(samples.size(), 0);
+  if (settings.groups_path.empty()) return "";
+  std::string text;
+  std::string problem;
+  if (!ReadSmallFile(settings.groups_path, text, problem)) return problem;
+  SampleGroups read = ReadSampleGroups(text, samples);
+  if (!read.ok) return EscapedForm(settings.groups_path) + ":" + read.problem;
+  if (read.names.empty()) return EscapedForm(settings.groups_path) + ": no sample has a group";
+  grouping.names = std::move(read.names);
+  grouping.left_out = read.left_out;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    grouping.bins[i] = read.groups[i] >= 0 ? read.groups[i] : grouping.count();
+  }
+  return "";
+}
+
+std::string ReadSexFile(const std::string& path, const std::vector<std::string>& samples,
+                        std::vector<SampleSex>& sexes) {
+  std::string text;
+  std::string problem;
+  if (!ReadSmallFile(path, text, problem)) return problem;
   SampleSexes read = ReadSampleSexes(text, samples);
-  if (!read.ok) return path + ":" + read.problem;
+  if (!read.ok) return EscapedForm(path) + ":" + read.problem;
   sexes = std::move(read.sexes);
   return "";
 }

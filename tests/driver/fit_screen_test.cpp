@@ -31,9 +31,9 @@ const std::vector<std::string> kBloodGroupsTest = {
     "",
     "  Chi-square test   0.2215 with 1 degree of freedom, p = 0.6379",
     "  G test            0.2215 with 1 degree of freedom, p = 0.6379",
-    "  Exact test        p = 0.6557, tables no more probable, of 458 in all",
+    "  Exact test        p = 0.6557: chance of M/N counts no more likely than 489",
     "  Exact mid-p       p = 0.6331, the observed table counted half",
-    "  One-sided exact   deficit p = 0.3362, excess p = 0.7090 of heterozygotes",
+    "  One-sided exact   too few heterozygotes p = 0.3362, too many p = 0.7090",
     "  Heterozygosity    Ho = 0.48900, He = 0.49639, F = 0.01488",
     "",
     "At the 5% level the counts fit the equilibrium (exact p = 0.6557).",
@@ -182,14 +182,14 @@ INSTANTIATE_TEST_SUITE_P(
              "  B/-               70          50.00", "  A/A               36          25.00",
              "  A/B               48          50.00", "  B/B               16          25.00", "",
              "  Chi-square test   24.1600 with 2 degrees of freedom, p = 5.672e-6",
-             "  Exact test        p = 5.355e-6, tables no more probable, of 3,851 in all",
-             "  Exact mid-p       p = 5.313e-6, the observed table counted half",
+             "  Exact test        p = 5.355e-6: chance of counts no more likely than these",
+             "  Exact mid-p       p = 5.270e-6, the observed table counted half",
              "  Females alone     exact p = 1.000, chi-square p = 1.000",
              "  Sexes alike       exact p = 1.419e-6, chi-square p = 9.634e-7", "",
              "At the 5% level the counts depart from the equilibrium (exact p = 5.355e-6)."}},
         // A published sample (males 2000 A and 3000 B, females 11250, 22500 and 11250): the
         // joint test is exact however large the sexes, p = 3.713e-42 beside the chi-square's
-        // 7.106e-42, and its 109,275,001 tables told to four digits to keep to the row.
+        // 7.106e-42.
         BothSexesCase{
             "PublishedLargeSample",
             {.linkage = "y",
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
              "  B/-             3000        2526.32", "  A/A            11250       11014.40",
              "  A/B            22500       22497.51", "  B/B            11250       11488.09", "",
              "  Chi-square test   189.4952 with 2 degrees of freedom, p = 7.106e-42",
-             "  Exact test        p = 3.713e-42, tables no more probable, of 1.093e8 in all",
+             "  Exact test        p = 3.713e-42: chance of counts no more likely than these",
              "  Exact mid-p       p = 3.713e-42, the observed table counted half",
              "  Females alone     exact p = 1.000, chi-square p = 1.000",
              "  Sexes alike       exact p = 2.561e-43, chi-square p = 4.099e-43", "",
@@ -269,7 +269,7 @@ TEST(FitScreenTest, FemaleSampleDialogue) {
 
   // The report describes the equilibrium of the males; the test uses both sexes.
   ASSERT_TRUE(WaitForPrompt(session, kTestPrompt));
-  EXPECT_EQ(session.Row(6), "Allele frequencies: A: 0.30000, a: 0.70000.");
+  EXPECT_EQ(session.Row(6), "Allele frequencies from 100 males: A: 0.30000, a: 0.70000.");
   ASSERT_TRUE(ShowTest(session, /*x_linked=*/true));
   EXPECT_EQ(session.Row(4), "Test of the equilibrium with 100 males and 200 females:");
   EXPECT_EQ(session.Row(9), "  A/A               40          35.28");
@@ -284,7 +284,7 @@ TEST(FitScreenTest, SmallSampleThroughTheWholeDialogue) {
   ASSERT_TRUE(ShowTest(session, /*x_linked=*/false));
   EXPECT_EQ(session.Row(4), "Test of the equilibrium in the studied population of 33:");
   EXPECT_EQ(session.Row(13),
-            "  Exact test        p = 0.6058, tables no more probable, of 8 in all");
+            "  Exact test        p = 0.6058: chance of A/a counts no more likely than 10");
   ASSERT_TRUE(DrawSquares(session));
   session.Type("\x1b");
   EXPECT_EQ(session.WaitForExit(), ExitStatus::Code(0));
@@ -338,7 +338,7 @@ TEST(FitScreenTest, TheWorkingIsOneKeyAway) {
   EXPECT_EQ(session.Row(6), "  Genotype    Observed O    Expected E        O - E    (O - E)^2 / E");
   EXPECT_EQ(session.Row(8), "  M/N                489        496.39        -7.39           0.1099");
   EXPECT_EQ(session.Row(10),
-            "  Chi-square: the sum of (O - E)^2 / E                        0.2215");
+            "  Chi-square: the sum, each from E unrounded                  0.2215");
   EXPECT_EQ(session.Row(12),
             "Degrees of freedom: genotype classes - 1 - (alleles - 1) = 3 - 1 - 1 = 1:");
   EXPECT_EQ(session.Row(15),
@@ -420,12 +420,14 @@ TEST(FitScreenTest, TranscriptCarriesTheFemaleSample) {
       "Are these numbers correct (y/n) ? y\n"
       "Sample species, sample trait.\n";
   EXPECT_NE(run.out.find(female_entry), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("  Exact test        p = 5.355e-6, tables no more probable, of 3,851 in "
-                         "all\n"),
+  EXPECT_NE(run.out.find("  Exact test        p = 5.355e-6: chance of counts no more likely than "
+                         "these\n"),
             std::string::npos)
       << run.out;
-  // The report stays that of the males.
-  EXPECT_NE(run.out.find("Allele frequencies: A: 0.30000, B: 0.70000."), std::string::npos);
+  // The report stays that of the males, and says so beside the females.
+  EXPECT_NE(run.out.find("Studied population size = 100 males; 100 females for the test.\n\n"
+                         "Allele frequencies from 100 males: A: 0.30000, B: 0.70000."),
+            std::string::npos);
 }
 
 }  // namespace

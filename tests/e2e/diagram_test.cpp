@@ -97,7 +97,7 @@ TEST(DiagramTest, ClassroomSample) {
   EXPECT_EQ(session.ForegroundColour(16, 13), kLightGreen);
   EXPECT_EQ(session.ForegroundColour(16, 14), 15);  // the join, white
   EXPECT_EQ(session.Row(10).substr(session.Row(10).find("F = ")),
-            "F = 0.37500, exact p = 1.764e-4");
+            "F = 0.37500, exact p = 0.0001764");
   EXPECT_EQ(ColumnOf(session, 10, "F"), 41);
   EXPECT_EQ(ColumnOf(session, 18, "T"), 41);  // "The exact test accepts 40 to 58 A/B"
   EXPECT_EQ(session.ForegroundColour(ColumnOf(session, 15, "D"), 15), kLightCyan);

@@ -190,7 +190,7 @@ const std::vector<std::string> kClassroomBraille = {
     "                ⡰⠁  ⠱⡀                    B/B  25  0.25000",
     "               ⡜     ⠘⡄                 p = 0.60000 (A), q = 0.40000 (B)",
     "             ⢀⠎       ⠈⢆                Ho = 0.30000, He = 0.48000",
-    "            ⢠⠊         ⠈⢢               F = 0.37500, exact p = 1.764e-4",
+    "            ⢠⠊         ⠈⢢               F = 0.37500, exact p = 0.0001764",
     "           ⡰⠁     ⢀      ⠱⡀",
     "          ⡔⠁⢀ ⠂⠉ ⠁  ⠁⠈ ⠂⢀ ⠑⡄            Across: q, from A/A to B/B; up: A/B",
     "        ⢀⠜ ⠄ ⢀⡠E⠔⠒⠒⠒⠒⠤⠤⣀  ⠄⠘⢄           O observed, E expected (on 2pq)",
@@ -211,7 +211,7 @@ const std::vector<std::string> kClassroomAscii = {
     R"x(                /'  \.                    B/B  25  0.25000)x",
     "               /     '.                 p = 0.60000 (A), q = 0.40000 (B)",
     R"x(             ./       '\                Ho = 0.30000, He = 0.48000)x",
-    R"x(            ./         '\               F = 0.37500, exact p = 1.764e-4)x",
+    R"x(            ./         '\               F = 0.37500, exact p = 0.0001764)x",
     R"x(           /'     .      \.)x",
     R"x(          /'.  .     .  . \.            Across: q, from A/A to B/B; up: A/B)x",
     R"x(        ./   **E********   '\           O observed, E expected (on 2pq))x",
@@ -429,7 +429,7 @@ struct ReadingCase {
 // exactly when p >= 0.05.
 TEST(DeFinettiDiagramTest, LegendFiguresAndReading) {
   const ReadingCase cases[] = {
-      {"outside, below", 45, 30, 25, "F = 0.37500, exact p = 1.764e-4",
+      {"outside, below", 45, 30, 25, "F = 0.37500, exact p = 0.0001764",
        "The exact test accepts 40 to 58 A/B"},
       {"inside", 25, 50, 25, "F = 0.00000, exact p = 1", "The exact test accepts 42 to 60 A/B"},
       {"outside, above", 0, 100, 0, "p = 0.50000 (A), q = 0.50000 (B)",
@@ -590,7 +590,7 @@ TEST(DeFinettiDiagramTest, LongSymbolsStillFit) {
   EXPECT_LE(text.Width(), kDiagramCells);
   EXPECT_TRUE(HasRow(rows, "<U+009B>/<U+009B>"));
   EXPECT_TRUE(HasRow(rows, "<U+10FFFF>/<U+10FFFF>"));
-  EXPECT_TRUE(HasRow(rows, "exact p = 1.764e-4"));
+  EXPECT_TRUE(HasRow(rows, "exact p = 0.0001764"));
   EXPECT_TRUE(HasRow(rows, "outside the band."));
   EXPECT_NE(FindInPicture(rows, "O").row, -1);
 }

@@ -23,7 +23,7 @@ TGenotypes Pairs(const std::vector<std::string>& names) {
 
 ScreenText Autosomal(const TGenotypes& genotypes, const AutosomalCounts& counts) {
   const AutosomalFit fit = FitAutosomal(counts);
-  return AutosomalFitText(genotypes, counts, fit, WorkAutosomal(counts, fit, 64));
+  return AutosomalFitText(genotypes, counts, fit);
 }
 
 AutosomalCounts TwoAlleleCounts(int64_t aa, int64_t ab, int64_t bb) {
@@ -49,9 +49,9 @@ TEST(FitScreenTextTest, BloodGroupsRowByRow) {
                 "",
                 "  Chi-square test   0.2215 with 1 degree of freedom, p = 0.6379",
                 "  G test            0.2215 with 1 degree of freedom, p = 0.6379",
-                "  Exact test        p = 0.6557, tables no more probable, of 458 in all",
+                "  Exact test        p = 0.6557: chance of M/N counts no more likely than 489",
                 "  Exact mid-p       p = 0.6331, the observed table counted half",
-                "  One-sided exact   deficit p = 0.3362, excess p = 0.7090 of heterozygotes",
+                "  One-sided exact   too few heterozygotes p = 0.3362, too many p = 0.7090",
                 "  Heterozygosity    Ho = 0.48900, He = 0.49639, F = 0.01488",
                 "",
                 "At the 5% level the counts fit the equilibrium (exact p = 0.6557).",
@@ -72,7 +72,7 @@ TEST(FitScreenTextTest, APJustBelowTheLevelShowsWhichSideItIsOn) {
     const std::vector<std::string> lines =
         Autosomal(Pairs({"A/A", "A/a", "a/a"}), c.counts).Lines();
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_TRUE(lines[9].starts_with(std::string("  Exact test        ") + c.p + ", tables "))
+    EXPECT_TRUE(lines[9].starts_with(std::string("  Exact test        ") + c.p + ": chance "))
         << lines[9];
     EXPECT_EQ(
         lines.back(),
@@ -95,7 +95,7 @@ TEST(FitScreenTextTest, AHugeStatisticKeepsToItsRow) {
       XLinkedFitText(Pairs({"A/-", "B/-", "C/-", "D/-", "E/-"}),
                      Pairs({"A/A", "A/B", "A/C", "A/D", "A/E", "B/B", "B/C", "B/D", "B/E", "C/C",
                             "C/D", "C/E", "D/D", "D/E", "E/E"}),
-                     counts, FitXLinked(counts), WorkXLinked(counts, FitXLinked(counts), 64));
+                     counts, FitXLinked(counts));
   bool found = false;
   for (const TextRow& row : text.rows()) {
     EXPECT_LE(row.Cells(), 79) << row.Shown();
@@ -127,7 +127,7 @@ TEST(FitScreenTextTest, TheWidestFiguresKeepToTheirRows) {
   const ScreenText text =
       AutosomalFitText(Pairs({"A/A", "A/B", "A/C", "A/D", "A/E", "B/B", "B/C", "B/D", "B/E", "C/C",
                               "C/D", "C/E", "D/D", "D/E", "E/E"}),
-                       counts, fit, WorkedFit{});
+                       counts, fit);
   for (const TextRow& row : text.rows()) EXPECT_LE(row.Cells(), 79) << row.Shown();
   const std::vector<std::string> lines = text.Lines();
   auto line_of = [&lines](std::string_view label) {
@@ -141,36 +141,37 @@ TEST(FitScreenTextTest, TheWidestFiguresKeepToTheirRows) {
   EXPECT_EQ(line_of("  G test"),
             "  G test            8.500e307 with 10 degrees of freedom, p = 5.397e-108");
   EXPECT_EQ(line_of("  Exact test"),
-            "  Exact test        p = 0.0499999 from 100,000 random tables, s.e. 9.876e-4");
+            "  Exact test        p = 0.0499999 from 100000 random tables, s.e. 0.0009876");
 }
 
-// An enumeration's number of tables is grouped for reading while its row keeps to 79 cells;
-// beyond that (tens of millions of tables beside a long p) it is told to four digits.
-TEST(FitScreenTextTest, TheNumberOfTablesKeepsToItsRow) {
+// The exact p in a student's words: for two alleles the chance of heterozygote counts no more
+// likely than the one observed, by name where the row holds the name and the count (a long p, a
+// count of thousands of millions, a symbol of a long printable form), else of counts in general;
+// for more alleles of counts in general.
+TEST(FitScreenTextTest, TheExactLineKeepsToItsRow) {
   const struct {
-    double p;
-    int64_t tables;
+    AutosomalCounts counts;
+    std::vector<std::string> names;
+    double p;  // 0: as computed
     std::string line;
   } cases[] = {
-      {0.6557, 458, "  Exact test        p = 0.6557, tables no more probable, of 458 in all"},
-      {0.6557, 999'999'999,
-       "  Exact test        p = 0.6557, tables no more probable, of 999,999,999 in all"},
-      {0.6557, 1'073'741'824,
-       "  Exact test        p = 0.6557, tables no more probable, of 1.074e9 in all"},
-      {3.713e-42, 109'275'001,
-       "  Exact test        p = 3.713e-42, tables no more probable, of 1.093e8 in all"},
-      {9.999e-300, 1'729'382'257'447'141'376,
-       "  Exact test        p = 9.999e-300, tables no more probable, of 1.729e18 in all"},
+      {TwoAlleleCounts(21, 10, 2),
+       {"A/A", "A/a", "a/a"},
+       0,
+       "  Exact test        p = 0.6058: chance of A/a counts no more likely than 10"},
+      {TwoAlleleCounts(1, 1073741823, 1),
+       {"A/A", "A/a", "a/a"},
+       9.999e-300,
+       "  Exact test        p = 9.999e-300: chance of counts no more likely than these"},
+      {TwoAlleleCounts(21, 10, 2),
+       {"A/A", "A/\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf/\xf4\x8f\xbf\xbf"},
+       0,
+       "  Exact test        p = 0.6058: chance of counts no more likely than these"},
   };
-  AutosomalCounts counts;
-  counts.allele_count = 3;
-  for (int i = 1; i <= 6; ++i) counts.genotypes[i] = 10;
   for (const auto& c : cases) {
-    AutosomalFit fit = FitAutosomal(counts);
-    fit.exact.p_value = c.p;
-    fit.exact.tables = c.tables;
-    const ScreenText text = AutosomalFitText(Pairs({"A/A", "A/B", "A/C", "B/B", "B/C", "C/C"}),
-                                             counts, fit, WorkedFit{});
+    AutosomalFit fit = FitAutosomal(c.counts);
+    if (c.p > 0) fit.exact.p_value = c.p;
+    const ScreenText text = AutosomalFitText(Pairs(c.names), c.counts, fit);
     bool found = false;
     for (const TextRow& row : text.rows()) {
       EXPECT_LE(row.Cells(), 79) << row.Shown();
@@ -179,8 +180,19 @@ TEST(FitScreenTextTest, TheNumberOfTablesKeepsToItsRow) {
         EXPECT_EQ(row.Shown(), c.line);
       }
     }
-    EXPECT_TRUE(found) << c.tables;
+    EXPECT_TRUE(found) << c.line;
   }
+  AutosomalCounts three;
+  three.allele_count = 3;
+  for (int i = 1; i <= 6; ++i) three.genotypes[i] = 10;
+  const std::vector<std::string> lines =
+      Autosomal(Pairs({"A/A", "A/B", "A/C", "B/B", "B/C", "C/C"}), three).Lines();
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                         [](const std::string& line) {
+                           return line.starts_with("  Exact test") &&
+                                  line.ends_with(": chance of counts no more likely than these");
+                         }),
+            lines.end());
 }
 
 // A sampled p says what it counts on the row below it, within 79 cells.
@@ -191,13 +203,13 @@ TEST(FitScreenTextTest, ASampledPSaysWhatItCounts) {
   AutosomalFit fit = FitAutosomal(counts);
   fit.exact = {0.0123, ExactMethod::kSampled, 100000, 0.00035};
   const ScreenText text =
-      AutosomalFitText(Pairs({"A/A", "A/B", "A/C", "B/B", "B/C", "C/C"}), counts, fit, WorkedFit{});
+      AutosomalFitText(Pairs({"A/A", "A/B", "A/C", "B/B", "B/C", "C/C"}), counts, fit);
   const std::vector<std::string> lines = text.Lines();
   const auto exact = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
     return line.starts_with("  Exact test");
   });
   ASSERT_NE(exact, lines.end());
-  EXPECT_EQ(*exact, "  Exact test        p = 0.01230 from 100,000 random tables, s.e. 3.500e-4");
+  EXPECT_EQ(*exact, "  Exact test        p = 0.01230 from 100000 random tables, s.e. 0.0003500");
   ASSERT_NE(exact + 1, lines.end());
   EXPECT_EQ(*(exact + 1),
             "                    (the share of them no more probable than the observed one)");

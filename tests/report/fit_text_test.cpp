@@ -24,7 +24,10 @@ TEST(FitTextTest, PValuesKeepFourSignificantDigits) {
       {0.0099996, "p = 0.01000"},  // rounded into the next decade, four
                                    // digits kept
       {0.001, "p = 0.001000"},
-      {0.00099996, "p = 1.000e-3"},
+      {0.00099996, "p = 0.001000"},
+      {0.0001764, "p = 0.0001764"},  // decimals down to 0.0001, not 1.764e-4 read as 1.764
+      {0.0001, "p = 0.0001000"},
+      {0.000099996, "p = 1.000e-4"},
       {5.355e-6, "p = 5.355e-6"},
       {1e-300, "p = 1.000e-300"},
       {9.99e-301, "p < 1e-300"},
@@ -84,7 +87,8 @@ TEST(FitTextTest, LargeStatisticsKeepToSixteenCharacters) {
 }
 
 TEST(FitTextTest, FiguresAroundThePValues) {
-  EXPECT_EQ(SignificantText(0.0009412), "9.412e-4");
+  EXPECT_EQ(SignificantText(0.0009412), "0.0009412");
+  EXPECT_EQ(SignificantText(0.00009412), "9.412e-5");
   EXPECT_EQ(SignificantText(0.0), "0");
   EXPECT_EQ(StatisticText(0.2214896), "0.2215");
   EXPECT_EQ(StatisticText(24.2), "24.2000");
@@ -92,10 +96,6 @@ TEST(FitTextTest, FiguresAroundThePValues) {
   EXPECT_EQ(StatisticText(2.50001e-6, 0.99874), "2.500e-6");
   EXPECT_EQ(StatisticText(2.50001e-6, 0.99999), "0.0000");
   EXPECT_EQ(StatisticText(0, 1), "0.0000");
-  EXPECT_EQ(GroupedText(204350), "204,350");
-  EXPECT_EQ(GroupedText(100000), "100,000");
-  EXPECT_EQ(GroupedText(999), "999");
-  EXPECT_EQ(GroupedText(2147483647), "2,147,483,647");
   EXPECT_EQ(DegreesOfFreedomText(1), "1 degree of freedom");
   EXPECT_EQ(DegreesOfFreedomText(10), "10 degrees of freedom");
   // A fixation index of (nearly) zero never shows a minus sign; real negatives do.

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "text/screen_text.h"
 #include "genetics/frequencies.h"
 #include "genetics/gametes.h"
 #include "genetics/genotypes.h"
@@ -19,6 +18,7 @@
 #include "report/working_screen.h"
 #include "stats/equilibrium_fit.h"
 #include "stats/worked_fit.h"
+#include "text/screen_text.h"
 
 namespace {
 
@@ -134,8 +134,7 @@ TEST_P(ScreenWidthsTest, TestTablesLineUp) {
   for (int i = 1; i <= autosomal.pair_count; ++i) counts.genotypes[i] = i % 3;
   const AutosomalFit autosomal_fit = FitAutosomal(counts);
   const WorkedFit autosomal_worked = WorkAutosomal(counts, autosomal_fit, kChartBars);
-  const ScreenText autosomal_text =
-      AutosomalFitText(autosomal.pairs, counts, autosomal_fit, autosomal_worked);
+  const ScreenText autosomal_text = AutosomalFitText(autosomal.pairs, counts, autosomal_fit);
 
   const Lists x_linked = MakeLists(GetParam().symbols, 'X');
   XLinkedCounts both;
@@ -145,7 +144,7 @@ TEST_P(ScreenWidthsTest, TestTablesLineUp) {
   const XLinkedFit x_linked_fit = FitXLinked(both);
   const WorkedFit x_linked_worked = WorkXLinked(both, x_linked_fit, kChartBars);
   const ScreenText x_linked_text =
-      XLinkedFitText(x_linked.observed, x_linked.pairs, both, x_linked_fit, x_linked_worked);
+      XLinkedFitText(x_linked.observed, x_linked.pairs, both, x_linked_fit);
 
   // The pages of the working keep to the window as well, whatever the symbols.
   std::vector<ScreenText> pages =
@@ -187,7 +186,7 @@ TEST_P(ScreenWidthsTest, TheLargestSamplesKeepToTheWindow) {
   std::vector<ScreenText> screens =
       AutosomalWorkingPages(autosomal.alleles, autosomal.pairs, counts, autosomal_fit,
                             autosomal_worked, ChartStyle::kBraille);
-  screens.push_back(AutosomalFitText(autosomal.pairs, counts, autosomal_fit, autosomal_worked));
+  screens.push_back(AutosomalFitText(autosomal.pairs, counts, autosomal_fit));
   // Far from the equilibrium: a chi-square of thousands of millions.
   AutosomalCounts apart = counts;
   apart.genotypes[1] = 1073741823;
@@ -198,7 +197,7 @@ TEST_P(ScreenWidthsTest, TheLargestSamplesKeepToTheWindow) {
   const std::vector<ScreenText> apart_pages = AutosomalWorkingPages(
       autosomal.alleles, autosomal.pairs, apart, apart_fit, apart_worked, ChartStyle::kAscii);
   screens.insert(screens.end(), apart_pages.begin(), apart_pages.end());
-  screens.push_back(AutosomalFitText(autosomal.pairs, apart, apart_fit, apart_worked));
+  screens.push_back(AutosomalFitText(autosomal.pairs, apart, apart_fit));
 
   const Lists x_linked = MakeLists(two, 'X');
   XLinkedCounts both;
@@ -214,8 +213,7 @@ TEST_P(ScreenWidthsTest, TheLargestSamplesKeepToTheWindow) {
       XLinkedWorkingPages(x_linked.alleles, x_linked.observed, x_linked.pairs, both, x_linked_fit,
                           x_linked_worked, ChartStyle::kAscii);
   screens.insert(screens.end(), x_pages.begin(), x_pages.end());
-  screens.push_back(
-      XLinkedFitText(x_linked.observed, x_linked.pairs, both, x_linked_fit, x_linked_worked));
+  screens.push_back(XLinkedFitText(x_linked.observed, x_linked.pairs, both, x_linked_fit));
   for (const ScreenText& screen : screens) {
     EXPECT_TRUE(NoRowWiderThan(screen, kWidestRow)) << screen.Lines()[0];
     EXPECT_LE(screen.rows().size(), static_cast<std::size_t>(kFitBodyRows)) << screen.Lines()[0];

@@ -52,6 +52,30 @@ inline void EveryTableWithCopies(const TAlleleTallies& copies, int alleles,
   place(1, 1);
 }
 
+// Every split of the males among the alleles, each with every female table of the copies left.
+inline void EverySampleWithTotals(const XTotals& totals, int alleles,
+                                  const std::function<void(const XTable&)>& visit) {
+  XTable sample;
+  std::function<void(int, int64_t)> split = [&](int i, int64_t males_left) {
+    if (i == alleles) {
+      if (males_left > totals.copies[i]) return;
+      sample.males[i] = males_left;
+      TAlleleTallies female_copies = totals.copies;
+      for (int j = 1; j <= alleles; ++j) female_copies[j] -= sample.males[j];
+      EveryTableWithCopies(female_copies, alleles, [&](const PairTable& females) {
+        sample.females = females;
+        visit(sample);
+      });
+      return;
+    }
+    for (int64_t c = 0; c <= std::min(males_left, totals.copies[i]); ++c) {
+      sample.males[i] = c;
+      split(i + 1, males_left - c);
+    }
+  };
+  split(1, totals.males);
+}
+
 // ln P(table) under Levene's formula: n! prod(copies!) 2^H / ((2n)! prod(cells!)).
 inline long double LogLevene(const PairTable& table) {
   const TAlleleTallies copies = CopiesOf(table);

@@ -61,11 +61,11 @@ TEST(TwoAlleleLocusTest, MatchesThePlainSumsAndTheFullFit) {
     for (int64_t aa = 0; aa <= n; ++aa) {
       for (int64_t ab = 0; aa + ab <= n; ++ab) {
         const int64_t bb = n - aa - ab;
-        const TwoAlleleLocus locus = TestTwoAlleleLocus(aa, ab, bb);
+        const SampleFigures locus = TestTwoAlleleLocus(aa, ab, bb);
         const AutosomalFit fit = FullFit(aa, ab, bb);
         ASSERT_EQ(locus.population, n);
         ASSERT_EQ(locus.testable, fit.testable) << aa << " " << ab << " " << bb;
-        ASSERT_DOUBLE_EQ(locus.first_frequency, (2.0 * aa + ab) / (2.0 * n));
+        ASSERT_EQ(locus.alleles_present, fit.alleles_present);
         ASSERT_NEAR(locus.heterozygosity.observed, fit.heterozygosity.observed, 1e-15);
         ASSERT_NEAR(locus.heterozygosity.expected, fit.heterozygosity.expected, 1e-15);
         if (!fit.testable) continue;
@@ -74,6 +74,8 @@ TEST(TwoAlleleLocusTest, MatchesThePlainSumsAndTheFullFit) {
                     1e-12 * (1 + fit.chi_square.statistic));
         ASSERT_EQ(locus.chi_square.degrees_of_freedom, 1);
         ASSERT_NEAR(locus.chi_square.p_value, fit.chi_square.p_value, 1e-12);
+        ASSERT_NEAR(locus.likelihood_ratio.statistic, fit.likelihood_ratio.statistic,
+                    1e-12 * (1 + fit.likelihood_ratio.statistic));
         const Plain plain = PlainSums(aa, ab, bb);
         const auto near = [](long double expected) {
           return 1e-14 + 1e-11 * static_cast<double>(expected);
@@ -81,9 +83,9 @@ TEST(TwoAlleleLocusTest, MatchesThePlainSumsAndTheFullFit) {
         ASSERT_NEAR(locus.exact.p_value, plain.p, near(plain.p)) << aa << " " << ab << " " << bb;
         ASSERT_NEAR(locus.exact.mid_p_value, plain.mid_p, near(plain.p));
         ASSERT_NEAR(locus.exact.log10_p_value, std::log10(static_cast<double>(plain.p)), 1e-11);
-        ASSERT_NEAR(locus.observed_probability, plain.observed, near(plain.observed));
-        ASSERT_NEAR(locus.deficit_p, plain.deficit, near(plain.deficit));
-        ASSERT_NEAR(locus.excess_p, plain.excess, near(plain.excess));
+        ASSERT_TRUE(locus.one_sided.known);
+        ASSERT_NEAR(locus.one_sided.deficit, plain.deficit, near(plain.deficit));
+        ASSERT_NEAR(locus.one_sided.excess, plain.excess, near(plain.excess));
         ASSERT_EQ(locus.exact.tables, fit.exact.tables);
       }
     }
@@ -105,38 +107,36 @@ TEST(TwoAlleleLocusTest, RepeatsTheGeneralTestsNearAndFar) {
                            {0, 3000, 0},       {1000, 0, 1000},    {1, 2000, 7999},
                            {50000, 0, 50000},  {3, 994, 3},        {0, 1, 999}};
   for (const FarCase& c : cases) {
-    const TwoAlleleLocus locus = TestTwoAlleleLocus(c.aa, c.ab, c.bb);
+    const SampleFigures locus = TestTwoAlleleLocus(c.aa, c.ab, c.bb);
     const ExactTest exact = TwoAlleleExact(c.aa, c.ab, c.bb);
     const TwoAlleleTails tails = TailsOfTwoAlleles(c.aa, c.ab, c.bb);
     EXPECT_NEAR(locus.exact.p_value, exact.p_value, 1e-10 * exact.p_value) << c.aa << " " << c.ab;
     EXPECT_NEAR(locus.exact.mid_p_value, exact.mid_p_value, 1e-10 * exact.p_value) << c.aa;
     EXPECT_NEAR(locus.exact.log10_p_value, exact.log10_p_value, 1e-9) << c.aa << " " << c.ab;
-    EXPECT_NEAR(locus.observed_probability, tails.observed, 1e-10 * tails.observed) << c.aa;
-    EXPECT_NEAR(locus.deficit_p, tails.deficit, 1e-10 * tails.deficit + 1e-15) << c.aa;
-    EXPECT_NEAR(locus.excess_p, tails.excess, 1e-10 * tails.excess + 1e-15) << c.aa;
+    EXPECT_NEAR(locus.one_sided.deficit, tails.deficit, 1e-10 * tails.deficit + 1e-15) << c.aa;
+    EXPECT_NEAR(locus.one_sided.excess, tails.excess, 1e-10 * tails.excess + 1e-15) << c.aa;
   }
 }
 
 // The MN blood groups of 1000 people: exact p 0.6557, mid-p 0.6331. With 489 heterozygotes
 // against 496.4 expected, the deficit's one-sided p is below a half, the excess's above.
 TEST(TwoAlleleLocusTest, GivesThePublishedFigures) {
-  const TwoAlleleLocus mn = TestTwoAlleleLocus(298, 489, 213);
+  const SampleFigures mn = TestTwoAlleleLocus(298, 489, 213);
   EXPECT_NEAR(mn.exact.p_value, 0.6557, 5e-5);
   EXPECT_NEAR(mn.exact.mid_p_value, 0.6331, 5e-5);
-  EXPECT_NEAR(mn.first_frequency, 0.5425, 1e-12);
-  EXPECT_LT(mn.deficit_p, 0.5);
-  EXPECT_GT(mn.excess_p, 0.5);
-  EXPECT_NEAR(mn.deficit_p + mn.excess_p - mn.observed_probability, 1, 1e-12);
+  EXPECT_LT(mn.one_sided.deficit, 0.5);
+  EXPECT_GT(mn.one_sided.excess, 0.5);
+  EXPECT_NEAR(mn.one_sided.deficit + mn.one_sided.excess - 1,
+              static_cast<double>(PlainSums(298, 489, 213).observed), 1e-12);
 }
 
 TEST(TwoAlleleLocusTest, NothingToTestIsAResult) {
-  const TwoAlleleLocus empty = TestTwoAlleleLocus(0, 0, 0);
+  const SampleFigures empty = TestTwoAlleleLocus(0, 0, 0);
   EXPECT_FALSE(empty.testable);
   EXPECT_EQ(empty.population, 0);
-  EXPECT_EQ(empty.first_frequency, 0);
-  const TwoAlleleLocus monomorphic = TestTwoAlleleLocus(0, 0, 17);
+  const SampleFigures monomorphic = TestTwoAlleleLocus(0, 0, 17);
   EXPECT_FALSE(monomorphic.testable);
-  EXPECT_EQ(monomorphic.first_frequency, 0);
+  EXPECT_EQ(monomorphic.alleles_present, 1);
   EXPECT_EQ(monomorphic.heterozygosity.expected, 0);
   EXPECT_EQ(monomorphic.exact.p_value, 1);
 }

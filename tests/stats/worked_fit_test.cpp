@@ -1,6 +1,6 @@
 // The figures of the working: published figures for the MN blood groups, the chi-square table's
-// critical values, the table probability and the mid-p against sums over every table, and the
-// test of equal allele frequencies in the sexes against a brute force over every table.
+// critical values, and the test of equal allele frequencies in the sexes against a brute force
+// over every table.
 #include "stats/worked_fit.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +11,7 @@
 
 #include "genetics/pair_order.h"
 #include "stats/equilibrium_fit.h"
-#include "stats/genotype_table.h"
-#include "stats/pair_tables.h"
 #include "stats/sex_difference.h"
-#include "stats/table_probability.h"
 
 namespace {
 
@@ -50,7 +47,6 @@ TEST(WorkedFitTest, BloodGroupsAsPublished) {
   EXPECT_EQ(worked.degrees_of_freedom, 1);
   EXPECT_NEAR(worked.corrected.statistic, 0.1790, 5e-5);
   EXPECT_NEAR(worked.corrected.p_value, 0.6723, 5e-5);
-  EXPECT_NEAR(worked.mid_p, 0.6331, 5e-5);
   EXPECT_TRUE(worked.two_alleles);
 }
 
@@ -65,64 +61,6 @@ TEST(WorkedFitTest, CriticalValuesOfTheChiSquareTable) {
     EXPECT_NEAR(ChiSquareCritical(0.05, row.df), row.at_5, 5e-4) << row.df;
     EXPECT_NEAR(ChiSquareCritical(0.01, row.df), row.at_1, 5e-4) << row.df;
   }
-}
-
-// Every table of three alleles with the copies of `counts`, in pair order.
-std::vector<PairTable> EveryThreeAlleleTable(const TAlleleTallies& copies) {
-  std::vector<PairTable> tables;
-  for (int64_t ab = 0; ab <= std::min(copies[1], copies[2]); ++ab) {
-    for (int64_t ac = 0; ab + ac <= copies[1] && ac <= copies[3]; ++ac) {
-      for (int64_t bc = 0; ab + bc <= copies[2] && ac + bc <= copies[3]; ++bc) {
-        const int64_t a = copies[1] - ab - ac;
-        const int64_t b = copies[2] - ab - bc;
-        const int64_t c = copies[3] - ac - bc;
-        if (a % 2 || b % 2 || c % 2) continue;
-        tables.push_back(MakeTable(3, {a / 2, ab, ac, b / 2, bc, c / 2}));
-      }
-    }
-  }
-  return tables;
-}
-
-TEST(WorkedFitTest, TableProbabilitiesAddUpToOneAndGiveTheMidP) {
-  const std::vector<std::vector<int64_t>> samples = {
-      {3, 2, 1, 4, 0, 2}, {0, 5, 1, 2, 3, 0}, {10, 4, 3, 6, 2, 1}, {1, 0, 0, 0, 0, 1}};
-  for (const std::vector<int64_t>& sample : samples) {
-    const AutosomalCounts counts = Autosomal(3, sample);
-    const AutosomalFit fit = FitAutosomal(counts);
-    const PairTable observed = MakeTable(3, sample);
-    const double p_observed = std::exp(LogTableProbability(observed));
-    long double total = 0;
-    long double below = 0;  // tables less probable than the observed one
-    for (const PairTable& table : EveryThreeAlleleTable(CopiesOf(observed))) {
-      const double p = std::exp(LogTableProbability(table));
-      total += p;
-      if (p < p_observed * (1 - 1e-9)) below += p;
-    }
-    EXPECT_NEAR(total, 1, 1e-12);
-    const WorkedFit worked = WorkAutosomal(counts, fit, 60);
-    EXPECT_NEAR(worked.observed_probability, p_observed, 1e-15);
-    // No other table ties the observed one in these samples: mid-p = below + p_obs / 2.
-    EXPECT_NEAR(worked.mid_p, below + p_observed / 2, 1e-12) << sample[0];
-  }
-}
-
-TEST(WorkedFitTest, XLinkedTableProbabilitiesAddUpToOne) {
-  // Males of alleles 1 and 2 and females of 1/1, 1/2, 2/2 with 7 copies of allele 1 over 3 males
-  // and 4 females (11 chromosomes).
-  long double total = 0;
-  for (int64_t m1 = 0; m1 <= 3; ++m1) {
-    const int64_t female_copies = 7 - m1;
-    for (int64_t het = female_copies % 2;
-         het <= std::min<int64_t>(female_copies, 8 - female_copies); het += 2) {
-      XTable table;
-      table.females = MakeTable(2, {(female_copies - het) / 2, het, (8 - female_copies - het) / 2});
-      table.males[1] = m1;
-      table.males[2] = 3 - m1;
-      total += std::exp(LogTableProbability(table));
-    }
-  }
-  EXPECT_NEAR(total, 1, 1e-12);
 }
 
 // Every row of males' alleles with these totals, by brute force: P = prod C(T_i, m_i) / C(N, n).
@@ -238,6 +176,30 @@ TEST(SexDifferenceTest, LargeSamplesOfThreeAllelesAreSampled) {
   EXPECT_GT(test.exact.standard_error, 0);
   EXPECT_EQ(TestSexDifference(counts).exact.p_value, test.exact.p_value);
   EXPECT_NEAR(test.exact.p_value, test.chi_square.p_value, 4 * test.exact.standard_error + 0.01);
+}
+
+// The sexes' test is one of the X-linked fit's three exact tests and shares their work budget:
+// when the budget cannot pay for them, each sampled test draws fewer random tables alike, and
+// the fit's sexes' test is the one the test screen and the working read.
+TEST(SexDifferenceTest, SharesTheFitsWorkBudget) {
+  const XLinkedCounts counts = XLinked(3, {40, 30, 30}, {4, 6, 6, 3, 5, 2});
+  ExactOptions options;
+  options.enumeration_budget = 0;
+  options.sex_tables = 0;
+  options.random_tables = 20'000;
+  const XLinkedFit fit = FitXLinked(counts, options);
+  ASSERT_TRUE(fit.sexes.testable);
+  EXPECT_EQ(fit.sexes.exact.method, ExactMethod::kSampled);
+  EXPECT_EQ(fit.sexes.exact.tables, 20'000);
+  EXPECT_EQ(fit.sexes.exact.p_value, TestSexDifference(counts, options).exact.p_value);
+  options.work_budget = 1;
+  const XLinkedFit cut = FitXLinked(counts, options);
+  EXPECT_EQ(cut.exact.tables, kFewestRandomTables);
+  EXPECT_EQ(cut.females_only.exact.tables, kFewestRandomTables);
+  EXPECT_EQ(cut.sexes.exact.tables, kFewestRandomTables);
+  // Counted one by one while they are few enough.
+  options.sex_tables = kSexTablesBudget;
+  EXPECT_EQ(FitXLinked(counts, options).sexes.exact.method, ExactMethod::kEnumerated);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -371,6 +372,29 @@ TEST(TableRunTest, SameBytesOnAnyNumberOfThreadsAndSpool) {
     }
     const Rows rows(one.output);
     EXPECT_GT(rows.size(), alleles == 2 ? 19000u : 1400u);
+  }
+}
+
+// Lines ended by CR alone read as the same lines, across every block of the reader: the whole
+// table, and one whose first CR is the last byte of the reader's first block.
+TEST(TableRunTest, CarriageReturnsAloneGiveTheSameRows) {
+  const std::string input = MixedTable(3000, 2, 11);
+  std::string mac = input;
+  std::replace(mac.begin(), mac.end(), '\n', '\r');
+  const std::string blank_first = std::string((1 << 16) - 1, ' ') + "\n";
+  std::string blank_first_mac = blank_first;
+  blank_first_mac.back() = '\r';
+  for (const int threads : {1, 4}) {
+    TableOptions options;
+    options.threads = threads;
+    const Outcome lf = RunOnText(input, options);
+    const Outcome cr = RunOnText(mac, options);
+    EXPECT_TRUE(cr.output == lf.output) << threads;
+    EXPECT_EQ(cr.errors, lf.errors);
+    const Outcome late_lf = RunOnText(blank_first + input, options);
+    const Outcome late_cr = RunOnText(blank_first_mac + mac, options);
+    EXPECT_TRUE(late_cr.output == late_lf.output) << threads;
+    EXPECT_EQ(late_cr.errors, late_lf.errors);
   }
 }
 

@@ -288,7 +288,7 @@ TEST(OptionsTest, EvolveRunsItsOwnDialogueAndKeepsItsScreensWithSave) {
   }
   EXPECT_EQ(ParseOptions(std::vector<std::string_view>{"-e", "-t", "--help"}).action,
             StartAction::kHelp);
-  EXPECT_NE(UsageText().find("  -e, --evolve"), std::string::npos);
+  EXPECT_NE(UsageText().find("-e, --evolve: over generations"), std::string::npos);
 }
 
 TEST(OptionsTest, TheSavedSessionOpensWithItsHeader) {

@@ -11,9 +11,6 @@ namespace {
 
 constexpr char kProgram[] = "hardy-weinberg: ";
 
-// The texts of a locus go into its row in their escaped form, so that no byte of the input (a
-// tab, a control, a byte that is no UTF-8) breaks the row or acts on a terminal, and a reader
-// can undo it. Names are almost always plain: they are checked before anything is copied.
 // Calls visit(field) for each field of a locus's leading fields (each followed by a tab).
 template <typename Visit>
 void ForEachLeadingField(std::string_view leading, Visit visit) {
@@ -24,6 +21,9 @@ void ForEachLeadingField(std::string_view leading, Visit visit) {
   }
 }
 
+// The texts of a locus go into its row in their escaped form, so that no byte of the input (a
+// tab, a control, a byte that is no UTF-8) breaks the row or acts on a terminal, and a reader
+// can undo it. Names are almost always plain: they are checked before anything is copied.
 bool NeedsEscaping(const LocusCounts& locus) {
   if (!IsPlainText(locus.name) || !IsPlainText(locus.name_suffix)) return true;
   bool leading_plain = true;
@@ -67,6 +67,15 @@ class ChunkSink final : public LocusSink {
     rows += kUntestedMark;
     const LocusOutcome outcome =
         AppendLocusRow(rows, locus, line, job_.exact, job_.source->row_layout());
+    if (job_.order != nullptr) {
+      // The row's fields, between its mark and its line end, in the order asked for.
+      reordered_.clear();
+      AppendReordered(reordered_, std::string_view(rows).substr(mark + 1, rows.size() - mark - 2),
+                      *job_.order);
+      rows.resize(mark + 1);
+      rows += reordered_;
+      rows += '\n';
+    }
     ++chunk_.loci;
     if (outcome.status == LocusStatus::kTested) {
       const bool below_level = outcome.p_value < job_.level;
@@ -101,6 +110,7 @@ class ChunkSink final : public LocusSink {
   Chunk& chunk_;
   std::array<std::string, MaxAlleles + 2> texts_;
   std::string leading_;
+  std::string reordered_;
 };
 
 }  // namespace

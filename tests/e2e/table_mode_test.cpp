@@ -275,6 +275,28 @@ TEST(TableModeTest, ATerminalGetsTheViewOfTheRows) {
   EXPECT_EQ(session.Row(static_cast<int>(rows.size()) + 1), "");
 }
 
+// More loci than the terminal's rows: as many as fit, measured on the terminal itself.
+TEST(TableModeTest, TheViewFitsTheTerminal) {
+  std::string table = "locus A/A A/B B/B\n";
+  for (int i = 0; i < 40; ++i)
+    table += "m" + std::to_string(i) + " 30 " + std::to_string(i) + " 30\n";
+  const TemporaryFile file(table);
+  for (const int rows : {24, 30}) {
+    e2e::PtyOptions options;
+    options.rows = rows;
+    options.arguments = {"--table", file.path()};
+    e2e::PtySession session(HW_PROGRAM_PATH, options);
+    ASSERT_TRUE(session.WaitForExit().has_value());
+    const int shown = rows - 9;
+    EXPECT_TRUE(session.Row(1).starts_with("locus ")) << session.Dump();
+    EXPECT_TRUE(session.Row(2).starts_with("m0 ")) << session.Dump();
+    EXPECT_EQ(session.Row(shown + 2), "The " + std::to_string(shown) +
+                                          " most significant of 40 loci, the smallest p first.")
+        << session.Dump();
+    EXPECT_TRUE(session.Row(rows - 1).empty()) << session.Dump();
+  }
+}
+
 // Counts typed at the keyboard: the program says how to end them before it waits.
 TEST(TableModeTest, TheKeyboardIsToldHowToEnd) {
   e2e::PtyOptions options;

@@ -8,7 +8,7 @@
 
 #include "evolution/binomial_draw.h"
 #include "genetics/pair_order.h"
-#include "stats/random_tables.h"
+#include "stats/random_source.h"
 
 namespace {
 

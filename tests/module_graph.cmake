@@ -7,11 +7,11 @@ set(allowed
     "genetics:"
     "console:text"
     "stats:genetics"
-    "entry:console,genetics,text"
-    "report:console,genetics,stats,text"
+    "entry:console,evolution,genetics,text"
+    "report:console,evolution,genetics,stats,text"
     "table:genetics,stats,text"
     "evolution:genetics,stats"
-    "driver:console,entry,genetics,report,stats,table,text")
+    "driver:console,entry,evolution,genetics,report,stats,table,text")
 
 file(GLOB lists ${ROOT}/src/*/CMakeLists.txt)
 set(found "")

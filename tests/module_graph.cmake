@@ -9,7 +9,8 @@ set(allowed
     "stats:genetics"
     "entry:console,genetics,text"
     "report:console,genetics,stats,text"
-    "table:genetics,stats,text"
+    # The table writes and reads through the console's descriptors (whole writes, the guard).
+    "table:console,genetics,stats,text"
     "evolution:genetics,stats"
     "driver:console,entry,genetics,report,stats,table,text")
 

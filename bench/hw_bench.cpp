@@ -528,6 +528,15 @@ void MeasureScreens(const char* program) {
         {nullptr, "B for page 4, T for the test screen", 0, "5"},
         {nullptr, kFinalPrompt, 0}},
        kTestRuns},
+      // Gene counting at its slowest found: five alleles ABO-like at 2^31-1, with one codominant
+      // allele all but absent (tens of thousands of rounds before it settles).
+      {"--phenotype",
+       "Sample\ntrait\n\n5\n2\n" + alleles + std::to_string(kLargest) +
+           "\n2147483600\n1\n0\n5\n7\ny\n",
+       {{"phenotype report, 5 alleles ABO-like, n = 2^31-1", "W for the working", kScreenBudgetMs},
+        {"its working", ", B for the report", kScreenBudgetMs, "w"},
+        {nullptr, kFinalPrompt, 0}},
+       kScreenRuns},
   };
   for (const Dialogue& dialogue : dialogues) {
     std::vector<ScreenTimes> times;

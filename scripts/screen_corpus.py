@@ -206,8 +206,9 @@ FIXED = [
                                              "", "wdbt\n"]),
     ("ascii-one-allele-keys-test", ["--test"], ["", "", "", "1", "", "A", "500", "", "", "wd2t\n"]),
     # The phenotype analysis, autosomal and X-linked with affected females.
-    ("ascii-phenotype", ["--phenotype"], ["", "", "", "", "B", "b", "", "0.04", ""]),
-    ("ascii-phenotype-x", ["--phenotype"], ["", "", "", "y", "B", "b", "1000", "80", "10 of 1000", ""]),
+    ("ascii-phenotype", ["--phenotype"], ["", "", "", "", "", "B", "b", "", "0.04", "", ""]),
+    ("ascii-phenotype-x", ["--phenotype"], ["", "", "", "", "y", "B", "b", "1000", "80",
+                                            "10 of 1000", ""]),
 ]
 
 

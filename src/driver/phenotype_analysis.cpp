@@ -1,6 +1,9 @@
 #include "driver/phenotype_analysis.h"
 
+#include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "driver/heading.h"
 #include "driver/shared_screens.h"
@@ -16,12 +19,17 @@
 #include "report/headings.h"
 #include "report/inbreeding_screen.h"
 #include "report/phenotype_screen.h"
+#include "report/test_navigation.h"
+#include "report/test_screens.h"
 #include "stats/binomial_exact.h"
 #include "stats/phenotype_fit.h"
 
 namespace {
 
-constexpr char kInbreedingPrompt[] = "Hit ENTER for the children of related parents";
+// The keys of the screens behind a phenotype report: an ABO-like system's working, and the
+// children of related parents.
+constexpr uint8_t kWorkingKey = 'W';
+constexpr uint8_t kInbreedingKey = 'F';
 
 constexpr const char* kIntroduction[] = {
     "Calculating the Hardy-Weinberg equilibrium frequencies from how often the",
@@ -81,10 +89,14 @@ void RunDominanceAnalysis(Screen& screen, Study& study) {
   study.PopulationSize = entries.population_size;
   study.PercentMode = entries.percent_mode;
 
-  ComposeHeading(study);
-  ShowTitle(screen, study.Heading);
-  screen.Show(series ? SeriesText(report) : AboText(report));
-  ShowInbreedingThenSquares(screen, study, system, inbreeding);
+  std::vector<ExtraScreen> screens;
+  if (!series) {
+    std::vector<ScreenText> working;
+    working.push_back(AboWorkingText(report));
+    screens.push_back({kWorkingKey, "the working", ScreenPages::AtOnce(std::move(working))});
+  }
+  ShowReportThenSquares(screen, study, series ? SeriesText(report) : AboText(report),
+                        std::move(screens), system, inbreeding);
 }
 
 }  // namespace
@@ -111,30 +123,32 @@ void RunPhenotypeAnalysis(Screen& screen, Study& study) {
       EnterPhenotypeFrequencies(screen, inheritance, study.PairGenotypes, study.ObservedGenotypes);
   const PhenotypeReport report = ReportOf(study, answers, inheritance);
 
-  ComposeHeading(study);
-  ShowTitle(screen, study.Heading);
-  screen.Show(PhenotypeText(report));
   // The squares of random mating take the allele frequencies that the phenotype gave.
   study.AlleleFreq[1] = report.figures.p;
   study.AlleleFreq[2] = report.figures.q;
   const PhenotypeSystem recessive{DominanceKind::kSeries, 2};
-  ShowInbreedingThenSquares(screen, study, recessive, answers.inbreeding);
+  ShowReportThenSquares(screen, study, PhenotypeText(report), {}, recessive, answers.inbreeding);
 }
 
-void ShowInbreedingThenSquares(Screen& screen, Study& study, const PhenotypeSystem& system,
-                               std::optional<double> inbreeding) {
-  screen.LineEnd();
-  screen.LineEnd();
+void ShowReportThenSquares(Screen& screen, Study& study, const ScreenText& report,
+                           std::vector<ExtraScreen> screens, const PhenotypeSystem& system,
+                           std::optional<double> inbreeding) {
   if (inbreeding) {
-    screen.Write(kInbreedingPrompt);
-    screen.WaitForEnter();
-    ShowTitle(screen, study.Heading);
-    screen.Show(InbreedingText(system, study.PairGenotypes,
-                               WithInbreeding(system, study.AlleleFreq, *inbreeding)));
-    screen.LineEnd();
-    screen.LineEnd();
+    std::vector<ScreenText> children;
+    children.push_back(InbreedingText(system, study.PairGenotypes,
+                                      WithInbreeding(system, study.AlleleFreq, *inbreeding)));
+    screens.push_back({kInbreedingKey, "inbreeding", ScreenPages::AtOnce(std::move(children))});
   }
-  WritePunnettPrompt(screen, study);
-  screen.WaitForEnter();
+  ComposeHeading(study);
+  if (screens.empty()) {
+    ShowTitle(screen, study.Heading);
+    screen.Show(report);
+    screen.LineEnd();
+    screen.LineEnd();
+    WritePunnettPrompt(screen, study);
+    screen.WaitForEnter();
+  } else {
+    ShowTestScreens(screen, study.Heading, report, screens, study.Linkage == 'X', "the report");
+  }
   ShowPunnettSquaresToTheEnd(screen, study);
 }

@@ -1,10 +1,11 @@
 // The de Finetti diagram of a two-allele sample beside a legend in words: the triangle of
 // genotype frequencies, the equilibrium parabola 2pq, the exact test's 5% acceptance band, the
 // observed point O and the expected point E; for the females of an X-linked trait also the
-// males' allele frequency on the base, and for three to five alleles one allele against the
-// rest. Pure: figures that the stats library computed in, rows of text out; it computes nothing
-// of the test itself. Every row fits 79 cells, colour only repeats what marks and words say, and
-// the rows are the same to the byte for the same figures.
+// males' allele frequency on the base beside the verdicts of both sexes' tests, for three to
+// five alleles one allele against the rest, and in percentage mode O and the curve without a
+// band. Pure: figures that the stats library computed in, rows of text out; it computes nothing
+// of the test itself. Every row fits 79 cells, the band stays inside the triangle, colour only
+// repeats what marks and words say, and the rows are the same to the byte for the same figures.
 #ifndef HW_REPORT_DE_FINETTI_DIAGRAM_H_
 #define HW_REPORT_DE_FINETTI_DIAGRAM_H_
 

@@ -90,21 +90,6 @@ std::string StatisticText(double statistic, double p_value) {
   return text;
 }
 
-std::string GroupedText(int64_t value) {
-  const std::string digits = IntToText(value < 0 ? -value : value);
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-    grouped += digits[i];
-  }
-  return (value < 0 ? "-" : "") + grouped;
-}
-
-std::string CountText(int64_t value) {
-  if (value < 10'000) return IntToText(value);
-  return ScientificText(static_cast<double>(value), kSignificantDigits);
-}
-
 double UpperBoundOfNone(int64_t tables) {
   // P(no table of `tables` as extreme) = (1 - p)^tables = 5% at the bound.
   return -std::expm1(std::log(0.05) / static_cast<double>(tables));

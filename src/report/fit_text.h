@@ -34,11 +34,6 @@ std::string StatisticText(double statistic);
 // The same, but a statistic that would show as 0.0000 beside a p visibly below 1 shows four
 // significant digits ("2.500e-6"), so that the figure and its p agree to the eye.
 std::string StatisticText(double statistic, double p_value);
-// A whole number grouped in thousands for reading in a sentence: "204,350".
-std::string GroupedText(int64_t value);
-// A count to four significant digits in scientific form ("1.093e8"), for a number too long to
-// be grouped on its row; below 10,000 the number itself.
-std::string CountText(int64_t value);
 // The 95% upper bound of a p estimated as 0 from `tables` random tables: 1 - 0.05^(1/tables),
 // about 3 / tables.
 double UpperBoundOfNone(int64_t tables);

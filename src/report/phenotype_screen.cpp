@@ -44,8 +44,10 @@ std::string Frequency(double value) { return FrequencyText(value); }
 
 class Layout {
  public:
-  explicit Layout(const PhenotypeReport& report)
-      : report_(report),
+  // `compact`: without the empty row above the table, for the longest screens.
+  Layout(const PhenotypeReport& report, bool compact)
+      : compact_(compact),
+        report_(report),
         figures_(report.figures),
         x_linked_(report.figures.inheritance == Inheritance::kXLinked) {
     TAlleles alleles;
@@ -61,7 +63,7 @@ class Layout {
     Affected();
     text_.AddEmptyRow();
     AlleleFrequencies();
-    text_.AddEmptyRow();
+    if (!compact_) text_.AddEmptyRow();
     Table();
     text_.AddEmptyRow();
     Carriers();
@@ -271,6 +273,7 @@ class Layout {
     }
   }
 
+  const bool compact_;
   const PhenotypeReport& report_;
   const RecessiveFigures& figures_;
   const bool x_linked_;
@@ -301,4 +304,8 @@ std::string OneInText(double frequency) {
   return RatioText(1 / frequency);
 }
 
-ScreenText PhenotypeText(const PhenotypeReport& report) { return Layout(report).Compose(); }
+ScreenText PhenotypeText(const PhenotypeReport& report) {
+  ScreenText text = Layout(report, false).Compose();
+  if (static_cast<int>(text.rows().size()) <= kPhenotypeTextRows) return text;
+  return Layout(report, true).Compose();
+}

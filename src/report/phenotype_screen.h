@@ -1,8 +1,8 @@
 // The phenotype screen: what the frequency of a recessive phenotype tells under the equilibrium,
 // from q and p to the carriers, composed as rows by a pure function below the title banner. It
 // lays out what genetics and stats computed and computes nothing itself. Below a banner of
-// three rows it takes at most 19 rows, so that its two empty rows and the Punnett prompt end on
-// row 25 of an 80 x 25 window, and no row is wider than 79 cells whatever the allele symbols.
+// three rows it takes at most 18 rows, so that its two empty rows and the Punnett prompt end on
+// row 24 of an 80 x 24 window, and no row is wider than 79 cells whatever the allele symbols.
 #ifndef HW_REPORT_PHENOTYPE_SCREEN_H_
 #define HW_REPORT_PHENOTYPE_SCREEN_H_
 
@@ -15,7 +15,7 @@
 #include "stats/binomial_exact.h"
 
 // The most rows that PhenotypeText gives.
-inline constexpr int kPhenotypeTextRows = 19;
+inline constexpr int kPhenotypeTextRows = 18;
 
 // What the screen shows. The X-linked parts are read only when `figures` is X-linked.
 struct PhenotypeReport {

@@ -83,7 +83,8 @@ TestStep NextTestView(std::span<const ExtraScreen> screens, TestView shown, uint
   return stay;
 }
 
-std::string TestPrompt(std::span<const ExtraScreen> screens, TestView shown, bool squares) {
+std::string TestPrompt(std::span<const ExtraScreen> screens, TestView shown, bool squares,
+                       std::string_view hub) {
   if (shown.screen == kTestKey) {
     std::string prompt = PunnettText(squares);
     for (const ExtraScreen& screen : screens) {
@@ -98,6 +99,6 @@ std::string TestPrompt(std::span<const ExtraScreen> screens, TestView shown, boo
   const int pages = PagesOf(screens, shown.screen);
   std::string prompt =
       shown.page < pages ? "Hit ENTER for " + PageName(shown.page + 1) : PunnettText(squares);
-  if (shown.page == 1) return prompt + ", B for the test screen";
-  return prompt + ", B for " + PageName(shown.page - 1) + ", T for the test screen";
+  if (shown.page == 1) return prompt + ", B for " + std::string(hub);
+  return prompt + ", B for " + PageName(shown.page - 1) + ", T for " + std::string(hub);
 }

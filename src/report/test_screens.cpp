@@ -118,7 +118,7 @@ ScreenText TestScreenPage(const TestedAnalysis& analysis) {
 // --- The key loop ------------------------------------------------------------------------
 
 void ShowTestScreens(Screen& screen, std::string_view heading, const ScreenText& hub,
-                     std::span<ExtraScreen> screens, bool squares) {
+                     std::span<ExtraScreen> screens, bool squares, std::string_view hub_name) {
   TestView view;
   for (;;) {
     ShowTitle(screen, heading);
@@ -126,7 +126,7 @@ void ShowTestScreens(Screen& screen, std::string_view heading, const ScreenText&
     screen.Show(shown ? shown->pages.Page(view.page) : hub);
     screen.LineEnd();
     screen.LineEnd();
-    const std::string prompt = TestPrompt(screens, view, squares);
+    const std::string prompt = TestPrompt(screens, view, squares, hub_name);
     screen.Write(prompt);
     for (;;) {
       const TestStep step = NextTestView(screens, view, screen.ReadKey().code);

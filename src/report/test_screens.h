@@ -64,7 +64,9 @@ std::vector<ExtraScreen> TestExtraScreens(const TestedAnalysis& analysis);
 // (report/test_navigation.h), until a key leads on to the Punnett squares (`squares`: an
 // X-linked trait's two). On a terminal that takes no escapes, where the next screen cannot
 // clear the window, that key ends its line, so that the next title does not run into the prompt.
+// The prompts call the hub `hub_name`.
 void ShowTestScreens(Screen& screen, std::string_view heading, const ScreenText& hub,
-                     std::span<ExtraScreen> screens, bool squares);
+                     std::span<ExtraScreen> screens, bool squares,
+                     std::string_view hub_name = kTestScreenName);
 
 #endif  // HW_REPORT_TEST_SCREENS_H_

@@ -73,33 +73,24 @@ struct KeyCase {
 
 class KeyCodeTest : public testing::TestWithParam<KeyCase> {};
 
-// A key typed alone (one burst) gives its code, or 0 and its second code; the key is read whole,
-// so nothing of it reaches the line read next.
-TEST_P(KeyCodeTest, ReadKeyCodeGivesTheCodes) {
+// A key typed alone (one burst) gives its code, or 0 and its scan code: whole from ReadKey, or
+// one code at a time from ReadKeyCode. Either way the key is read whole, so nothing of it
+// reaches the line read next.
+TEST_P(KeyCodeTest, GivesTheCodesWholeOrOneAtATime) {
   const KeyCase& c = GetParam();
-  hwtest::ScriptedConsole console;
-  Screen screen(console);
-  console.Type(c.typed);
-  console.Type("ok\r");
-  const int code = screen.ReadKeyCode();
-  std::string codes = std::to_string(code);
-  if (code == 0) codes += " " + std::to_string(screen.ReadKeyCode());
-  EXPECT_EQ(codes, c.codes);
-  EXPECT_EQ(screen.ReadLine(), "ok");
-}
-
-// ReadKey takes the same key whole: its code, and a key without a character's scan code.
-TEST_P(KeyCodeTest, ReadKeyGivesTheKeyWhole) {
-  const KeyCase& c = GetParam();
-  hwtest::ScriptedConsole console;
-  Screen screen(console);
-  console.Type(c.typed);
-  console.Type("ok\r");
-  const Key key = screen.ReadKey();
-  std::string codes = std::to_string(key.code);
-  if (key.code == 0) codes += " " + std::to_string(key.scan);
-  EXPECT_EQ(codes, c.codes);
-  EXPECT_EQ(screen.ReadLine(), "ok");
+  for (const bool whole : {true, false}) {
+    hwtest::ScriptedConsole console;
+    Screen screen(console);
+    console.Type(c.typed);
+    console.Type("ok\r");
+    const Key key = whole ? screen.ReadKey() : Key{screen.ReadKeyCode(), 0};
+    std::string codes = std::to_string(key.code);
+    if (key.code == 0) {
+      codes += " " + std::to_string(whole ? key.scan : screen.ReadKeyCode());
+    }
+    EXPECT_EQ(codes, c.codes) << (whole ? "ReadKey" : "ReadKeyCode");
+    EXPECT_EQ(screen.ReadLine(), "ok");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Console, KeyCodeTest,

@@ -171,7 +171,7 @@ TEST(PhenotypeAnalysisTest, AutosomalFromTheIntroductionToEscape) {
 
 // Colour blindness in 1 of 12 men, with 2 of 300 women counted: the women's 0.00694 (1 in
 // 144), the carrier women's 0.15278, twelve times as many affected men, and the binomial test
-// of the women; the screen fills the window to its last row.
+// of the women; the longest phenotype screen, it ends on row 24.
 TEST(PhenotypeAnalysisTest, XLinkedFromTheIntroductionToEscape) {
   DialogueSession session(PhenotypeProgram());
   DescribeStudy(session, "colour blindness", "y");
@@ -195,7 +195,7 @@ TEST(PhenotypeAnalysisTest, XLinkedFromTheIntroductionToEscape) {
   session.Type("2 of 300\r");
 
   const std::string heading = "Sample species, colour blindness.";
-  ASSERT_TRUE(WaitForPrompt(session, 25, PunnettPrompt(true)));
+  ASSERT_TRUE(WaitForPrompt(session, 24, PunnettPrompt(true)));
   EXPECT_TRUE(ShowsScreen(
       session, {
                    heading,
@@ -205,7 +205,6 @@ TEST(PhenotypeAnalysisTest, XLinkedFromTheIntroductionToEscape) {
                    "Affected females b/b: 2 of 300, a frequency of 0.00667.",
                    "",
                    "Allele frequencies: B: p = 0.91667, b: q = 0.08333 (the affected males).",
-                   "",
                    "Equilibrium frequencies:   Frequency        1 in        Expected",
                    "  Females  B/B               0.84028        1.19          252.08",
                    "           B/b               0.15278        6.55           45.83",
@@ -268,12 +267,12 @@ TEST(PhenotypeAnalysisTest, FirstCousinsFromARateAtThePopulationQuestion) {
   ASSERT_TRUE(Answer(session, 8, kPopulationPrompt, "1 in 2500"));
   ASSERT_TRUE(Answer(session, 12, kInbreedingPrompt, "1/16"));
   const std::string heading = "Sample species, cystic fibrosis.";
-  constexpr char kInbreedingScreenPrompt[] = "Hit ENTER for the children of related parents";
-  ASSERT_TRUE(WaitForPrompt(session, kInbreedingScreenPrompt));
+  const std::string report_prompt = PunnettPrompt(false) + ", F for inbreeding";
+  ASSERT_TRUE(WaitForPrompt(session, report_prompt));
   EXPECT_EQ(session.Row(4), "Recessive phenotype b/b: q^2 = 0.000400.");
   EXPECT_TRUE(KeepsToTheWindow(session, heading));
-  session.Type("\r");
-  ASSERT_TRUE(WaitForPrompt(session, 16, PunnettPrompt(false)));
+  session.Type("f");
+  ASSERT_TRUE(WaitForPrompt(session, 16, PunnettPrompt(false) + ", B for the report"));
   EXPECT_TRUE(ShowsScreen(
       session, {
                    heading,
@@ -291,8 +290,10 @@ TEST(PhenotypeAnalysisTest, FirstCousinsFromARateAtThePopulationQuestion) {
                    "0.000400 under random mating: 4.06 times as often.",
                    "",
                    "",
-                   PunnettPrompt(false),
+                   PunnettPrompt(false) + ", B for the report",
                }));
+  session.Type("b");
+  ASSERT_TRUE(WaitForPrompt(session, report_prompt));
   ASSERT_TRUE(DrawSquares(session));
   EXPECT_EQ(session.Row(10), "  |   |  0.96040  |  0.01960  |");
   ExpectExitOnEscape(session);
@@ -320,13 +321,19 @@ TEST(PhenotypeAnalysisTest, BloodGroupsOnTwentyFourRows) {
   ASSERT_TRUE(Answer(session, 13, kConfirmPrompt, "y"));
   ASSERT_TRUE(Answer(session, 17, kInbreedingPrompt, ""));
   const std::string heading = "Homo sapiens, ABO blood groups.";
-  ASSERT_TRUE(WaitForPrompt(session, 23, PunnettPrompt(false)));
+  ASSERT_TRUE(WaitForPrompt(session, 23, PunnettPrompt(false) + ", W for the working"));
   EXPECT_TRUE(KeepsToTheWindow(session, heading));
   EXPECT_EQ(session.Row(4), "ABO-like: A and B codominant, both dominant over O.");
   EXPECT_EQ(session.Row(9), "  O            0.73831       0.73626         0.73626");
   EXPECT_EQ(session.Row(16), "  O                284        282.43   O/O 0.54208");
   EXPECT_EQ(session.Row(19),
             "Chi-square 0.4059, 1 degree of freedom, p = 0.5240; G 0.3918, p = 0.5314.");
+  // The working behind W, within the window too.
+  session.Type("w");
+  ASSERT_TRUE(WaitForPrompt(session, PunnettPrompt(false) + ", B for the report"));
+  EXPECT_TRUE(KeepsToTheWindow(session, heading));
+  EXPECT_EQ(session.Row(5), "  r = sqrt(O) = sqrt(0.54511) = 0.73831");
+  EXPECT_EQ(session.Row(17), "  Settled in 12 rounds: no frequency changed by 1e-10 in the last.");
   ASSERT_TRUE(DrawSquares(session));
   EXPECT_EQ(session.Row(7), "  |   |     A     |     B     |     O     |");
   ExpectExitOnEscape(session);
@@ -348,12 +355,12 @@ TEST(PhenotypeAnalysisTest, FiveAllelesKeepToTwentyFourRows) {
   for (const char* value : {"40", "10", "20", "14"}) session.Type(std::string(value) + "\r");
   ASSERT_TRUE(Answer(session, 14, kConfirmPrompt, "y"));
   ASSERT_TRUE(Answer(session, 18, kInbreedingPrompt, "1/8"));
-  ASSERT_TRUE(WaitForPrompt(session, "Hit ENTER for the children of related parents"));
+  ASSERT_TRUE(WaitForPrompt(session, PunnettPrompt(false) + ", F for inbreeding"));
   EXPECT_TRUE(KeepsToTheWindow(session, "Sample species, sample trait."));
   EXPECT_EQ(session.Row(4),
             "Dominance series: C > c > h > m > a, each dominant over those after it.");
-  session.Type("\r");
-  ASSERT_TRUE(WaitForPrompt(session, PunnettPrompt(false)));
+  session.Type("F");
+  ASSERT_TRUE(WaitForPrompt(session, PunnettPrompt(false) + ", B for the report"));
   EXPECT_TRUE(KeepsToTheWindow(session, "Sample species, sample trait."));
   EXPECT_EQ(session.Row(4),
             "Children of related parents, F = 1/8 = 0.12500, as for uncle and niece:");

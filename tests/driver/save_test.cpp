@@ -82,16 +82,16 @@ TEST(SaveTest, TheFileIsThePipedTranscriptUnderSeparators) {
 }
 
 // The phenotype analyses' screens are saved as the others: a recessive trait of first cousins
-// (introduction, entry, report, the children of related parents, Punnett square), then blood
-// groups (introduction, entry, report, Punnett square).
+// (introduction, entry, report, the children of related parents behind F, Punnett square), then
+// blood groups (introduction, entry, report, the working behind W, Punnett square).
 TEST(SaveTest, PhenotypeScreensAreSaved) {
   const DialogueSession::Program phenotype = [](Console& console) {
     ProgramOptions options;
     options.phenotype = true;
     RunProgram(console, options);
   };
-  const std::vector<std::string> bursts = {"\r\r\r\rn\rA\ra\r1 in 2500\r1/16\r\r\rr",
-                                           "\r\r\r3\r2\rA\rB\rO\r521\r186\r38\r13\ry\r\r\r\x1b"};
+  const std::vector<std::string> bursts = {"\r\r\r\rn\rA\ra\r1 in 2500\r1/16\rf\rr",
+                                           "\r\r\r3\r2\rA\rB\rO\r521\r186\r38\r13\ry\r\rw\r\x1b"};
   const ScriptedRun piped = RunScripted(phenotype, Joined(bursts), kPipes);
   ASSERT_FALSE(piped.end.has_value()) << piped.end->message << "\n" << piped.out;
   TempFolder folder;
@@ -103,13 +103,14 @@ TEST(SaveTest, PhenotypeScreensAreSaved) {
   close(save.fd);
   const SavedSession saved = SplitSaved(ReadFile(path));
   EXPECT_EQ(saved.dialogue, piped.out);
-  EXPECT_EQ(saved.screens, ScreensUpTo(9));
+  EXPECT_EQ(saved.screens, ScreensUpTo(10));
   EXPECT_NE(saved.dialogue.find("0.000400 under random mating: 4.06 times as often."),
             std::string::npos)
       << saved.dialogue;
   EXPECT_NE(saved.dialogue.find("Chi-square 0.4059, 1 degree of freedom, p = 0.5240"),
             std::string::npos)
       << saved.dialogue;
+  EXPECT_NE(saved.dialogue.find("  Settled in 12 rounds"), std::string::npos) << saved.dialogue;
 }
 
 // A second session appends to the first one's file: the first stays as it was, and the second

@@ -219,15 +219,33 @@ TEST(SaveTest, AnotherUsersLinkIsRefusedBeforeTheTerminalIsTouched) {
   EXPECT_EQ(hwtest::ReadFile(target), "kept\n");
 }
 
+// A FIFO with a reader that reads nothing until the test reads it.
+class StalledFifo {
+ public:
+  StalledFifo() : path_(folder_.Path("fifo")) {
+    if (mkfifo(path_.c_str(), 0600) == 0) {
+      reader_ = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    }
+  }
+  ~StalledFifo() {
+    if (reader_ >= 0) close(reader_);
+  }
+  const std::string& path() const { return path_; }
+  int reader() const { return reader_; }
+
+ private:
+  hwtest::TempFolder folder_;
+  std::string path_;
+  int reader_ = -1;
+};
+
 // A FIFO whose reader stopped reading never holds up the dialogue: a hundred analyses, many
 // times what the FIFO holds, run to their end; what could not be written is said at the end,
 // with status 1, and the FIFO holds the session from its start.
 TEST(SaveTest, AReaderThatStopsReadingNeverStallsTheDialogue) {
-  hwtest::TempFolder folder;
-  const std::string path = folder.Path("fifo");
-  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-  const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(reader, 0);
+  const StalledFifo fifo;
+  ASSERT_GE(fifo.reader(), 0);
+  const std::string& path = fifo.path();
   std::string input;
   for (int analysis = 1; analysis <= 100; ++analysis) {
     input += std::string(kBloodGroupLines) + (analysis < 100 ? "\n\n " : "\n\n\x1b");
@@ -242,10 +260,32 @@ TEST(SaveTest, AReaderThatStopsReadingNeverStallsTheDialogue) {
   EXPECT_TRUE(piped.err.ends_with(" bytes of the session are not in it\n")) << piped.err;
   EXPECT_EQ(CountOf(piped.err, "\n"), 1);
   std::string saved(4096, '\0');
-  const ssize_t got = read(reader, saved.data(), saved.size());
-  close(reader);
+  const ssize_t got = read(fifo.reader(), saved.data(), saved.size());
   ASSERT_GT(got, 0);
   EXPECT_TRUE(saved.starts_with("Saved by hardy-weinberg ")) << saved;
+}
+
+// A signal that ends a session whose FIFO reader stopped reading says that the end of the
+// session is not in the FIFO. The working's pages, turned back and forth, hold more than the
+// FIFO takes.
+TEST(SaveTest, ASignalSaysWhatTheStalledReaderDidNotGet) {
+  const StalledFifo fifo;
+  ASSERT_GE(fifo.reader(), 0);
+  const std::string& path = fifo.path();
+  PtySession session(kProgram, {.arguments = {"--test", "--save", path}});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(EnterAnalysis(session, kBloodGroups));
+  ASSERT_TRUE(ShowTest(session, false));
+  std::string keys;
+  for (int turn = 0; turn < 60; ++turn) keys += "wb";
+  session.Type(keys + "\r");
+  ASSERT_TRUE(WaitForPrompt(session, kFinalPrompt));
+  ASSERT_EQ(kill(session.pid(), SIGTERM), 0);
+  EXPECT_EQ(session.WaitForExit(), ExitStatus::Signal(SIGTERM));
+  EXPECT_TRUE(session.Output().ends_with("hardy-weinberg: cannot save to '" + path +
+                                         "': its reader stopped reading, and the end of the "
+                                         "session is not in it\r\n"))
+      << session.Output().substr(session.Output().size() - 300);
 }
 
 // A full disk never shows during the dialogue: the screens are those of a session without the

@@ -96,10 +96,6 @@ TEST(FitTextTest, FiguresAroundThePValues) {
   EXPECT_EQ(StatisticText(2.50001e-6, 0.99874), "2.500e-6");
   EXPECT_EQ(StatisticText(2.50001e-6, 0.99999), "0.0000");
   EXPECT_EQ(StatisticText(0, 1), "0.0000");
-  EXPECT_EQ(GroupedText(204350), "204,350");
-  EXPECT_EQ(GroupedText(100000), "100,000");
-  EXPECT_EQ(GroupedText(999), "999");
-  EXPECT_EQ(GroupedText(2147483647), "2,147,483,647");
   EXPECT_EQ(DegreesOfFreedomText(1), "1 degree of freedom");
   EXPECT_EQ(DegreesOfFreedomText(10), "10 degrees of freedom");
   // A fixation index of (nearly) zero never shows a minus sign; real negatives do.

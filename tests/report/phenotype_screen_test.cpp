@@ -107,7 +107,6 @@ TEST(PhenotypeScreenTest, XLinkedOneInTwelve) {
                 "Affected females a/a: 2 of 300, a frequency of 0.00667.",
                 "",
                 "Allele frequencies: A: p = 0.91667, a: q = 0.08333 (the affected males).",
-                "",
                 "Equilibrium frequencies:   Frequency        1 in        Expected",
                 "  Females  A/A               0.84028        1.19          252.08",
                 "           A/a               0.15278        6.55           45.83",
@@ -169,9 +168,9 @@ TEST(PhenotypeScreenTest, TheDominantPhenotypeGiven) {
 TEST(PhenotypeScreenTest, XLinkedFemalesWithoutACount) {
   const std::vector<std::string> uncounted = Texts(XLinked(Frequency(1.0 / 12), Frequency(0.01)));
   EXPECT_EQ(uncounted[1], "Affected females a/a: a frequency of 0.01000.");
-  EXPECT_EQ(uncounted[5], "Equilibrium frequencies:   Frequency        1 in");
-  EXPECT_EQ(uncounted[16], "Affected females: 0.01000 observed, q^2 = 0.00694 expected.");
-  EXPECT_EQ(uncounted[17],
+  EXPECT_EQ(uncounted[4], "Equilibrium frequencies:   Frequency        1 in");
+  EXPECT_EQ(uncounted[15], "Affected females: 0.01000 observed, q^2 = 0.00694 expected.");
+  EXPECT_EQ(uncounted[16],
             "Given as a count (such as 2 of 300), they could be tested exactly: the one test");
 
   const std::vector<std::string> no_females = Texts(XLinked(Frequency(1.0 / 12, 1200)));
@@ -254,11 +253,11 @@ TEST(PhenotypeScreenTest, ColumnsAllowForTheCellsOfTheSymbols) {
   report.dominant = "\x01";  // ^A, two cells
   report.recessive = "b";
   const ScreenText text = PhenotypeText(report);
-  for (int r = 6; r <= 10; ++r) {
+  for (int r = 5; r <= 9; ++r) {
     EXPECT_EQ(text.rows()[static_cast<std::size_t>(r)].Cells(), 64) << text.Lines()[r];
   }
-  EXPECT_EQ(text.Lines()[6], "  Females  ^A/^A             0.84028        1.19          252.08");
-  EXPECT_EQ(text.Lines()[7], "           ^A/b              0.15278        6.55           45.83");
+  EXPECT_EQ(text.Lines()[5], "  Females  ^A/^A             0.84028        1.19          252.08");
+  EXPECT_EQ(text.Lines()[6], "           ^A/b              0.15278        6.55           45.83");
 }
 
 TEST(OneInTextTest, ThreeSignificantDigits) {

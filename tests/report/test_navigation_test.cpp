@@ -90,6 +90,9 @@ TEST(TestNavigationTest, PromptsNameTheKeysThatWork) {
             "Hit ENTER to draw the Punnett Squares, B for page 2, T for the test screen");
   EXPECT_EQ(TestPrompt(Screens(1, 0), Working(1), false),
             "Hit ENTER to draw the Punnett Square, B for the test screen");
+  // A phenotype report as the hub.
+  EXPECT_EQ(TestPrompt(Screens(3, 0), Working(2), false, "the report"),
+            "Hit ENTER for page 3, B for page 1, T for the report");
   // The longest prompt keeps to 79 cells.
   for (int page = 1; page <= 9; ++page) {
     EXPECT_LE(TestPrompt(Screens(9, 9), Working(page), true).size(), 79u);

@@ -121,6 +121,7 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
   bool level = false;
   bool tables = false;
   std::string genotype_option;  // the last option of genotype files given
+  bool columns = false;
   ArgumentReader reader(arguments);
   while (!reader.Done()) {
     const OptionWord word = reader.Next();
@@ -163,6 +164,21 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
       if (!path || path->empty()) return Refused(options, BadValue(name, "a file name", path));
       options.table.sex_path = std::string(*path);
       genotype_option = "--sex";
+    } else if (name == "--columns") {
+      const std::optional<std::string_view> value = reader.Value(word);
+      if (value == "plink") {
+        options.table.columns = ColumnNames::kPlink;
+      } else if (value == "own") {
+        options.table.columns = ColumnNames::kOwn;
+      } else {
+        return Refused(options, BadValue(name, "plink (plink2's .hardy names) or own", value));
+      }
+      columns = true;
+    } else if (name == "--groups") {
+      const std::optional<std::string_view> path = reader.Value(word);
+      if (!path || path->empty()) return Refused(options, BadValue(name, "a file name", path));
+      options.table.groups_path = std::string(*path);
+      genotype_option = "--groups";
     } else if (name == "--par") {
       const std::optional<std::string_view> value = reader.Value(word);
       if (value == "b37") {
@@ -208,6 +224,9 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
   if (tables && !table && !help && !version) {
     return Refused(options, "--tables goes with --table");
   }
+  if (columns && !table && !help && !version) {
+    return Refused(options, "--columns goes with --table");
+  }
   if (!genotype_option.empty() && !table && !help && !version) {
     return Refused(options, genotype_option + " goes with --table (of a genotype file)");
   }
@@ -249,6 +268,8 @@ std::string UsageText() {
          "  --tables N       random tables for a large test of 3 or more alleles (10000)\n"
          "  --sex FILE       the samples' sexes (ID and M or F) for chrX of a VCF or BCF\n"
          "  --par b37|b38    chrX's pseudo-autosomal regions of that build are autosomal\n"
+         "  --groups FILE    the samples' groups (ID, group): a row per variant and group\n"
+         "  --columns plink  the columns of plink2's .hardy first, under its names\n"
          "  -h, --help       show this text and end (-V, --version: the version)\n"
          "\n"
          "A value goes after its option or after '=' (--save=FILE). ESC at the last prompt\n"

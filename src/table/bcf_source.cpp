@@ -19,7 +19,7 @@
 
 namespace {
 
-// One variant in a piece: its fixed fields as a line of text, then this record.
+// One variant in a piece: its fixed fields as a line of text, then this record for each group.
 struct CountedVariant {
   int64_t record = 0;  // its number in the file, from 1, for messages
   int allele_count = 0;
@@ -50,13 +50,18 @@ class BcfSource final : public LocusSource {
     const int samples = bcf_hdr_nsamples(header_);
     for (int i = 0; i < samples; ++i) samples_.emplace_back(header_->samples[i]);
     sexes_.assign(samples_.size(), SampleSex::kUnknown);
-    if (!settings_.sex_path.empty()) return ReadSexFile(settings_.sex_path, samples_, sexes_);
-    return "";
+    if (!settings_.sex_path.empty()) {
+      std::string problem = ReadSexFile(settings_.sex_path, samples_, sexes_);
+      if (!problem.empty()) return problem;
+    }
+    return ReadGrouping(settings_, samples_, grouping_);
   }
 
   bool x_linked() const override { return false; }
   RowLayout row_layout() const override { return RowLayout::kEither; }
-  std::string leading_header() const override { return kGenotypeLeadingColumns; }
+  std::string leading_header() const override { return GenotypeLeadingColumns(grouping_); }
+  int row_groups() const override { return grouping_.count(); }
+  std::string note() const override { return GroupingNote(settings_, grouping_); }
   std::size_t piece_bytes() const override { return 64 << 10; }
   int64_t bytes_read() const override { return 0; }
   std::string problem() const override { return problem_; }
@@ -85,9 +90,7 @@ class BcfSource final : public LocusSource {
     while (!text.empty()) {
       const std::size_t end = text.find('\n');
       const std::string_view line = text.substr(0, end);
-      CountedVariant variant;
-      std::memcpy(&variant, text.data() + end + 1, sizeof variant);
-      text.remove_prefix(end + 1 + sizeof variant);
+      text.remove_prefix(end + 1);
       std::string_view fields[5];
       std::size_t at = 0;
       for (std::string_view& field : fields) {
@@ -95,6 +98,19 @@ class BcfSource final : public LocusSource {
         field = line.substr(at, tab - at);
         at = tab + 1;
       }
+      for (int group = 0; group < grouping_.count(); ++group) {
+        CountedVariant variant;
+        std::memcpy(&variant, text.data(), sizeof variant);
+        text.remove_prefix(sizeof variant);
+        EmitVariant(fields, variant, group, leading, sink);
+      }
+    }
+  }
+
+ private:
+  void EmitVariant(const std::string_view (&fields)[5], const CountedVariant& variant, int group,
+                   std::string& leading, LocusSink& sink) const {
+    {
       LocusCounts locus;
       locus.allele_count = std::min(variant.allele_count, MaxAlleles);
       locus.x_linked = variant.x_linked;
@@ -114,13 +130,13 @@ class BcfSource final : public LocusSource {
         locus.name = fields[0];
         locus.name_suffix = fields[1];
       }
-      SetLeading(leading, fields, variant.folded, variant.x_linked, variant.too_many_alleles);
+      SetLeading(leading, fields, grouping_, group, variant.folded, variant.x_linked,
+                 variant.too_many_alleles);
       locus.leading = leading;
       sink.Locus(locus, variant.record);
     }
   }
 
- private:
   // The record's fixed fields as text and its tallied calls, onto the piece.
   void Count(std::string& out) {
     bcf_unpack(record_, BCF_UN_ALL);
@@ -145,12 +161,12 @@ class BcfSource final : public LocusSource {
     }
     if (record_->n_allele < 2) out += '.';
     out += '\n';
+    std::vector<CallTally> tallies = grouping_.Tallies();
     if (!variant.too_many_alleles) {
-      CallTally tally;
       const int got = bcf_get_genotypes(header_, record_, &calls_, &calls_room_);
       const int samples = static_cast<int>(samples_.size());
       if (got <= 0 || samples == 0) {
-        for (int s = 0; s < samples; ++s) tally.Missing();
+        for (int s = 0; s < samples; ++s) tallies[Bin(s)].Missing();
       } else {
         const int ploidy = got / samples;
         for (int s = 0; s < samples; ++s) {
@@ -167,6 +183,7 @@ class BcfSource final : public LocusSource {
             ++have;
           }
           const SampleSex sex = sexes_[static_cast<std::size_t>(s)];
+          CallTally& tally = tallies[Bin(s)];
           if (missing || have == 0 || have > 2 || alleles[0] >= variant.allele_count ||
               alleles[1] >= variant.allele_count) {
             tally.Missing();
@@ -177,11 +194,20 @@ class BcfSource final : public LocusSource {
           }
         }
       }
-      variant.folded = tally.Fold(variant.allele_count, variant.x_linked);
     }
-    const std::size_t at = out.size();
-    out.resize(at + sizeof variant);
-    std::memcpy(out.data() + at, &variant, sizeof variant);
+    for (int group = 0; group < grouping_.count(); ++group) {
+      if (!variant.too_many_alleles) {
+        variant.folded =
+            tallies[static_cast<std::size_t>(group)].Fold(variant.allele_count, variant.x_linked);
+      }
+      const std::size_t at = out.size();
+      out.resize(at + sizeof variant);
+      std::memcpy(out.data() + at, &variant, sizeof variant);
+    }
+  }
+
+  std::size_t Bin(int sample) const {
+    return static_cast<std::size_t>(grouping_.bins[static_cast<std::size_t>(sample)]);
   }
 
   htsFile* file_;
@@ -193,6 +219,7 @@ class BcfSource final : public LocusSource {
   int calls_room_ = 0;
   std::vector<std::string> samples_;
   std::vector<SampleSex> sexes_;
+  Grouping grouping_;
   int64_t next_record_ = 1;
   std::string problem_;
 };

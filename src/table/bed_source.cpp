@@ -96,7 +96,9 @@ class BedSource final : public LocusSource {
 
   bool x_linked() const override { return false; }
   RowLayout row_layout() const override { return RowLayout::kEither; }
-  std::string leading_header() const override { return kGenotypeLeadingColumns; }
+  std::string leading_header() const override { return GenotypeLeadingColumns(grouping_); }
+  int row_groups() const override { return grouping_.count(); }
+  std::string note() const override { return GroupingNote(settings_, grouping_); }
   std::size_t piece_bytes() const override { return 256 << 10; }
   int64_t bytes_read() const override { return bed_read_; }
   std::string problem() const override { return problem_; }
@@ -206,7 +208,11 @@ class BedSource final : public LocusSource {
     }
     close(fd);
     // --sex names the samples by their IDs (the .fam's column 2).
-    if (!settings_.sex_path.empty()) return ReadSexFile(settings_.sex_path, names_, sexes_);
+    if (!settings_.sex_path.empty()) {
+      std::string problem = ReadSexFile(settings_.sex_path, names_, sexes_);
+      if (!problem.empty()) return problem;
+    }
+    return ReadGrouping(settings_, names_, grouping_);
     return "";
   }
 
@@ -255,9 +261,8 @@ class BedSource final : public LocusSource {
     locus.alleles[2] = fields[4];
     locus.name = fields[1];
     locus.x_linked = IsXLinked(fields[0], position, settings_.regions);
-    CallTally tally;
     // Code 00 is the .bim's first allele (here the second), 11 its second (here the first).
-    if (!locus.x_linked) {
+    if (!locus.x_linked && grouping_.names.empty()) {
       std::array<int64_t, 4> codes{};
       const std::size_t whole = static_cast<std::size_t>(samples_) / 4;
       // Four samples a byte: a count of each byte value, then each value's four codes.
@@ -275,27 +280,34 @@ class BedSource final : public LocusSource {
       folded.pairs[2] = codes[2];
       folded.pairs[3] = codes[0];
       folded.missing = codes[1];
-      return Emit(fields, locus, folded, number, leading, sink);
+      return Emit(fields, locus, 0, folded, number, leading, sink);
     }
+    std::vector<CallTally> tallies = grouping_.Tallies();
     for (int64_t s = 0; s < samples_; ++s) {
       const int code = (record[s / 4] >> (2 * (s % 4))) & 3;
       const SampleSex sex = sexes_[static_cast<std::size_t>(s)];
+      CallTally& tally =
+          tallies[static_cast<std::size_t>(grouping_.bins[static_cast<std::size_t>(s)])];
       // Without a sex a sample of X is left out: its calls are no guide to it in a .bed.
-      if (code == 1 || sex == SampleSex::kUnknown) {
+      if (code == 1 || (locus.x_linked && sex == SampleSex::kUnknown)) {
         tally.Missing();
       } else {
         tally.Diploid(code == 0 ? 1 : 0, code == 3 ? 0 : 1, sex);
       }
     }
-    Emit(fields, locus, tally.Fold(2, true), number, leading, sink);
+    for (int group = 0; group < grouping_.count(); ++group) {
+      Emit(fields, locus, group, tallies[static_cast<std::size_t>(group)].Fold(2, locus.x_linked),
+           number, leading, sink);
+    }
   }
 
-  void Emit(const std::string_view* fields, LocusCounts& locus, const CallTally::Folded& folded,
-            int64_t number, std::string& leading, LocusSink& sink) const {
+  void Emit(const std::string_view* fields, LocusCounts& locus, int group,
+            const CallTally::Folded& folded, int64_t number, std::string& leading,
+            LocusSink& sink) const {
     locus.pairs = folded.pairs;
     locus.males = folded.males;
     const std::string_view fixed[5] = {fields[0], fields[3], fields[1], fields[5], fields[4]};
-    SetLeading(leading, fixed, folded, locus.x_linked, false);
+    SetLeading(leading, fixed, grouping_, group, folded, locus.x_linked, false);
     locus.leading = leading;
     sink.Locus(locus, number);
   }
@@ -304,6 +316,7 @@ class BedSource final : public LocusSource {
   GenotypeSettings settings_;
   std::vector<std::string> names_;
   std::vector<SampleSex> sexes_;
+  Grouping grouping_;
   int64_t samples_ = 0;
   std::size_t record_bytes_ = 0;
   int bed_ = -1;

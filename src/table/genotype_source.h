@@ -15,7 +15,8 @@
 #include "table/genotype_calls.h"
 
 struct GenotypeSettings {
-  std::string sex_path;  // --sex: empty for none
+  std::string sex_path;     // --sex: empty for none
+  std::string groups_path;  // --groups: empty for none
   PseudoautosomalRegions regions = PseudoautosomalRegions::kNone;
 };
 
@@ -35,13 +36,33 @@ std::string PlinkPrefix(const std::string& path);
 // Reads the .fam of the fileset and opens its .bed and .bim.
 SourceOpening OpenPlinkFileset(const std::string& prefix, const GenotypeSettings& settings);
 
-// The columns that lead a genotype file's rows, each followed by a tab.
-inline constexpr char kGenotypeLeadingColumns[] = "CHROM\tPOS\tID\tREF\tALT\tmissing\tmale_het\t";
+// The samples' groups of --groups, or one group of every sample without it. Each variant gives
+// one row a group, in the groups' order; `bins` gives each sample its group's tally, or the
+// one past the last for a sample that the file leaves out.
+struct Grouping {
+  std::vector<std::string> names;  // empty without --groups
+  std::vector<int> bins;
+  int64_t left_out = 0;
+  int count() const { return names.empty() ? 1 : static_cast<int>(names.size()); }
+  // A tally for each group and one for the samples left out.
+  std::vector<CallTally> Tallies() const { return std::vector<CallTally>(count() + 1); }
+};
 
-// The leading fields of a variant's row from its CHROM, POS, ID, REF and ALT and its tally: the
-// missing calls, and the males' heterozygous calls of an X-linked variant (else NA).
-void SetLeading(std::string& leading, const std::string_view (&fields)[5],
-                const CallTally::Folded& folded, bool x_linked, bool too_many_alleles);
+// Reads the --groups file of `settings` for `samples`; empty, or why not ("FILE:LINE: ...").
+std::string ReadGrouping(const GenotypeSettings& settings, const std::vector<std::string>& samples,
+                         Grouping& grouping);
+
+// The columns that lead a genotype file's rows, each followed by a tab: CHROM POS ID REF ALT,
+// the group with --groups, the missing calls and the males' heterozygous calls.
+std::string GenotypeLeadingColumns(const Grouping& grouping);
+
+// The leading fields of a variant's row in `group` from its CHROM, POS, ID, REF and ALT and its
+// tally: the missing calls, and the males' heterozygous calls of an X-linked variant (else NA).
+void SetLeading(std::string& leading, const std::string_view (&fields)[5], const Grouping& grouping,
+                int group, const CallTally::Folded& folded, bool x_linked, bool too_many_alleles);
+
+// What a source says before its rows: the samples that --groups leaves out, if any.
+std::string GroupingNote(const GenotypeSettings& settings, const Grouping& grouping);
 
 // The sexes that the --sex file at `path` gives `samples`; empty, or why not ("FILE:LINE: ...").
 std::string ReadSexFile(const std::string& path, const std::vector<std::string>& samples,

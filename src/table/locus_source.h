@@ -73,6 +73,11 @@ class LocusSource {
   }
   // The names of the columns that LocusCounts::leading fills, each followed by a tab.
   virtual std::string leading_header() const { return ""; }
+  // Rows come in runs of this many, one for each group of samples, whose adjustments are made
+  // within the group: row i is of group i modulo the count.
+  virtual int row_groups() const { return 1; }
+  // A line to say before the rows (without the program's name), or nothing.
+  virtual std::string note() const { return ""; }
   // On the reading thread: the next piece, about `bytes` bytes of input (at least one locus).
   virtual PieceRead Next(std::size_t bytes, InputPiece& piece) = 0;
   // On a worker: the loci of a piece handed out by Next, to `sink` in order.

@@ -67,6 +67,15 @@ class ChunkSink final : public LocusSink {
     rows += kUntestedMark;
     const LocusOutcome outcome =
         AppendLocusRow(rows, locus, line, job_.exact, job_.source->row_layout());
+    if (job_.order != nullptr) {
+      // The row's fields, between its mark and its line end, in the order asked for.
+      reordered_.clear();
+      AppendReordered(reordered_, std::string_view(rows).substr(mark + 1, rows.size() - mark - 2),
+                      *job_.order);
+      rows.resize(mark + 1);
+      rows += reordered_;
+      rows += '\n';
+    }
     ++chunk_.loci;
     if (outcome.status == LocusStatus::kTested) {
       const bool below_level = outcome.p_value < job_.level;
@@ -101,6 +110,7 @@ class ChunkSink final : public LocusSink {
   Chunk& chunk_;
   std::array<std::string, MaxAlleles + 2> texts_;
   std::string leading_;
+  std::string reordered_;
 };
 
 }  // namespace

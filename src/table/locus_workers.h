@@ -16,6 +16,7 @@
 #include "stats/fit_types.h"
 #include "table/locus_source.h"
 #include "table/multiple_testing.h"
+#include "table/plink_columns.h"
 
 // Each row begins with a mark that says whether it has an entry of the adjustments, and
 // whether its exact p is below the level; the mark goes when the row is completed.
@@ -46,6 +47,7 @@ struct Job {
   std::string file;  // as messages name it
   double level = 0.05;
   ExactOptions exact;
+  const ColumnOrder* order = nullptr;  // --columns plink: the rows' fields in plink2's order
 };
 
 // Tests the loci of `chunk` on the calling thread.

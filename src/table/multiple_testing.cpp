@@ -205,6 +205,12 @@ std::string SummaryText(const TableSummary& summary) {
   text += "Exact p below " + level + ": " + Loci(summary.below_level) +
           ", where chance alone would give " +
           Real(summary.level * static_cast<double>(adjusted.tested)) + ".\n";
+  if (summary.groups > 1) {
+    text += "Within each of the " + std::to_string(summary.groups) + " groups, below " + level +
+            " after Bonferroni: " + Loci(adjusted.bonferroni) +
+            "; after Benjamini-Hochberg: " + Loci(adjusted.benjamini_hochberg) + ".\n";
+    return WrapAtBlanks(text, kSummaryWidth);
+  }
   text += "Below " + level + " after Bonferroni (p below " +
           Real(summary.level / static_cast<double>(adjusted.tested)) +
           "): " + Loci(adjusted.bonferroni) + ";\nafter Benjamini-Hochberg (q below " + level +

@@ -67,6 +67,7 @@ struct TableSummary {
   int64_t skipped = 0;     // lines refused
   int64_t left_aside = 0;  // PLINK 1.9 rows of cases or controls alone
   int64_t below_level = 0;
+  int groups = 1;  // with more, the adjustments are made within each group
   AdjustmentCounts adjusted;
 };
 

@@ -61,6 +61,7 @@ class Run {
     job_.exact = TableExactOptions(options_.random_tables);
     genotypes_.sex_path = options_.sex_path;
     genotypes_.regions = options_.regions;
+    genotypes_.groups_path = options_.groups_path;
     // A PLINK fileset is three files, named by any of them or by their prefix.
     const std::string prefix = standard_input ? std::string() : PlinkPrefix(options_.path);
     if (!prefix.empty()) {
@@ -119,6 +120,16 @@ class Run {
   // Every locus of the source, then the rows and the summary.
   int Test(LocusSource& source) {
     job_.source = &source;
+    groups_ = std::max(1, source.row_groups());
+    std::string header = HeaderRow(source.row_layout(), source.leading_header());
+    if (options_.columns == ColumnNames::kPlink) {
+      order_ = PlinkColumnOrder(header);
+      header = order_.header;
+      job_.order = &order_;
+    }
+    if (const std::string note = source.note(); !note.empty()) {
+      WriteAll(streams_.errors, kProgram + note + "\n");
+    }
     if (threads_ > 1) spool_.WriteInBackground();
 
     const std::size_t piece_bytes = source.piece_bytes();
@@ -160,7 +171,7 @@ class Run {
         in_flight.pop_front();
       }
     }
-    return Finish(HeaderRow(source.row_layout(), source.leading_header()));
+    return Finish(header);
   }
 
   int SpoolFailure() { return Fail(spool_.problem()); }
@@ -175,17 +186,57 @@ class Run {
     summary_.below_level += chunk.below_level;
     summary_.loci += chunk.loci;
     adjustments_.Append(chunk.tested);
+    if (groups_ > 1) NoteGroups(chunk.rows);
     progress_->Update(summary_.loci, bytes_read);
     return spool_.Append(chunk.rows);
+  }
+
+  // The group of each tested row, from its place in the runs of rows.
+  void NoteGroups(std::string_view rows) {
+    while (!rows.empty()) {
+      if (rows.front() != kUntestedMark) {
+        entry_groups_.push_back(static_cast<uint16_t>(rows_seen_ % groups_));
+      }
+      ++rows_seen_;
+      const std::size_t end = rows.find('\n');
+      rows.remove_prefix(end == std::string_view::npos ? rows.size() : end + 1);
+    }
+  }
+
+  // The adjustments within each group: its entries taken out in order, adjusted, and put back.
+  AdjustmentCounts AdjustByGroup() {
+    const std::span<AdjustmentEntry> entries = adjustments_.entries();
+    AdjustmentCounts total;
+    std::vector<AdjustmentEntry> group_entries;
+    for (int group = 0; group < groups_; ++group) {
+      group_entries.clear();
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entry_groups_[i] == group) group_entries.push_back(entries[i]);
+      }
+      const AdjustmentCounts counts = ReplaceByAdjusted(group_entries, options_.level, threads_);
+      total.tested += counts.tested;
+      total.bonferroni += counts.bonferroni;
+      total.benjamini_hochberg += counts.benjamini_hochberg;
+      std::size_t next = 0;
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entry_groups_[i] == group) entries[i] = group_entries[next++];
+      }
+    }
+    return total;
   }
 
   // The adjustments over every tested locus, then the rows with their last two columns.
   int Finish(const std::string& header) {
     progress_->Clear();
     summary_.level = options_.level;
-    summary_.adjusted = ReplaceByAdjusted(adjustments_.entries(), options_.level, threads_);
-    const bool view = options_.view == TableView::kTerminal ||
-                      (options_.view == TableView::kAuto && isatty(streams_.output) == 1);
+    summary_.groups = groups_;
+    summary_.adjusted = groups_ > 1
+                            ? AdjustByGroup()
+                            : ReplaceByAdjusted(adjustments_.entries(), options_.level, threads_);
+    // plink2's columns are for scripts: they are written as they are, never as the view.
+    const bool view = job_.order == nullptr &&
+                      (options_.view == TableView::kTerminal ||
+                       (options_.view == TableView::kAuto && isatty(streams_.output) == 1));
     const RowOutputResult written =
         view ? WriteView(header)
              : WriteRows(spool_, adjustments_, header, streams_.output, threads_ > 1);
@@ -227,6 +278,10 @@ class Run {
   ByteSource bytes_;  // before the source that reads it, which goes first
   RowSpool spool_;
   AdjustmentEntries adjustments_;
+  ColumnOrder order_;
+  int groups_ = 1;
+  int64_t rows_seen_ = 0;
+  std::vector<uint16_t> entry_groups_;  // with --groups: the group of each entry
   TableSummary summary_;
 };
 

@@ -16,6 +16,7 @@
 
 #include "table/genotype_calls.h"
 #include "table/locus_row.h"
+#include "table/plink_columns.h"
 
 // What the output shows: the rows, or on a terminal the view of their essential columns.
 enum class TableView {
@@ -32,6 +33,10 @@ struct TableOptions {
   int64_t random_tables = kTableRandomTables;
   // Genotype files: the samples' sexes (--sex FILE), and the pseudo-autosomal regions of X.
   std::string sex_path;
+  // Genotype files: the samples' groups (--groups FILE), each tested and adjusted on its own.
+  std::string groups_path;
+  // --columns plink: the columns that plink2's .hardy has too first, under its names.
+  ColumnNames columns = ColumnNames::kOwn;
   PseudoautosomalRegions regions = PseudoautosomalRegions::kNone;
   // Rows held in memory before the spool moves to a temporary file (tests make it small).
   std::size_t spool_memory = std::size_t{8} << 20;

@@ -100,13 +100,18 @@ class VcfSource final : public LocusSource {
     ended_ = lines_.ended();
     carry_ = lines_.TakeRest();
     sexes_.assign(samples_.size(), SampleSex::kUnknown);
-    if (!settings_.sex_path.empty()) return ReadSexFile(settings_.sex_path, samples_, sexes_);
-    return "";
+    if (!settings_.sex_path.empty()) {
+      std::string problem = ReadSexFile(settings_.sex_path, samples_, sexes_);
+      if (!problem.empty()) return problem;
+    }
+    return ReadGrouping(settings_, samples_, grouping_);
   }
 
   bool x_linked() const override { return false; }
   RowLayout row_layout() const override { return RowLayout::kEither; }
-  std::string leading_header() const override { return kGenotypeLeadingColumns; }
+  std::string leading_header() const override { return GenotypeLeadingColumns(grouping_); }
+  int row_groups() const override { return grouping_.count(); }
+  std::string note() const override { return GroupingNote(settings_, grouping_); }
 
   // A variant's line holds about four bytes a sample.
   std::size_t piece_bytes() const override { return 256 << 10; }
@@ -213,27 +218,30 @@ class VcfSource final : public LocusSource {
       locus.name_suffix = fields[1];
     }
     locus.x_linked = IsXLinked(chromosome, position, settings_.regions);
-    CallTally tally;
+    std::vector<CallTally> tallies = grouping_.Tallies();
     if (allele_count > MaxAlleles) {
       locus.too_many_alleles = true;
     } else {
       const CallsReading calls = ReadCalls(line.substr(std::min(at, line.size())), fields[8],
-                                           count == kFixedColumns, allele_count, tally);
+                                           count == kFixedColumns, allele_count, tallies);
       if (!calls.ok) return sink.Skip(number, calls.problem);
     }
-    const CallTally::Folded folded = tally.Fold(std::min(allele_count, MaxAlleles), locus.x_linked);
     locus.allele_count = std::min(allele_count, MaxAlleles);
-    locus.pairs = folded.pairs;
-    locus.males = folded.males;
     const std::string_view fixed[5] = {fields[0], fields[1], fields[2], fields[3], fields[4]};
-    SetLeading(leading, fixed, folded, locus.x_linked, locus.too_many_alleles);
-    locus.leading = leading;
-    sink.Locus(locus, number);
+    for (int group = 0; group < grouping_.count(); ++group) {
+      const CallTally::Folded folded =
+          tallies[static_cast<std::size_t>(group)].Fold(locus.allele_count, locus.x_linked);
+      locus.pairs = folded.pairs;
+      locus.males = folded.males;
+      SetLeading(leading, fixed, grouping_, group, folded, locus.x_linked, locus.too_many_alleles);
+      locus.leading = leading;
+      sink.Locus(locus, number);
+    }
   }
 
   // The calls of the sample fields `text` (after FORMAT), whose GT is the key of FORMAT named so.
   CallsReading ReadCalls(std::string_view text, std::string_view format, bool has_format,
-                         int allele_count, CallTally& tally) const {
+                         int allele_count, std::vector<CallTally>& tallies) const {
     CallsReading reading;
     const int64_t samples = static_cast<int64_t>(samples_.size());
     // The position of GT among the keys of FORMAT; -1 when there is none (every call missing).
@@ -274,7 +282,8 @@ class VcfSource final : public LocusSource {
         const int first = p[0] - '0';
         const int second = p[2] - '0';
         if (first >= 0 && first < allele_count && second >= 0 && second < allele_count) {
-          tally.Diploid(first, second, sexes_[static_cast<std::size_t>(sample)]);
+          const auto s = static_cast<std::size_t>(sample);
+          tallies[static_cast<std::size_t>(grouping_.bins[s])].Diploid(first, second, sexes_[s]);
           ++sample;
           p += 4;
           continue;
@@ -338,6 +347,8 @@ class VcfSource final : public LocusSource {
                       QuotedForm(gt) + " is not a genotype");
         }
         const SampleSex sex = sexes_[static_cast<std::size_t>(sample)];
+        CallTally& tally =
+            tallies[static_cast<std::size_t>(grouping_.bins[static_cast<std::size_t>(sample)])];
         if (missing || ploidy > 2) {
           tally.Missing();
         } else if (ploidy == 2) {
@@ -346,7 +357,8 @@ class VcfSource final : public LocusSource {
           tally.Haploid(first, sex);
         }
       } else {
-        tally.Missing();
+        tallies[static_cast<std::size_t>(grouping_.bins[static_cast<std::size_t>(sample)])]
+            .Missing();
       }
       const void* tab = std::memchr(p, '\t', static_cast<std::size_t>(end - p));
       ++sample;
@@ -392,15 +404,20 @@ class VcfSource final : public LocusSource {
   GenotypeSettings settings_;
   std::vector<std::string> samples_;
   std::vector<SampleSex> sexes_;
+  Grouping grouping_;
 };
 
 }  // namespace
 
-void SetLeading(std::string& leading, const std::string_view (&fields)[5],
-                const CallTally::Folded& folded, bool x_linked, bool too_many_alleles) {
+void SetLeading(std::string& leading, const std::string_view (&fields)[5], const Grouping& grouping,
+                int group, const CallTally::Folded& folded, bool x_linked, bool too_many_alleles) {
   leading.clear();
   for (const std::string_view field : fields) {
     leading += field;
+    leading += '\t';
+  }
+  if (!grouping.names.empty()) {
+    leading += grouping.names[static_cast<std::size_t>(group)];
     leading += '\t';
   }
   if (too_many_alleles) {
@@ -413,11 +430,26 @@ void SetLeading(std::string& leading, const std::string_view (&fields)[5],
   leading += '\t';
 }
 
-std::string ReadSexFile(const std::string& path, const std::vector<std::string>& samples,
-                        std::vector<SampleSex>& sexes) {
+std::string GenotypeLeadingColumns(const Grouping& grouping) {
+  return grouping.names.empty() ? "CHROM\tPOS\tID\tREF\tALT\tmissing\tmale_het\t"
+                                : "CHROM\tPOS\tID\tREF\tALT\tgroup\tmissing\tmale_het\t";
+}
+
+std::string GroupingNote(const GenotypeSettings& settings, const Grouping& grouping) {
+  if (grouping.left_out == 0) return "";
+  return std::to_string(grouping.left_out) + (grouping.left_out == 1 ? " sample" : " samples") +
+         " that " + EscapedForm(settings.groups_path) + " does not name " +
+         (grouping.left_out == 1 ? "is" : "are") + " left out";
+}
+
+namespace {
+
+bool ReadSmallFile(const std::string& path, std::string& text, std::string& problem) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return "cannot open " + path + ": " + std::strerror(errno);
-  std::string text;
+  if (fd < 0) {
+    problem = "cannot open " + EscapedForm(path) + ": " + std::strerror(errno);
+    return false;
+  }
   char buffer[1 << 16];
   ssize_t got = 0;
   while ((got = ReadSome(fd, buffer, sizeof buffer)) > 0) {
@@ -425,9 +457,38 @@ std::string ReadSexFile(const std::string& path, const std::vector<std::string>&
   }
   const int error = errno;
   close(fd);
-  if (got < 0) return "cannot read " + path + ": " + std::strerror(error);
+  if (got < 0) problem = "cannot read " + EscapedForm(path) + ": " + std::strerror(error);
+  return got == 0;
+}
+
+}  // namespace
+
+std::string ReadGrouping(const GenotypeSettings& settings, const std::vector<std::string>& samples,
+                         Grouping& grouping) {
+  grouping = Grouping();
+  grouping.bins.assign(samples.size(), 0);
+  if (settings.groups_path.empty()) return "";
+  std::string text;
+  std::string problem;
+  if (!ReadSmallFile(settings.groups_path, text, problem)) return problem;
+  SampleGroups read = ReadSampleGroups(text, samples);
+  if (!read.ok) return EscapedForm(settings.groups_path) + ":" + read.problem;
+  if (read.names.empty()) return EscapedForm(settings.groups_path) + ": no sample has a group";
+  grouping.names = std::move(read.names);
+  grouping.left_out = read.left_out;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    grouping.bins[i] = read.groups[i] >= 0 ? read.groups[i] : grouping.count();
+  }
+  return "";
+}
+
+std::string ReadSexFile(const std::string& path, const std::vector<std::string>& samples,
+                        std::vector<SampleSex>& sexes) {
+  std::string text;
+  std::string problem;
+  if (!ReadSmallFile(path, text, problem)) return problem;
   SampleSexes read = ReadSampleSexes(text, samples);
-  if (!read.ok) return path + ":" + read.problem;
+  if (!read.ok) return EscapedForm(path) + ":" + read.problem;
   sexes = std::move(read.sexes);
   return "";
 }

@@ -200,4 +200,34 @@ TEST(GenotypeFilesTest, SameBytesOnAnyNumberOfThreads) {
   }
 }
 
+TEST(GenotypeFilesTest, PlinkColumnsComeFirstUnderPlink2sNames) {
+  const std::string vcf =
+      Header(1000) + Line("1\t100\trs1\tC\tT", {{"0/0", 298}, {"0/1", 489}, {"1/1", 213}});
+  const TemporaryFile file(vcf);
+  TableOptions options;
+  options.path = file.path();
+  const Rows own(table_test::Run(options).output);
+  options.columns = ColumnNames::kPlink;
+  const Outcome outcome = table_test::Run(options);
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_EQ(outcome.output.substr(0, outcome.output.find("\tPOS")),
+            "#CHROM\tID\tA1\tAX\tO(HET_A1)\tE(HET_A1)\tP\tMIDP");
+  const Rows plink(outcome.output);
+  const struct {
+    const char* theirs;
+    const char* ours;
+  } names[] = {{"#CHROM", "CHROM"},
+               {"ID", "ID"},
+               {"A1", "ALT"},
+               {"AX", "REF"},
+               {"O(HET_A1)", "het_obs"},
+               {"E(HET_A1)", "het_exp"},
+               {"P", "p_exact"},
+               {"MIDP", "p_mid"},
+               {"q_bh", "q_bh"},
+               {"missing", "missing"}};
+  for (const auto& name : names) EXPECT_EQ(plink.Text(0, name.theirs), own.Text(0, name.ours));
+  EXPECT_EQ(plink.Text(0, "MIDP"), "0.633097");
+}
+
 }  // namespace

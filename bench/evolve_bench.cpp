@@ -1,18 +1,25 @@
 // Time of a run of generations, beside the half second within which the run is computed after
 // the last answer on one core: the infinite population and replicates under drift at the
-// largest population, the most replicates the budget speaks of and the most generations.
+// largest population, the most replicates the budget speaks of and the most generations; and
+// the time to compose every screen of such a run, which the program does before it shows the
+// first, beside the 16 ms of a screen's key.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 
+#include "evolution/destination.h"
 #include "evolution/generations.h"
+#include "genetics/genotypes.h"
 #include "genetics/pair_order.h"
+#include "report/evolution_screens.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr double kBudgetMilliseconds = 500;
+constexpr double kScreenBudgetMilliseconds = 16;
 
 template <typename Run>
 double Fastest(Run run, int repeats) {
@@ -53,6 +60,32 @@ void Run(const char* name, const Trait& trait, const Forces& forces, bool budget
   (void)fixed;
 }
 
+// Every page of a run: the table's, the plot, the working and where it goes.
+void Screens(const char* name, const Trait& trait, const Forces& forces) {
+  EvolutionFigures figures;
+  figures.trait = trait;
+  const char symbols[] = {'A', 'B', 'C', 'D', 'E'};
+  for (int i = 1; i <= trait.alleles; ++i) figures.alleles[i] = std::string(1, symbols[i - 1]);
+  int observed = 0;
+  int pairs = 0;
+  BuildGenotypeLists(figures.alleles, trait.alleles,
+                     trait.inheritance == Inheritance::kXLinked ? 'X' : 'N', figures.males,
+                     figures.pairs, observed, pairs);
+  figures.forces = forces;
+  figures.run = Evolve(trait, AtEquilibrium(trait, 0.3), forces, kPlotSpans);
+  figures.destination = WhereItGoes(trait, forces, figures.run);
+  std::size_t rows = 0;
+  const double milliseconds = Fastest(
+      [&] {
+        rows = GenerationTablePages(figures).size() + LifeCycleWorking(figures).size() +
+               GenerationPlot(figures, ChartStyle::kBraille).rows().size() +
+               DestinationScreen(figures).rows().size();
+      },
+      5);
+  std::printf("%-58s %9.2f ms  (budget %.0f ms)\n", name, milliseconds, kScreenBudgetMilliseconds);
+  (void)rows;
+}
+
 }  // namespace
 
 int main() {
@@ -60,15 +93,19 @@ int main() {
   forces.fitness[3] = 0.99;
   forces.generations = kMostGenerations;
   Run("generations: 100,000, infinite population", {Inheritance::kAutosomal, 2}, forces, true);
-  forces.population = kLargestPopulation;
+  forces.population = kLargestDriftPopulation;
   forces.replicates = 100;
   Run("generations: 100,000 x 100 replicates, N 10^9", {Inheritance::kAutosomal, 2}, forces, true);
   Run("generations: the same, X-linked", {Inheritance::kXLinked, 2}, forces, false);
   Forces five = NeutralForces();
   five.generations = kMostGenerations;
-  five.population = kLargestPopulation;
+  five.population = kLargestDriftPopulation;
   five.replicates = 100;
   Run("generations: the same, five alleles", {Inheritance::kAutosomal, 5}, five, false);
   Run("generations: the same, five alleles X-linked", {Inheritance::kXLinked, 5}, five, false);
+  Screens("generations: every screen of the two-allele run", {Inheritance::kAutosomal, 2}, forces);
+  Forces five_few = five;
+  five_few.replicates = 10;
+  Screens("generations: every screen, five alleles X-linked", {Inheritance::kXLinked, 5}, five_few);
   return 0;
 }

@@ -9,9 +9,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "stats/engines/sex_difference_plan.h"
+#include "stats/engines/two_allele_exact.h"
 #include "stats/equilibrium_fit.h"
 #include "stats/sex_difference.h"
-#include "stats/two_allele_exact.h"
 #include "stats/two_allele_locus.h"
 
 namespace {

@@ -209,6 +209,9 @@ FIXED = [
     ("ascii-phenotype", ["--phenotype"], ["", "", "", "", "", "B", "b", "", "0.04", "", ""]),
     ("ascii-phenotype-x", ["--phenotype"], ["", "", "", "", "y", "B", "b", "1000", "80",
                                             "10 of 1000", ""]),
+    # An ABO-like system of three alleles: the report's keys, to the working and to related parents.
+    ("ascii-abo-keys", ["--phenotype"], ["", "", "", "3", "2", "A", "B", "O", "1000", "420", "100",
+                                         "40", "y", "0.0625", "wbf\n"]),
 ]
 
 

@@ -7,12 +7,12 @@ set(allowed
     "genetics:"
     "console:text"
     "stats:genetics"
-    "entry:console,genetics,text"
-    "report:console,genetics,stats,text"
+    "entry:console,evolution,genetics,text"
+    "report:console,evolution,genetics,stats,text"
     # The table writes and reads through the console's descriptors (whole writes, the guard).
     "table:console,genetics,stats,text"
     "evolution:genetics,stats"
-    "driver:console,entry,genetics,report,stats,table,text")
+    "driver:console,entry,evolution,genetics,report,stats,table,text")
 
 file(GLOB lists ${ROOT}/src/*/CMakeLists.txt)
 set(found "")

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/evolution_analysis.h"
 #include "driver/heading.h"
 #include "driver/phenotype_analysis.h"
 #include "driver/shared_screens.h"
@@ -187,13 +188,16 @@ void RunProgram(Console& console, const ProgramOptions& options) {
   do {
     if (options.phenotype) {
       RunPhenotypeAnalysis(screen, study);
+    } else if (options.evolve) {
+      RunEvolutionAnalysis(screen, study, style);
     } else {
       RunAnalysis(screen, study, options, style);
     }
     // On a terminal that cannot clear, the analyses the options add end the line of the final
     // key, so that the next introduction does not run into the prompt; the plain dialogue
     // stays as it has always been.
-    if (study.LastKey != kEscape && (options.test_equilibrium || options.phenotype)) {
+    if (study.LastKey != kEscape &&
+        (options.test_equilibrium || options.phenotype || options.evolve)) {
       screen.EndKeyLine();
     }
   } while (study.LastKey != kEscape);

@@ -127,8 +127,8 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
     const OptionWord word = reader.Next();
     const std::string_view name = word.name;
     // The options that take no value refuse one written after '='.
-    const bool flag =
-        name == "--test" || name == "--phenotype" || name == "--help" || name == "--version";
+    const bool flag = name == "--test" || name == "--phenotype" || name == "--evolve" ||
+                      name == "--help" || name == "--version";
     if (flag && word.attached) {
       return Refused(options, "option '" + std::string(name) + "' takes no value, not " +
                                   InQuotes(*word.attached));
@@ -203,6 +203,8 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
       options.test_equilibrium = true;
     } else if (name == "--phenotype" || name == "-p") {
       options.phenotype = true;
+    } else if (name == "--evolve" || name == "-e") {
+      options.evolve = true;
     } else if (name == "--help" || name == "-h") {
       help = true;
     } else if (name == "--version" || name == "-V") {
@@ -230,6 +232,15 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
   if (!genotype_option.empty() && !table && !help && !version) {
     return Refused(options, genotype_option + " goes with --table (of a genotype file)");
   }
+  if (options.evolve && !help && !version) {
+    if (options.test_equilibrium) {
+      return Refused(options, "--evolve follows generations; --test tests one generation's counts");
+    }
+    if (options.phenotype) {
+      return Refused(options, "--evolve starts from genotypes; --phenotype asks for none");
+    }
+    if (table) return Refused(options, "--evolve is a dialogue; --table has none");
+  }
   if (options.phenotype && !help && !version) {
     if (options.test_equilibrium) {
       return Refused(options, "--test tests genotype counts; --phenotype asks for none");
@@ -253,14 +264,14 @@ ProgramOptions ParseOptions(std::span<const std::string_view> arguments) {
 // the rest.
 std::string UsageText() {
   return "Usage: hardy-weinberg [-t | --test] [--save FILE]\n"
-         "       hardy-weinberg -p | --phenotype [--save FILE]\n"
+         "       hardy-weinberg -p | --phenotype | -e | --evolve [--save FILE]\n"
          "       hardy-weinberg --table [FILE] [--level P] [--tables N] [--sex FILE] ...\n"
          "The Hardy-Weinberg equilibrium of one trait, in a dialogue on the terminal: from\n"
          "the genotype counts of a population, or from how often a recessive trait shows.\n"
          "\n"
          "  -t, --test       also test whether the counts fit the equilibrium; on the test\n"
          "                   screen W shows the working and D the de Finetti diagram\n"
-         "  -p, --phenotype  start from how often a recessive phenotype shows (1 in 2500)\n"
+         "  -p, --phenotype  from a phenotype (1 in 2500); -e, --evolve: over generations\n"
          "  --save FILE      also append every screen to FILE as plain text\n"
          "  --table [FILE]   no dialogue: test every locus of a count table or a VCF, BCF\n"
          "                   or PLINK .bed (FILE, or standard input), a row per locus\n"

@@ -26,6 +26,8 @@ struct ProgramOptions {
   bool test_equilibrium = false;  // --test: every analysis gets the test screen
   // --phenotype: every analysis starts from the frequency of a recessive phenotype.
   bool phenotype = false;
+  // --evolve: every analysis follows the generations of a starting population under forces.
+  bool evolve = false;
   // --save FILE: every screen is also written to FILE.
   std::optional<std::string> save_path;
   TableOptions table;          // for kTable
@@ -42,7 +44,8 @@ struct ProgramOptions {
 // name without its option) are refused with a line that says where FILE goes. `--level P`
 // (0 < P < 1) and `--tables N` (1 <= N <= 10^9) go with --table only. --phenotype goes with
 // neither --test, which tests the genotype counts that the phenotype dialogue does not ask for,
-// nor --table, which has no dialogue.
+// nor --table, which has no dialogue. --evolve goes with --save alone: neither with --test,
+// --phenotype nor --table.
 ProgramOptions ParseOptions(std::span<const std::string_view> arguments);
 
 // The texts that main() prints for each action.

@@ -1,5 +1,5 @@
 // Binomial and multinomial draws for the drift of a finite population, from the program's own
-// generator (stats/random_tables.h) and arithmetic of its own, so that a seed gives the same
+// generator (stats/random_source.h) and arithmetic of its own, so that a seed gives the same
 // paths wherever the program is built. Exact samplers whose cost does not grow with the number
 // of trials: a draw takes well under a microsecond at 2 x 10^9 trials.
 #ifndef HW_EVOLUTION_BINOMIAL_DRAW_H_
@@ -9,7 +9,7 @@
 
 #include "genetics/genetic_arrays.h"
 #include "stats/fit_types.h"
-#include "stats/random_tables.h"
+#include "stats/random_source.h"
 
 // Successes among `trials` (>= 0) independent trials of success probability `p` (0..1).
 int64_t DrawBinomial(RandomSource& random, int64_t trials, double p);

@@ -8,7 +8,7 @@
 
 #include "evolution/binomial_draw.h"
 #include "genetics/pair_order.h"
-#include "stats/random_tables.h"
+#include "stats/random_source.h"
 
 namespace {
 
@@ -26,16 +26,6 @@ double MaleMeanFitness(const TShortFrequencies& frequencies, const TShortFrequen
   double sum = 0;
   for (int i = 1; i <= count; ++i) sum += frequencies[i] * fitness[i];
   return sum;
-}
-
-// The most negative F that the matings can have at these frequencies: every copy of the rarest
-// varying allele in a heterozygote, so that its homozygote p^2 + F p (1 - p) is 0.
-double LowestInbreeding(const TShortFrequencies& alleles, int count) {
-  double lowest = -1;
-  for (int i = 1; i <= count; ++i) {
-    if (alleles[i] > 0 && alleles[i] < 1) lowest = std::max(lowest, -alleles[i] / (1 - alleles[i]));
-  }
-  return lowest;
 }
 
 // Step 5: the zygotes of the gametes. An autosomal trait's come from one pool with the matings'
@@ -413,6 +403,14 @@ TShortFrequencies PairAlleles(const TLongFrequencies& pairs, int alleles) {
     }
   });
   return p;
+}
+
+double LowestInbreeding(const TShortFrequencies& alleles, int count) {
+  double lowest = -1;
+  for (int i = 1; i <= count; ++i) {
+    if (alleles[i] > 0 && alleles[i] < 1) lowest = std::max(lowest, -alleles[i] / (1 - alleles[i]));
+  }
+  return lowest;
 }
 
 double ExpectedHeterozygosity(const TShortFrequencies& alleles, int count) {

@@ -31,7 +31,7 @@
 // The most generations of a run, and of the replicates under drift.
 inline constexpr int kMostGenerations = 100'000;
 inline constexpr int kMostReplicates = 1000;
-inline constexpr int64_t kLargestPopulation = 1'000'000'000;
+inline constexpr int64_t kLargestDriftPopulation = 1'000'000'000;
 
 struct Trait {
   Inheritance inheritance = Inheritance::kAutosomal;
@@ -135,6 +135,11 @@ int SpanOf(int generation, int last, int spans);
 // replicates, whose paths are kept as the range of the followed frequency over each of at most
 // `spans` spans of generations.
 EvolutionRun Evolve(const Trait& trait, const Population& start, const Forces& forces, int spans);
+
+// The most negative F that matings can have at these frequencies: every copy of the rarest
+// varying allele in a heterozygote, so that its homozygote p^2 + F p (1 - p) is 0 (-1 when no
+// allele varies). A lower F is taken as this one.
+double LowestInbreeding(const TShortFrequencies& alleles, int count);
 
 // 1 - sum of p_i^2: the heterozygosity expected at random union.
 double ExpectedHeterozygosity(const TShortFrequencies& alleles, int count);

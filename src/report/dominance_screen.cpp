@@ -94,12 +94,13 @@ void TestRows(ScreenText& text, const DominanceReport& report) {
   const PhenotypeFit& fit = report.fit;
   const int phenotypes = PhenotypeCount(report.system);
   if (fit.degrees_of_freedom < 1) {
+    const int estimated = fit.alleles_present - 1;
     text.AddRow()
         .Add("Nothing left to test: ")
         .Add(IntToText(fit.phenotypes_shown))
-        .Add(" phenotypes can show, ")
-        .Add(IntToText(fit.alleles_present - 1))
-        .Add(" frequencies estimated.");
+        .Add(fit.phenotypes_shown == 1 ? " phenotype can show, " : " phenotypes can show, ")
+        .Add(IntToText(estimated))
+        .Add(estimated == 1 ? " frequency estimated." : " frequencies estimated.");
     return;
   }
   if (!fit.testable) {
@@ -200,14 +201,17 @@ ScreenText AboText(const DominanceReport& report) {
   if (genotypes_beside) {
     // The share of each codominant allele's phenotype that carries the recessive allele:
     // 2pr / (p^2 + 2pr) = 2r / (p + 2r).
-    TextRow& carriers = text.AddRow();
+    // Only of the phenotypes that can show.
+    TextRow carriers;
     for (int m = 1; m <= 2; ++m) {
+      if (!(p[m] > 0)) continue;
       const double share = 2 * p[3] / (p[m] + 2 * p[3]);
-      carriers.Add(m == 1 ? "Of the " : ", of the ").AddUser(report.alleles[m]);
-      carriers.Add(m == 1 ? " phenotypes " : " ").Add(FormatFixed(100 * share, 1, 0));
+      const bool first = carriers.empty();
+      carriers.Add(first ? "Of the " : ", of the ").AddUser(report.alleles[m]);
+      carriers.Add(first ? " phenotypes " : " ").Add(FormatFixed(100 * share, 1, 0));
       carriers.Add("% are ").AddUser(report.pair_genotypes[PairPosition(m, 3, 3)]);
     }
-    carriers.Add(".");
+    if (!carriers.empty()) text.AddRow(std::move(carriers.Add(".")));
   }
   text.AddEmptyRow();
   TestRows(text, report);

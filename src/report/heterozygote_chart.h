@@ -10,7 +10,7 @@
 #include <string>
 
 #include "report/chart_style.h"
-#include "stats/two_allele_tails.h"
+#include "stats/two_allele_chart.h"
 #include "text/screen_text.h"
 
 // The most bars a chart row holds beside its axis labels, and the rows of the bars: with the

@@ -10,9 +10,9 @@
 #include <span>
 #include <vector>
 
+#include "stats/engines/pair_family.h"
+#include "stats/engines/two_allele_exact.h"
 #include "stats/fit_types.h"
-#include "stats/pair_family.h"
-#include "stats/two_allele_exact.h"
 
 // A table's exact p is the share of the family's probability that the tables no more probable
 // than it hold (Levene 1949). Outwards from the most probable table the probabilities fall on

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "stats/engines/two_allele_exact.h"
 #include "stats/log_factorial.h"
-#include "stats/two_allele_exact.h"
 
 namespace {
 

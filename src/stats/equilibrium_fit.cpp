@@ -7,12 +7,13 @@
 #include "genetics/genetic_arrays.h"
 #include "genetics/pair_order.h"
 #include "stats/discrepancy.h"
-#include "stats/exact_p.h"
+#include "stats/engines/exact_p.h"
+#include "stats/engines/sex_difference_plan.h"
+#include "stats/engines/two_allele_tails.h"
 #include "stats/fit_types.h"
 #include "stats/genotype_table.h"
 #include "stats/sample_figures.h"
 #include "stats/sex_difference.h"
-#include "stats/two_allele_tails.h"
 
 namespace {
 

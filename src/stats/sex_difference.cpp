@@ -8,12 +8,13 @@
 
 #include "genetics/pair_order.h"
 #include "stats/chi_square_tail.h"
+#include "stats/engines/hypergeometric.h"
+#include "stats/engines/pair_family.h"
+#include "stats/engines/random_tables.h"
+#include "stats/engines/sex_difference_plan.h"
+#include "stats/engines/table_enumeration.h"
 #include "stats/genotype_table.h"
-#include "stats/hypergeometric.h"
 #include "stats/log_factorial.h"
-#include "stats/pair_family.h"
-#include "stats/random_tables.h"
-#include "stats/table_enumeration.h"
 
 namespace {
 

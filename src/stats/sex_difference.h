@@ -13,20 +13,12 @@
 #include <cstdint>
 
 #include "stats/equilibrium_fit.h"
-#include "stats/exact_p.h"
 #include "stats/sample_figures.h"
 
-// How the exact test will run, from the counts and the options alone: two alleles walk their
-// one family; more count every table when there are at most `options.sex_tables`, else draw
-// `options.random_tables` random ones. Its work (kSexTableWork a table, and a random one its
-// hypergeometric draws besides) goes beside the fit's other tests (FitWithinWork).
-// Both sexes sampled and at least two alleles occur.
-ExactPlan PlanSexDifference(const XLinkedCounts& counts, const ExactOptions& options);
-
-// Carries a plan out; random tables come from `seed`.
-SexDifference TestSexDifference(const XLinkedCounts& counts, const ExactPlan& plan, uint64_t seed);
-
-// Plan and test in one, within `options` (the dialogue's by default).
+// Within `options` (the dialogue's by default): two alleles walk their one family; more count
+// every table when there are at most `options.sex_tables`, else draw `options.random_tables`
+// random ones from its seed. The X-linked fit plans it beside its other tests
+// (engines/sex_difference_plan.h), within their shared work budget.
 SexDifference TestSexDifference(const XLinkedCounts& counts, const ExactOptions& options = {});
 
 #endif  // HW_STATS_SEX_DIFFERENCE_H_

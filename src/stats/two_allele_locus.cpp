@@ -6,11 +6,11 @@
 #include <numbers>
 
 #include "stats/discrepancy.h"
+#include "stats/engines/pair_family.h"
+#include "stats/engines/two_allele_exact.h"
+#include "stats/engines/two_allele_tails.h"
 #include "stats/fit_types.h"
-#include "stats/pair_family.h"
 #include "stats/sample_figures.h"
-#include "stats/two_allele_exact.h"
-#include "stats/two_allele_tails.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "stats/equilibrium_fit.h"
-#include "stats/two_allele_tails.h"
+#include "stats/two_allele_chart.h"
 
 // One genotype class in the chi-square's table.
 struct ClassWorking {

@@ -259,6 +259,13 @@ TEST(OptionsTest, RefusalsSayWhyOnOneLine) {
       {{"--table", "--level=\x1b[31m"}, "--level needs a number between 0 and 1, not '^[[31m'"},
       {{"--table", "a\tb", "--table", "\xc2\x9b"},
        "--table reads one file: 'a^Ib' and '<U+009B>' are two"},
+      // --evolve goes with --save alone.
+      {{"--evolve", "--test"},
+       "--evolve follows generations; --test tests one generation's counts"},
+      {{"-t", "-e"}, "--evolve follows generations; --test tests one generation's counts"},
+      {{"-e", "--phenotype"}, "--evolve starts from genotypes; --phenotype asks for none"},
+      {{"--table", "-e"}, "--evolve is a dialogue; --table has none"},
+      {{"--evolve=1"}, "option '--evolve' takes no value, not '1'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -271,6 +278,19 @@ TEST(OptionsTest, RefusalsSayWhyOnOneLine) {
 
 // A saved session opens with the version, the time it began and the options, the options in
 // printable form on the one line.
+TEST(OptionsTest, EvolveRunsItsOwnDialogueAndKeepsItsScreensWithSave) {
+  for (const std::vector<std::string_view>& arguments :
+       {std::vector<std::string_view>{"--evolve"}, {"-e"}, {"-e", "--save", "run.txt"}}) {
+    const ProgramOptions options = ParseOptions(arguments);
+    EXPECT_EQ(options.action, StartAction::kRun);
+    EXPECT_TRUE(options.evolve);
+    EXPECT_FALSE(options.test_equilibrium || options.phenotype);
+  }
+  EXPECT_EQ(ParseOptions(std::vector<std::string_view>{"-e", "-t", "--help"}).action,
+            StartAction::kHelp);
+  EXPECT_NE(UsageText().find("-e, --evolve: over generations"), std::string::npos);
+}
+
 TEST(OptionsTest, TheSavedSessionOpensWithItsHeader) {
   std::tm began{};
   began.tm_year = 2027 - 1900;

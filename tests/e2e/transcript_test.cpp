@@ -152,6 +152,7 @@ TEST(TranscriptTest, AClosedOutputEndsWithStatusOneInEveryMode) {
       {{1}, {}, cannot_write},
       {{1}, {"--save", "session.txt"}, cannot_write},
       {{1}, {"--phenotype"}, cannot_write},
+      {{1}, {"--evolve"}, cannot_write},
       {{1}, {"--help"}, cannot_write},
       {{1}, {"--version"}, cannot_write},
       {{1, 2}, {"--save", "session.txt"}, ""},

@@ -46,7 +46,7 @@ TEST(DrawBinomial, FollowsTheBinomialDistribution) {
 
 TEST(DrawBinomial, HasTheBinomialMomentsAtTheLargestPopulation) {
   RandomSource random(5);
-  const int64_t n = 2 * kLargestPopulation;
+  const int64_t n = 2 * kLargestDriftPopulation;
   for (const double p : {0.5, 0.01, 0.9999}) {
     constexpr int kDraws = 20000;
     double sum = 0;
@@ -198,7 +198,7 @@ TEST(Drift, ALargePopulationFollowsTheInfinitePopulationsCurve) {
           forces.inbreeding = 0.2;
         }
       }
-      forces.population = kLargestPopulation;
+      forces.population = kLargestDriftPopulation;
       forces.replicates = 10;
       forces.generations = 30;
       Population start;

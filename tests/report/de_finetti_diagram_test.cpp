@@ -17,7 +17,7 @@
 #include "report/de_finetti_figures.h"
 #include "report/fit_text.h"
 #include "stats/every_table.h"
-#include "stats/two_allele_exact.h"
+#include "stats/two_allele_fit.h"
 #include "text/text_display.h"
 
 namespace {
@@ -449,7 +449,7 @@ TEST(DeFinettiDiagramTest, LegendFiguresAndReading) {
     const std::string legend = LegendText(rows);
     EXPECT_EQ(legend.find("O lies inside the band.") != std::string::npos, inside) << legend;
     EXPECT_EQ(legend.find("O lies outside the band.") != std::string::npos, !inside) << legend;
-    EXPECT_EQ(inside, TwoAlleleExact(c.aa, c.ab, c.bb).p_value >= 0.05);
+    EXPECT_EQ(inside, TwoAlleleFitExact(c.aa, c.ab, c.bb).p_value >= 0.05);
   }
 }
 
@@ -623,7 +623,7 @@ TEST(DeFinettiDiagramTest, FemalesBesideTheMales) {
   EXPECT_TRUE(HasRow(rows, "females' p = 0.62500, q = 0.37500"));
   EXPECT_TRUE(HasRow(rows, "M: the males' q = 0.60000 (50 males)"));
   // The females' verdict beside the joint test's and the sexes', and what M off O's vertical is.
-  const std::string females_p = ExactPValueText(TwoAlleleExact(30, 40, 10));
+  const std::string females_p = ExactPValueText(TwoAlleleFitExact(30, 40, 10));
   EXPECT_TRUE(HasRow(rows, "Females alone  fit, " + females_p));
   EXPECT_TRUE(HasRow(rows, "Joint test     departs, p = 0.02086"));
   EXPECT_TRUE(HasRow(rows, "Sexes          differ, p = 0.006268"));
@@ -642,7 +642,7 @@ TEST(DeFinettiDiagramTest, FemalesBesideTheMales) {
   EXPECT_EQ(MarkAt(diagram, males), DiagramMark::kMales);
   EXPECT_EQ(FindInPicture(rows, "O").column, 14);
   // The females' own test, their own band.
-  EXPECT_TRUE(HasRow(rows, ExactPValueText(TwoAlleleExact(30, 40, 10))));
+  EXPECT_TRUE(HasRow(rows, ExactPValueText(TwoAlleleFitExact(30, 40, 10))));
   const Accepted plain = PlainAccepted(80, 60);
   EXPECT_EQ(figures->accepted.lowest, plain.lowest);
   EXPECT_EQ(figures->accepted.highest, plain.highest);
@@ -677,7 +677,7 @@ TEST(DeFinettiDiagramTest, AlleleAgainstTheRest) {
   EXPECT_TRUE(HasRow(rows, "  B/other       9  0.18000"));
   EXPECT_TRUE(HasRow(rows, "  other/other  21  0.42000"));
   EXPECT_TRUE(HasRow(rows, "p = 0.49000 (B), q = 0.51000 (other)"));
-  EXPECT_TRUE(HasRow(rows, ExactPValueText(TwoAlleleExact(20, 9, 21))));
+  EXPECT_TRUE(HasRow(rows, ExactPValueText(TwoAlleleFitExact(20, 9, 21))));
   EXPECT_EQ(rows.front().find("B/other"), 15u);  // above the apex
   EXPECT_EQ(rows[17].substr(0, 3), "B/B");
   EXPECT_NE(rows[17].find("other/other"), std::string::npos);

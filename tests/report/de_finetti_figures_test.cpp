@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "stats/two_allele_exact.h"
+#include "stats/two_allele_fit.h"
 
 namespace {
 
@@ -71,8 +71,8 @@ TEST(DeFinettiFiguresTest, EachAlleleAgainstTheRestKeepsItsCopies) {
     EXPECT_EQ(figures->first_homozygotes + figures->heterozygotes + figures->second_homozygotes, n);
     EXPECT_DOUBLE_EQ(figures->first_allele_frequency, static_cast<double>(copies) / (2.0 * n));
     EXPECT_EQ(figures->exact.p_value,
-              TwoAlleleExact(figures->first_homozygotes, figures->heterozygotes,
-                             figures->second_homozygotes)
+              TwoAlleleFitExact(figures->first_homozygotes, figures->heterozygotes,
+                                figures->second_homozygotes)
                   .p_value);
     EXPECT_EQ(figures->first_homozygote, alleles[allele] + "/" + alleles[allele]);
     EXPECT_EQ(figures->heterozygote, alleles[allele] + "/other");

@@ -84,7 +84,12 @@ TEST(DominanceScreenTest, BloodGroupsWithoutATest) {
   EXPECT_EQ(shares[15], "The test needs counts: with a population size, chi-square would test");
   const std::vector<std::string> no_b =
       AboText(ReportOf(kBloodGroups, "ABO", {40, 0, 0, 60})).Lines();
-  EXPECT_EQ(no_b.back(), "Nothing left to test: 2 phenotypes can show, 1 frequencies estimated.");
+  EXPECT_EQ(no_b.back(), "Nothing left to test: 2 phenotypes can show, 1 frequency estimated.");
+  EXPECT_EQ(no_b[13], "Of the A phenotypes 87.3% are A/O.");
+  const std::vector<std::string> all_o =
+      AboText(ReportOf(kBloodGroups, "ABO", {0, 0, 0, 100})).Lines();
+  EXPECT_EQ(all_o[13], "");  // no A or B phenotype to share among its genotypes
+  EXPECT_EQ(all_o.back(), "Nothing left to test: 1 phenotype can show, 0 frequencies estimated.");
 }
 
 // Rabbits: full colour 510, chinchilla 130, himalayan 200, albino 160 of 1000.

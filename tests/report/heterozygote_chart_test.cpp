@@ -10,7 +10,7 @@
 
 #include "report/fit_text.h"
 #include "stats/every_table.h"
-#include "stats/two_allele_exact.h"
+#include "stats/two_allele_fit.h"
 #include "text/number_text.h"
 
 namespace {
@@ -75,7 +75,7 @@ TEST(HeterozygoteChartTest, EveryCountOrTheSides) {
   };
   for (const auto& [aa, ab, bb] : {std::tuple<int64_t, int64_t, int64_t>{0, 2, 0}, {30, 50, 20}}) {
     SCOPED_TRACE(testing::Message() << aa << "/" << ab << "/" << bb);
-    ASSERT_GT(TwoAlleleExact(aa, ab, bb).p_value, 0.9999);
+    ASSERT_GT(TwoAlleleFitExact(aa, ab, bb).p_value, 0.9999);
     const std::vector<std::string> rows = ChartRows(aa, ab, bb);
     EXPECT_TRUE(has(rows, "  no more probable: every count: p = 0.1234."));
     EXPECT_FALSE(has(rows, "at most"));

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "stats/every_table.h"
-#include "stats/two_allele_exact.h"
+#include "stats/engines/two_allele_exact.h"
 
 namespace {
 

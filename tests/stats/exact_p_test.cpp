@@ -1,4 +1,4 @@
-#include "stats/exact_p.h"
+#include "stats/engines/exact_p.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "stats/random_tables.h"
+#include "stats/engines/random_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "stats/genotype_table.h"
 #include "stats/goodness_of_fit.h"
 #include "stats/pair_tables.h"
-#include "stats/table_enumeration.h"
+#include "stats/engines/table_enumeration.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "stats/table_enumeration.h"
+#include "stats/engines/table_enumeration.h"
 
 #include <gtest/gtest.h>
 

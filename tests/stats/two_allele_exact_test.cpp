@@ -1,4 +1,4 @@
-#include "stats/two_allele_exact.h"
+#include "stats/engines/two_allele_exact.h"
 
 #include <gtest/gtest.h>
 

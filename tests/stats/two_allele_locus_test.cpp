@@ -9,8 +9,8 @@
 
 #include "stats/equilibrium_fit.h"
 #include "stats/every_table.h"
-#include "stats/two_allele_exact.h"
-#include "stats/two_allele_tails.h"
+#include "stats/engines/two_allele_exact.h"
+#include "stats/engines/two_allele_tails.h"
 
 namespace {
 

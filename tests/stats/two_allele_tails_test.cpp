@@ -1,7 +1,7 @@
 // The two-allele figures beyond the exact p (the observed table's probability, mid-p, the
 // one-sided p-values, the chart of every heterozygote count) against the plain sum over every
 // table and against published mid-p values.
-#include "stats/two_allele_tails.h"
+#include "stats/engines/two_allele_tails.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "stats/two_allele_exact.h"
+#include "stats/engines/two_allele_exact.h"
+#include "stats/two_allele_chart.h"
 
 namespace {
 

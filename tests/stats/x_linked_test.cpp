@@ -12,9 +12,9 @@
 #include "stats/equilibrium_fit.h"
 #include "stats/every_table.h"
 #include "stats/genotype_table.h"
-#include "stats/random_tables.h"
-#include "stats/table_enumeration.h"
-#include "stats/x_linked_pair.h"
+#include "stats/engines/random_tables.h"
+#include "stats/engines/table_enumeration.h"
+#include "stats/engines/x_linked_pair.h"
 
 namespace {
 

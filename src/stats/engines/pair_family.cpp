@@ -1,4 +1,4 @@
-#include "stats/pair_family.h"
+#include "stats/engines/pair_family.h"
 
 #include <algorithm>
 #include <bit>

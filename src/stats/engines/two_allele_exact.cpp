@@ -1,12 +1,12 @@
-#include "stats/two_allele_exact.h"
+#include "stats/engines/two_allele_exact.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 
+#include "stats/engines/pair_family.h"
 #include "stats/fit_types.h"
-#include "stats/pair_family.h"
 
 ExactTest TwoAlleleExact(int64_t first_homozygotes, int64_t heterozygotes,
                          int64_t second_homozygotes) {

@@ -5,8 +5,8 @@
 // part of its own. p is exact to about 1e-11 relative (1e-8 beyond ten million crossing rows,
 // where p is below 1e-10000) and keeps its digits however small: it is summed in units of the
 // observed table and joined to the total in logarithms.
-#ifndef HW_STATS_X_LINKED_PAIR_H_
-#define HW_STATS_X_LINKED_PAIR_H_
+#ifndef HW_STATS_ENGINES_X_LINKED_PAIR_H_
+#define HW_STATS_ENGINES_X_LINKED_PAIR_H_
 
 #include <cstdint>
 #include <optional>
@@ -41,4 +41,4 @@ std::optional<ExactTest> XLinkedPairExactWithin(const XLinkedPair& observed, int
 // the rows that may carry mass, a few dozen steps each, and the observed row's family.
 int64_t XLinkedPairWork(const XLinkedPair& observed);
 
-#endif  // HW_STATS_X_LINKED_PAIR_H_
+#endif  // HW_STATS_ENGINES_X_LINKED_PAIR_H_

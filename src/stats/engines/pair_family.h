@@ -5,8 +5,8 @@
 // its copies alone fix, with its far tails, where a table compared with may lie, reached by
 // bisection and summed in that table's units. The walk rescales its terms, so that none is ever
 // subnormal, and its cost is known before the sums are formed (SumWork).
-#ifndef HW_STATS_PAIR_FAMILY_H_
-#define HW_STATS_PAIR_FAMILY_H_
+#ifndef HW_STATS_ENGINES_PAIR_FAMILY_H_
+#define HW_STATS_ENGINES_PAIR_FAMILY_H_
 
 #include <algorithm>
 #include <cmath>
@@ -219,4 +219,4 @@ FamilyP ExactOverFamily(const Family& family, int64_t observed) {
 
 }  // namespace family_walk
 
-#endif  // HW_STATS_PAIR_FAMILY_H_
+#endif  // HW_STATS_ENGINES_PAIR_FAMILY_H_

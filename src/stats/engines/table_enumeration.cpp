@@ -1,4 +1,4 @@
-#include "stats/table_enumeration.h"
+#include "stats/engines/table_enumeration.h"
 
 #include <algorithm>
 #include <cassert>
@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <numbers>
 
+#include "stats/engines/pair_family.h"
 #include "stats/log_factorial.h"
-#include "stats/pair_family.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // finds that the enumeration fits the options' budget, else random tables. The choice is made
 // first, as a plan, from the counts and the options alone (same input, same answer), so that a
 // fit can weigh its tests' costs together before any is run. Re-entrant: no state is kept.
-#ifndef HW_STATS_EXACT_P_H_
-#define HW_STATS_EXACT_P_H_
+#ifndef HW_STATS_ENGINES_EXACT_P_H_
+#define HW_STATS_ENGINES_EXACT_P_H_
 
 #include <cstdint>
 
@@ -37,4 +37,4 @@ ExactTest ExactXLinked(const XTable& observed, const ExactPlan& plan, uint64_t s
 ExactTest ExactAutosomal(const PairTable& observed, const ExactOptions& options = {});
 ExactTest ExactXLinked(const XTable& observed, const ExactOptions& options = {});
 
-#endif  // HW_STATS_EXACT_P_H_
+#endif  // HW_STATS_ENGINES_EXACT_P_H_

@@ -2,8 +2,8 @@
 // number of males), for the exact test (Louis and Dempster 1987), in two passes apart: the
 // counting pass finds from the copies alone what the weighing pass will cost, so that a caller
 // can choose before spending it; the weighing pass sums the probabilities.
-#ifndef HW_STATS_TABLE_ENUMERATION_H_
-#define HW_STATS_TABLE_ENUMERATION_H_
+#ifndef HW_STATS_ENGINES_TABLE_ENUMERATION_H_
+#define HW_STATS_ENGINES_TABLE_ENUMERATION_H_
 
 #include <cstdint>
 
@@ -24,4 +24,4 @@ int64_t XLinkedEnumerationWork(const XTotals& totals, int alleles, int64_t limit
 ExactTest EnumerateAutosomal(const PairTable& observed);
 ExactTest EnumerateXLinked(const XTable& observed);
 
-#endif  // HW_STATS_TABLE_ENUMERATION_H_
+#endif  // HW_STATS_ENGINES_TABLE_ENUMERATION_H_

@@ -2,15 +2,15 @@
 // as a log-concave family with the operations of PairFamily (term ratios to the neighbours, log
 // ratios, the mode), so that the walks and samplers written for one serve both: the random
 // tables draw from it, and the joint X-linked test weighs the male splits with it.
-#ifndef HW_STATS_HYPERGEOMETRIC_H_
-#define HW_STATS_HYPERGEOMETRIC_H_
+#ifndef HW_STATS_ENGINES_HYPERGEOMETRIC_H_
+#define HW_STATS_ENGINES_HYPERGEOMETRIC_H_
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "stats/engines/pair_family.h"
 #include "stats/log_factorial.h"
-#include "stats/pair_family.h"
 
 // P(j) ~ 1 / (j! (good - j)! (draws - j)! (total - good - draws + j)!).
 struct Hypergeometric {
@@ -54,4 +54,4 @@ struct Hypergeometric {
   }
 };
 
-#endif  // HW_STATS_HYPERGEOMETRIC_H_
+#endif  // HW_STATS_ENGINES_HYPERGEOMETRIC_H_

@@ -1,4 +1,4 @@
-#include "stats/random_tables.h"
+#include "stats/engines/random_tables.h"
 
 #include <algorithm>
 #include <cassert>
@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "stats/hypergeometric.h"
+#include "stats/engines/hypergeometric.h"
+#include "stats/engines/pair_family.h"
 #include "stats/log_factorial.h"
-#include "stats/pair_family.h"
 
 namespace {
 

@@ -1,22 +1,11 @@
-// The two-allele exact test beyond its p (Levene 1949): the observed table's own probability,
-// the one-sided p-values for a deficit and for an excess of heterozygotes, and the probability
-// of every heterozygote count for a chart. Pure; the cost grows with the square root of the
-// population (walks from the most probable table); logarithms keep far tails in range.
-#ifndef HW_STATS_TWO_ALLELE_TAILS_H_
-#define HW_STATS_TWO_ALLELE_TAILS_H_
+// The probability of every heterozygote count of a two-allele sample, grouped into bars for the
+// working's chart, with the tables that the exact test adds up marked (Levene 1949). Pure; the
+// cost grows with the square root of the population (walks from the most probable table).
+#ifndef HW_STATS_TWO_ALLELE_CHART_H_
+#define HW_STATS_TWO_ALLELE_CHART_H_
 
 #include <cstdint>
 #include <vector>
-
-// The tables of one family hold the same allele copies and differ in their heterozygotes.
-struct TwoAlleleTails {
-  double observed = 0;  // the observed table's own probability
-  double deficit = 0;   // P(at most the observed heterozygotes)
-  double excess = 0;    // P(at least the observed heterozygotes)
-};
-
-TwoAlleleTails TailsOfTwoAlleles(int64_t first_homozygotes, int64_t heterozygotes,
-                                 int64_t second_homozygotes);
 
 // A group of neighbouring heterozygote counts (of one parity, two apart), a bar of a chart.
 struct HeterozygoteBar {
@@ -56,4 +45,4 @@ inline constexpr double kNegligibleShare = 1e-6;
 HeterozygoteChart ChartHeterozygotes(int64_t first_homozygotes, int64_t heterozygotes,
                                      int64_t second_homozygotes, int most_bars);
 
-#endif  // HW_STATS_TWO_ALLELE_TAILS_H_
+#endif  // HW_STATS_TWO_ALLELE_CHART_H_

@@ -1,4 +1,4 @@
-#include "stats/exact_p.h"
+#include "stats/engines/exact_p.h"
 
 #include <algorithm>
 #include <cassert>
@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "genetics/genetic_arrays.h"
-#include "stats/pair_family.h"
-#include "stats/random_tables.h"
-#include "stats/table_enumeration.h"
-#include "stats/two_allele_exact.h"
-#include "stats/x_linked_pair.h"
+#include "stats/engines/pair_family.h"
+#include "stats/engines/random_tables.h"
+#include "stats/engines/table_enumeration.h"
+#include "stats/engines/two_allele_exact.h"
+#include "stats/engines/x_linked_pair.h"
 
 namespace {
 

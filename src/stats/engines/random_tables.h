@@ -1,42 +1,15 @@
 // Random tables under the exact test's null distribution (a random pairing of the copies),
 // drawn allele by allele with exact samplers whose cost does not grow with the population, from
 // std::mt19937_64 through our own conversions: a seed gives the same tables everywhere.
-#ifndef HW_STATS_RANDOM_TABLES_H_
-#define HW_STATS_RANDOM_TABLES_H_
+#ifndef HW_STATS_ENGINES_RANDOM_TABLES_H_
+#define HW_STATS_ENGINES_RANDOM_TABLES_H_
 
 #include <cassert>
 #include <cstdint>
-#include <random>
 
 #include "stats/fit_types.h"
 #include "stats/genotype_table.h"
-
-struct RandomSource {
-  std::mt19937_64 engine;
-
-  explicit RandomSource(uint64_t seed) : engine(seed) {}
-
-  // Uniform in the open interval (0, 1), on a grid of 2^-53.
-  double Unit() { return (static_cast<double>(engine() >> 11) + 0.5) * 0x1p-53; }
-
-  // Uniform in 0..bound-1, for bound >= 1, without the bias of a plain remainder: Lemire's
-  // multiply-and-shift, whose high half of bits * bound is uniform once the few low halves
-  // below 2^64 mod bound are drawn again; that remainder, a slow division, is only formed in
-  // the rare case where it can matter.
-  int64_t Below(int64_t bound) {
-    assert(bound >= 1);
-    __extension__ using Wide = unsigned __int128;
-    const uint64_t range = static_cast<uint64_t>(bound);
-    Wide product = static_cast<Wide>(engine()) * range;
-    if (static_cast<uint64_t>(product) < range) {
-      const uint64_t excess = (0 - range) % range;  // 2^64 mod range
-      while (static_cast<uint64_t>(product) < excess) {
-        product = static_cast<Wide>(engine()) * range;
-      }
-    }
-    return static_cast<int64_t>(product >> 64);
-  }
-};
+#include "stats/random_source.h"
 
 // Good items among `draws` drawn without replacement from `total` of which `good` are good.
 int64_t DrawHypergeometric(RandomSource& random, int64_t draws, int64_t good, int64_t total);
@@ -70,4 +43,4 @@ int64_t RandomTableWork(const XTable& observed);
 ExactTest SampleAutosomal(const PairTable& observed, int64_t tables, uint64_t seed = kTableSeed);
 ExactTest SampleXLinked(const XTable& observed, int64_t tables, uint64_t seed = kTableSeed);
 
-#endif  // HW_STATS_RANDOM_TABLES_H_
+#endif  // HW_STATS_ENGINES_RANDOM_TABLES_H_

@@ -16,4 +16,5 @@
 // is kEnumerated.
 SampleFigures TestTwoAlleleLocus(int64_t first_homozygotes, int64_t heterozygotes,
                                  int64_t second_homozygotes);
+
 #endif  // HW_STATS_TWO_ALLELE_LOCUS_H_

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -264,15 +265,20 @@ class BedSource final : public LocusSource {
     // Code 00 is the .bim's first allele (here the second), 11 its second (here the first).
     if (!locus.x_linked && grouping_.names.empty()) {
       std::array<int64_t, 4> codes{};
-      const std::size_t whole = static_cast<std::size_t>(samples_) / 4;
-      // Four samples a byte: a count of each byte value, then each value's four codes.
-      std::array<int64_t, 256> bytes{};
-      for (std::size_t b = 0; b < whole; ++b) ++bytes[record[b]];
-      for (int value = 0; value < 256; ++value) {
-        if (bytes[value] == 0) continue;
-        for (int shift = 0; shift < 8; shift += 2) codes[(value >> shift) & 3] += bytes[value];
+      // 32 samples a 64-bit word: each code's count is that of the bit pairs that match it.
+      constexpr uint64_t kLow = 0x5555555555555555ULL;
+      const std::size_t words = static_cast<std::size_t>(samples_) / 32;
+      for (std::size_t w = 0; w < words; ++w) {
+        uint64_t word = 0;
+        std::memcpy(&word, record + 8 * w, sizeof word);
+        const uint64_t low = word & kLow;
+        const uint64_t high = (word >> 1) & kLow;
+        codes[1] += std::popcount(low & ~high);
+        codes[2] += std::popcount(high & ~low);
+        codes[3] += std::popcount(low & high);
       }
-      for (int64_t s = static_cast<int64_t>(whole) * 4; s < samples_; ++s) {
+      codes[0] = static_cast<int64_t>(words) * 32 - codes[1] - codes[2] - codes[3];
+      for (int64_t s = static_cast<int64_t>(words) * 32; s < samples_; ++s) {
         ++codes[(record[s / 4] >> (2 * (s % 4))) & 3];
       }
       CallTally::Folded folded;

@@ -387,4 +387,28 @@ TEST(FiguresAgreementTest, XLinkedSamplesOnEveryPath) {
   }
 }
 
+// The working's "Females alone" reads the females' test as the joint test's line reads its own:
+// a sampled p with its random tables and standard error, and what it counts.
+TEST(FiguresAgreementTest, TheFemalesSampledTestSaysItsTables) {
+  XLinkedCounts counts;
+  counts.allele_count = 3;
+  const int64_t males[] = {12, 9, 7};
+  const int64_t females[] = {5, 6, 4, 7, 3, 5};
+  for (int i = 1; i <= 3; ++i) counts.males[i] = males[i - 1];
+  for (int i = 1; i <= 6; ++i) counts.females[i] = females[i - 1];
+  ExactOptions options;
+  options.enumeration_budget = 0;
+  options.random_tables = 2'000;
+  const XLinkedFit fit = FitXLinked(counts, options);
+  ASSERT_EQ(fit.females_only.exact.method, ExactMethod::kSampled);
+  const Names names = NamesOf(3);
+  const std::vector<ScreenText> working =
+      XLinkedWorkingPages(names.alleles, names.males, names.pairs, counts, fit,
+                          WorkXLinked(counts, fit, kChartBars), ChartStyle::kAscii);
+  const std::optional<std::string> row = RowStarting(working, "  Females alone");
+  ASSERT_TRUE(row.has_value());
+  EXPECT_NE(row->find(" random tables (s.e. "), std::string::npos) << *row;
+  ExpectShown(working, "    mid-p", fit.females_only.exact.mid_p_value);
+}
+
 }  // namespace

@@ -73,6 +73,7 @@ void ShowPages(Screen& screen, Study& study, const std::vector<ScreenText>& page
     ShowTitle(screen, study.Heading);
     screen.Show(pages[static_cast<std::size_t>(shown)]);
     screen.LineEnd();
+    screen.LineEnd();
     const std::string prompt = EvolutionPrompt(names, shown, squares);
     screen.Write(prompt);
     for (;;) {

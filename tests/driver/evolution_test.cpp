@@ -162,3 +162,33 @@ TEST(EvolutionAnalysisTest, XLinkedAsksBothSexesAndNoMatings) {
 
 }  // namespace
 }  // namespace hwtest
+
+namespace hwtest {
+namespace {
+
+// Under --test, G on the test screen shows the generations of random mating from the counts,
+// and B leads back.
+TEST(EvolutionAnalysisTest, GOnTheTestScreenShowsTheGenerations) {
+  DialogueSession session([](Console& console) {
+    ProgramOptions options;
+    options.test_equilibrium = true;
+    RunProgram(console, options);
+  });
+  ASSERT_TRUE(EnterAnalysis(
+      session, {.alleles = {"A", "B"}, .population = "100", .counts = {"45", "30"}, .test = true}));
+  ASSERT_TRUE(ShowTest(session, /*x_linked=*/false));
+  session.Type("g");
+  ASSERT_TRUE(WaitForPrompt(session, "Hit ENTER for page 2, B for the test screen"));
+  EXPECT_EQ(session.Row(6), "Generation     A/A     A/B     B/B       B    change   w-bar");
+  EXPECT_EQ(session.Row(7), "         0 0.45000 0.30000 0.25000 0.40000           1.00000");
+  EXPECT_EQ(session.Row(8), "         1 0.36000 0.48000 0.16000 0.40000         0 1.00000");
+  session.Type("\r");
+  ASSERT_TRUE(WaitForPrompt(
+      session, "Hit ENTER to draw the Punnett Square, B for page 1, T for the test screen"));
+  EXPECT_EQ(session.Row(4), "Frequency of B over 20 generations");
+  session.Type("t");
+  ASSERT_TRUE(WaitForPrompt(session, TestScreenPrompt(false)));
+}
+
+}  // namespace
+}  // namespace hwtest

@@ -63,18 +63,18 @@ bool IsBraille(const std::string& cell) {
          (static_cast<unsigned char>(cell[1]) & 0xFC) == 0xA0;
 }
 
-// The picture's rows 5 to 17 hold the axis in column 6 and the dots from column 7 to 70.
+// The picture's rows 5 to 16 hold the axis in column 6 and the dots from column 7 to 70.
 TEST(EvolutionPlotTest, BrailleCellsStandInTheirColumns) {
   PtySession session(kProgram, Evolving());
   ShowPlot(session);
   EXPECT_EQ(session.Row(1), "Sample species, sample trait.") << session.Dump();
   EXPECT_EQ(session.Row(4), "Frequency of a over 100 generations");
   EXPECT_EQ(session.Row(5).substr(0, 6), " 1.0 |");
-  EXPECT_EQ(session.Row(17).substr(0, 6), " 0.0 |");
-  EXPECT_EQ(session.Row(18), "     +" + std::string(64, '-'));
+  EXPECT_EQ(session.Row(16).substr(0, 6), " 0.0 |");
+  EXPECT_EQ(session.Row(17), "     +" + std::string(64, '-'));
   int braille = 0;
   int yellow = 0;
-  for (int row = 5; row <= 17; ++row) {
+  for (int row = 5; row <= 16; ++row) {
     EXPECT_EQ(session.Cell(6, row), "|");
     for (int column = 7; column <= 70; ++column) {
       if (IsBraille(session.Cell(column, row))) {

@@ -9,7 +9,8 @@ set(allowed
     "stats:genetics"
     "entry:console,evolution,genetics,text"
     "report:console,evolution,genetics,stats,text"
-    "table:genetics,stats,text"
+    # The table writes and reads through the console's descriptors (whole writes, the guard).
+    "table:console,genetics,stats,text"
     "evolution:genetics,stats"
     "driver:console,entry,evolution,genetics,report,stats,table,text")
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/descriptors.h"
+#include "system/descriptors.h"
 #include "console/save_file.h"
 #include "console/terminal.h"
 #include "console/transcript_console.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "console/descriptors.h"
+#include "system/descriptors.h"
 
 ProgressLine::ProgressLine(int fd, int64_t input_bytes)
     : fd_(fd),

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/descriptors.h"
+#include "system/descriptors.h"
 #include "table/background_writer.h"
 #include "table/locus_row.h"
 #include "table/number_output.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "console/descriptors.h"
+#include "system/descriptors.h"
 #include "table/byte_source.h"
 #include "table/count_table_source.h"
 #include "table/genotype_source.h"

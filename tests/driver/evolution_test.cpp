@@ -25,11 +25,11 @@ DialogueSession::Program EvolveProgram() {
 constexpr char kMutationForth[] = "Rate of mutation of A to a a generation (ENTER = 0) ? ";
 constexpr char kMutationBack[] = "Rate of mutation of a to A a generation (ENTER = 0) ? ";
 constexpr char kMigration[] = "Rate of migration, the migrants' share a generation (ENTER = 0) ? ";
-constexpr char kInbreeding[] = "Inbreeding coefficient F of the matings (ENTER = 0) ? ";
+constexpr char kInbreeding[] = "Coefficient of inbreeding F of the matings (ENTER = 0) ? ";
 constexpr char kSelfing[] = "Share of selfing among the matings (ENTER = 0) ? ";
-constexpr char kDrift[] = "Population size N for drift (ENTER = infinite) ? ";
+constexpr char kDrift[] = "Drift: population size N (ENTER = infinite) ? ";
 constexpr char kReplicates[] = "Number of replicate populations (ENTER = 10) ? ";
-constexpr char kSeed[] = "Seed of the random draws (ENTER = 1) ? ";
+constexpr char kSeed[] = "Random seed of the draws (ENTER = 1) ? ";
 constexpr char kGenerations[] = "Number of generations (ENTER = 100) ? ";
 
 void Describe(DialogueSession& session, const std::string& alleles, const std::string& linkage) {
@@ -145,8 +145,7 @@ TEST(EvolutionAnalysisTest, XLinkedAsksBothSexesAndNoMatings) {
   ASSERT_TRUE(Answer(session, kMutationForth, ""));
   ASSERT_TRUE(Answer(session, kMutationBack, ""));
   ASSERT_TRUE(Answer(session, kMigration, ""));
-  ASSERT_TRUE(
-      Answer(session, "Population size N of each sex for drift (ENTER = infinite) ? ", "20"));
+  ASSERT_TRUE(Answer(session, "Drift: population size N of each sex (ENTER = infinite) ? ", "20"));
   ASSERT_TRUE(Answer(session, kReplicates, ""));
   ASSERT_TRUE(Answer(session, kSeed, ""));
   ASSERT_TRUE(Answer(session, kGenerations, "4"));

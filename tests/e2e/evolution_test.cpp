@@ -43,11 +43,11 @@ void ShowPlot(PtySession& session) {
       {"Rate of mutation of A to a a generation (ENTER = 0) ? ", ""},
       {"Rate of mutation of a to A a generation (ENTER = 0) ? ", ""},
       {"Rate of migration, the migrants' share a generation (ENTER = 0) ? ", ""},
-      {"Inbreeding coefficient F of the matings (ENTER = 0) ? ", ""},
+      {"Coefficient of inbreeding F of the matings (ENTER = 0) ? ", ""},
       {"Share of selfing among the matings (ENTER = 0) ? ", ""},
-      {"Population size N for drift (ENTER = infinite) ? ", "20"},
+      {"Drift: population size N (ENTER = infinite) ? ", "20"},
       {"Number of replicate populations (ENTER = 10) ? ", ""},
-      {"Seed of the random draws (ENTER = 1) ? ", ""},
+      {"Random seed of the draws (ENTER = 1) ? ", ""},
       {"Number of generations (ENTER = 100) ? ", ""},
   };
   for (const auto& [prompt, answer] : answers) ASSERT_TRUE(Answer(session, prompt, answer));

@@ -1,7 +1,7 @@
 // The guard on the standard descriptors, in a child process of the test so that the test's own
 // descriptors stay as they are: every closed one is filled the wrong way round, every open one is
 // left alone, and the next file opened lands above them.
-#include "console/descriptors.h"
+#include "system/descriptors.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Reading and writing whole buffers on descriptors that may be non-blocking or interrupted, and
 // the guard that keeps the program's own files off the standard descriptors, which main() runs
 // before anything else in every mode. Plain system calls; errors come back as false or -1.
-#ifndef HW_CONSOLE_DESCRIPTORS_H_
-#define HW_CONSOLE_DESCRIPTORS_H_
+#ifndef HW_SYSTEM_DESCRIPTORS_H_
+#define HW_SYSTEM_DESCRIPTORS_H_
 
 #include <sys/types.h>
 
@@ -23,4 +23,4 @@ ssize_t ReadSome(int fd, char* buffer, std::size_t size);
 // once, before the process opens anything.
 void OccupyClosedStandardDescriptors();
 
-#endif  // HW_CONSOLE_DESCRIPTORS_H_
+#endif  // HW_SYSTEM_DESCRIPTORS_H_

@@ -1,4 +1,4 @@
-#include "console/descriptors.h"
+#include "system/descriptors.h"
 
 #include <fcntl.h>
 #include <poll.h>

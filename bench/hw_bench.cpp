@@ -479,6 +479,8 @@ void MeasureScreens(const char* program) {
   const char* report_end = "Hit ENTER to draw the Punnett Square";
   const char* x_report_end = "Hit ENTER to draw the Punnett Squares";
   const char* test_report_end = "Hit ENTER to test the equilibrium";
+  // The test screen's prompt ends with the last of its keys.
+  const char* test_screen_end = "D diagram, G generations";
   const char* diagram_end = ", B for the test screen";
   const char* page_end = ", T for the test screen";
   const std::vector<double> even = {0.5, 0.5};
@@ -498,14 +500,14 @@ void MeasureScreens(const char* program) {
        study + "n\n" + alleles + std::to_string(kLargest) + "\n" +
            NearEquilibriumCounts(five, kLargest) + "y",
        {{nullptr, test_report_end, 0},
-        {"test screen, 5 alleles, n = 2^31-1", report_end, kTestBudgetMs},
+        {"test screen, 5 alleles, n = 2^31-1", test_screen_end, kTestBudgetMs},
         {nullptr, kFinalPrompt, 0}},
        kTestRuns},
       {"--test",
        study + "y\n" + alleles + std::to_string(kLargest) + "\n" + MaleCounts(five, kLargest) +
            "y\n" + std::to_string(kLargest) + "\n" + NearEquilibriumCounts(five, kLargest) + "y",
        {{nullptr, test_report_end, 0},
-        {"test screen, 5 alleles, X-linked, 2^31-1 a sex", x_report_end, kTestBudgetMs},
+        {"test screen, 5 alleles, X-linked, 2^31-1 a sex", test_screen_end, kTestBudgetMs},
         {nullptr, kFinalPrompt, 0}},
        kTestRuns},
       // The diagram's band at q = 1/2 walks the widest families.
@@ -513,7 +515,7 @@ void MeasureScreens(const char* program) {
        "Sample\ntrait\n\n2\nn\nA\nB\n" + std::to_string(kLargest) + "\n" +
            NearEquilibriumCounts(even, kLargest) + "y",
        {{nullptr, test_report_end, 0},
-        {nullptr, report_end, 0},
+        {nullptr, test_screen_end, 0},
         {"de Finetti diagram, n = 2^31-1, p = 1/2", diagram_end, kScreenBudgetMs, "d"},
         {nullptr, kFinalPrompt, 0}},
        kScreenRuns},
@@ -521,7 +523,7 @@ void MeasureScreens(const char* program) {
        study + "y\n" + alleles + std::to_string(kLargest) + "\n" + MaleCounts(five, kLargest) +
            "y\n" + std::to_string(kLargest) + "\n" + NearEquilibriumCounts(five, kLargest) + "y",
        {{nullptr, test_report_end, 0},
-        {nullptr, x_report_end, 0},
+        {nullptr, test_screen_end, 0},
         {"de Finetti diagram, 5 alleles, X-linked, 2^31-1 a sex", diagram_end, kScreenBudgetMs,
          "d"},
         {"its third page, C against the rest", page_end, kScreenBudgetMs, "3"},

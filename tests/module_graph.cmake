@@ -5,13 +5,16 @@
 set(allowed
     "text:"
     "genetics:"
-    "console:text"
+    "system:"
+    "console:system,text"
     "stats:genetics"
     "entry:console,evolution,genetics,text"
     "report:console,evolution,genetics,stats,text"
-    "table:genetics,stats,text"
+    # The table writes and reads through the program's descriptors (whole writes, the guard),
+    # never through the console.
+    "table:genetics,stats,system,text"
     "evolution:genetics,stats"
-    "driver:console,entry,evolution,genetics,report,stats,table,text")
+    "driver:console,entry,evolution,genetics,report,stats,system,table,text")
 
 file(GLOB lists ${ROOT}/src/*/CMakeLists.txt)
 set(found "")

@@ -4,15 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "driver/count_stages.h"
 #include "driver/evolution_analysis.h"
 #include "driver/heading.h"
 #include "driver/phenotype_analysis.h"
 #include "driver/shared_screens.h"
-#include "entry/allele_entry.h"
 #include "entry/female_sample.h"
 #include "entry/genotype_counts.h"
 #include "entry/population_size.h"
-#include "entry/study_description.h"
 #include "genetics/frequencies.h"
 #include "genetics/genotypes.h"
 #include "report/allele_frequencies.h"
@@ -141,22 +140,9 @@ void ShowFit(Screen& screen, Study& study, ChartStyle style) {
 void RunAnalysis(Screen& screen, Study& study, const ProgramOptions& options, ChartStyle style) {
   ShowIntroduction(screen, kIntroduction);
 
-  study.SpeciesName.clear();
-  study.TraitName.clear();
-  study.StudyDetails.clear();
-  EnterStudyDescription(screen, study.SpeciesName, study.TraitName, study.StudyDetails,
-                        study.AlleleCount, study.Linkage);
-  study.Alleles.Fill("");
-  EnterAlleles(screen, study.AlleleCount, study.Alleles);
-  BuildGenotypeLists(study.Alleles, study.AlleleCount, study.Linkage, study.ObservedGenotypes,
-                     study.PairGenotypes, study.ObservedCount, study.PairCount);
-
-  ShowTitle(screen, kProgramTitle);
   // The test takes the small samples of the classroom; the report alone keeps its 100.
-  EnterPopulationSize(screen, study.PopulationSize, study.PercentMode,
-                      options.test_equilibrium ? kSmallestTestedSample : kSmallestPopulation);
-  EnterGenotypeCounts(screen, study.ObservedGenotypes, study.ObservedCount, study.Linkage,
-                      study.GenotypeCounts, study.PopulationSize, study.PercentMode);
+  EnterStudyAndGenotypes(screen, study,
+                         options.test_equilibrium ? kSmallestTestedSample : kSmallestPopulation);
 
   // A test of an X-linked trait needs the females too; the report stays that of the males.
   study.FemalePopulationSize = 0;

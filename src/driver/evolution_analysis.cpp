@@ -3,16 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "driver/count_stages.h"
 #include "driver/heading.h"
 #include "driver/shared_screens.h"
-#include "entry/allele_entry.h"
 #include "entry/evolution_dialogue.h"
 #include "entry/genotype_counts.h"
 #include "entry/population_size.h"
-#include "entry/study_description.h"
 #include "evolution/destination.h"
 #include "evolution/generations.h"
-#include "genetics/genotypes.h"
 #include "report/evolution_navigation.h"
 #include "report/evolution_screens.h"
 #include "report/headings.h"
@@ -73,6 +71,7 @@ void ShowPages(Screen& screen, Study& study, const std::vector<ScreenText>& page
     ShowTitle(screen, study.Heading);
     screen.Show(pages[static_cast<std::size_t>(shown)]);
     screen.LineEnd();
+    screen.LineEnd();
     const std::string prompt = EvolutionPrompt(names, shown, squares);
     screen.Write(prompt);
     for (;;) {
@@ -93,20 +92,8 @@ void ShowPages(Screen& screen, Study& study, const std::vector<ScreenText>& page
 
 void RunEvolutionAnalysis(Screen& screen, Study& study, ChartStyle style) {
   ShowIntroduction(screen, kIntroduction);
-  study.SpeciesName.clear();
-  study.TraitName.clear();
-  study.StudyDetails.clear();
-  EnterStudyDescription(screen, study.SpeciesName, study.TraitName, study.StudyDetails,
-                        study.AlleleCount, study.Linkage);
-  study.Alleles.Fill("");
-  EnterAlleles(screen, study.AlleleCount, study.Alleles);
-  BuildGenotypeLists(study.Alleles, study.AlleleCount, study.Linkage, study.ObservedGenotypes,
-                     study.PairGenotypes, study.ObservedCount, study.PairCount);
-
-  ShowTitle(screen, kProgramTitle);
-  EnterPopulationSize(screen, study.PopulationSize, study.PercentMode, kSmallestTestedSample);
-  EnterGenotypeCounts(screen, study.ObservedGenotypes, study.ObservedCount, study.Linkage,
-                      study.GenotypeCounts, study.PopulationSize, study.PercentMode);
+  // The generations take any starting population, as the test does.
+  EnterStudyAndGenotypes(screen, study, kSmallestTestedSample);
 
   EvolutionFigures figures;
   figures.trait = {InheritanceOf(study.Linkage), study.AlleleCount};

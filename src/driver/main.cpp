@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "system/descriptors.h"
 #include "console/save_file.h"
 #include "console/terminal.h"
 #include "console/transcript_console.h"
@@ -53,6 +54,11 @@ int WriteText(int fd, const std::string& text, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First, in every mode: a closed standard descriptor would be taken by the next file opened
+  // (the saved session, the table's spool), and what belongs on the screen would go into that
+  // file as if all were well. Filled, a closed output fails its first write as any output does
+  // that cannot be written, with its message and status 1.
+  OccupyClosedStandardDescriptors();
   std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const ProgramOptions options = ParseOptions(arguments);
   switch (options.action) {

@@ -85,7 +85,7 @@ void EnterOtherForces(Screen& screen, const ForceQuestions& questions, Forces& f
   if (k >= 2) EnterMigration(screen, questions, forces);
   if (k >= 2 && !XLinked(questions)) {
     const double lowest = std::max(-1.0, LowestInbreeding(questions.start_alleles, k));
-    forces.inbreeding = Ask(screen, "Inbreeding coefficient F of the matings (ENTER = 0) ? ",
+    forces.inbreeding = Ask(screen, "Coefficient of inbreeding F of the matings (ENTER = 0) ? ",
                             [&](std::string_view answer) { return DecideMatingF(answer, lowest); });
     if (forces.inbreeding == 0) {
       forces.selfing = Ask(screen, "Share of selfing among the matings (ENTER = 0) ? ", DecideRate);
@@ -94,14 +94,14 @@ void EnterOtherForces(Screen& screen, const ForceQuestions& questions, Forces& f
   if (k >= 2) {
     forces.population =
         Ask(screen,
-            XLinked(questions) ? "Population size N of each sex for drift (ENTER = infinite) ? "
-                               : "Population size N for drift (ENTER = infinite) ? ",
+            XLinked(questions) ? "Drift: population size N of each sex (ENTER = infinite) ? "
+                               : "Drift: population size N (ENTER = infinite) ? ",
             DecideDriftPopulation);
     if (forces.population > 0) {
       forces.replicates =
           Ask(screen, "Number of replicate populations (ENTER = 10) ? ", DecideReplicates);
       forces.seed =
-          static_cast<uint64_t>(Ask(screen, "Seed of the random draws (ENTER = 1) ? ", DecideSeed));
+          static_cast<uint64_t>(Ask(screen, "Random seed of the draws (ENTER = 1) ? ", DecideSeed));
     }
   }
   forces.generations = Ask(screen, "Number of generations (ENTER = 100) ? ", DecideGenerations);

@@ -3,7 +3,8 @@
 // (braille, or ASCII where the terminal cannot show it), the working of generation 0 to 1 with
 // the run's own numbers, and where the forces lead. Each page is the body below the title
 // banner: at most kEvolutionBodyRows rows of at most 79 cells, so that with the prompt it fits
-// 80 x 24.
+// 80 x 24; the same body as the pages behind the test screen, where G shows the table and the
+// plot of random mating from the observed counts.
 #ifndef HW_REPORT_EVOLUTION_SCREENS_H_
 #define HW_REPORT_EVOLUTION_SCREENS_H_
 
@@ -15,13 +16,13 @@
 #include "report/chart_style.h"
 #include "text/screen_text.h"
 
-inline constexpr int kEvolutionBodyRows = 19;
+inline constexpr int kEvolutionBodyRows = 18;
 inline constexpr int kEvolutionCells = 79;
 
 // The plot's picture in cells, and the spans of generations its dot columns stand for (the
 // `spans` that Evolve keeps the replicates' paths in).
 inline constexpr int kPlotColumns = 64;
-inline constexpr int kPlotRows = 13;
+inline constexpr int kPlotRows = 12;
 inline constexpr int kPlotSpans = 2 * kPlotColumns;
 
 // What every screen of a run reads.

@@ -18,6 +18,9 @@ std::string PunnettText(bool squares) {
 
 std::string PageName(int page) { return "page " + IntToText(page); }
 
+// The cells of a row that a prompt may take, the cursor waiting in the 80th.
+constexpr std::size_t kLongestPrompt = 79;
+
 // The extra screen of `key` that has pages; nothing when there is none.
 const ExtraScreen* ScreenOfKey(std::span<const ExtraScreen> screens, uint8_t key) {
   for (const ExtraScreen& screen : screens) {
@@ -87,14 +90,25 @@ std::string TestPrompt(std::span<const ExtraScreen> screens, TestView shown, boo
                        std::string_view hub) {
   if (shown.screen == kTestKey) {
     std::string prompt = PunnettText(squares);
+    // Where the keys in full would take the prompt past the 79 cells of a row, each is named
+    // in a word: "Hit ENTER for the Punnett Square; W working, D diagram, G generations".
+    std::string brief = std::string("Hit ENTER for the Punnett Square") + (squares ? "s" : "");
+    const char* brief_separator = "; ";
     for (const ExtraScreen& screen : screens) {
       if (screen.pages.Count() == 0) continue;
       prompt += ", ";
       prompt += static_cast<char>(screen.key);
       prompt += " for ";
       prompt += screen.name;
+      std::string_view word = screen.name;
+      if (word.starts_with("the ")) word.remove_prefix(4);
+      brief += brief_separator;
+      brief += static_cast<char>(screen.key);
+      brief += ' ';
+      brief += word;
+      brief_separator = ", ";
     }
-    return prompt;
+    return prompt.size() <= kLongestPrompt ? prompt : brief;
   }
   const int pages = PagesOf(screens, shown.screen);
   std::string prompt =

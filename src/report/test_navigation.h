@@ -89,9 +89,10 @@ TestStep NextTestView(std::span<const ExtraScreen> screens, TestView shown, uint
 
 // The prompt of `shown`: "Hit ENTER to draw the Punnett Square, W for the working" on the test
 // screen (without the keys of screens that have no pages, it is the Punnett prompt as it
-// stands without them), "Hit ENTER for page 2, B for the test screen" on an extra page.
-// `squares` is the plural of an X-linked trait's two squares; `hub` names the screen that B and
-// T lead back to ("the report" of a phenotype analysis).
+// stands without them; where that would pass 79 cells, "Hit ENTER for the Punnett Square;
+// W working, D diagram, G generations"), "Hit ENTER for page 2, B for the test screen" on an extra
+// page. `squares` is the plural of an X-linked trait's two squares; `hub` names the screen that B
+// and T lead back to ("the report" of a phenotype analysis).
 inline constexpr char kTestScreenName[] = "the test screen";
 std::string TestPrompt(std::span<const ExtraScreen> screens, TestView shown, bool squares,
                        std::string_view hub = kTestScreenName);

@@ -2,7 +2,10 @@
 
 #include <optional>
 
+#include "evolution/generations.h"
+#include "genetics/pair_order.h"
 #include "report/de_finetti_figures.h"
+#include "report/evolution_screens.h"
 #include "report/fit_screen.h"
 #include "report/headings.h"
 #include "report/heterozygote_chart.h"
@@ -55,6 +58,55 @@ ScreenText DiagramPage(const TestedAnalysis& analysis, int page) {
                               sample.style);
 }
 
+// The generations of random mating that G shows.
+constexpr int kRandomMatingGenerations = 20;
+
+// Shares of a sample's counts.
+template <typename Counts>
+void SharesOf(const Counts& counts, int count, auto& shares) {
+  double total = 0;
+  for (int g = 1; g <= count; ++g) total += static_cast<double>(counts[g]);
+  for (int g = 1; g <= count; ++g) {
+    shares[g] = total > 0 ? static_cast<double>(counts[g]) / total : 0;
+  }
+}
+
+// The generations of random mating from the observed genotypes, with no force at work: the
+// table and the plot of a run of --evolve. An autosomal sample reaches the equilibrium in one
+// generation; an X-linked one with a female sample approaches it, its sexes' difference
+// halving and changing sign each generation. None for the males of an X-linked trait alone.
+std::vector<ScreenText> GenerationsPages(const TestedAnalysis& analysis) {
+  const TestedSample& sample = analysis.sample;
+  const int k = sample.allele_count;
+  EvolutionFigures figures;
+  Population start;
+  switch (sample.test_case) {
+    case TestCase::kMalesAlone:
+      return {};
+    case TestCase::kPercentages:
+      if (sample.x_linked) return {};
+      for (int g = 1; g <= PairCount(k); ++g) start.pairs[g] = sample.genotype_frequencies[g];
+      break;
+    case TestCase::kXLinked:
+      SharesOf(sample.x_linked_counts.males, k, start.males);
+      SharesOf(sample.x_linked_counts.females, PairCount(k), start.pairs);
+      break;
+    case TestCase::kAutosomal:
+      SharesOf(sample.autosomal.genotypes, PairCount(k), start.pairs);
+      break;
+  }
+  figures.trait = {sample.x_linked ? Inheritance::kXLinked : Inheritance::kAutosomal, k};
+  figures.alleles = sample.alleles;
+  figures.pairs = sample.pair_genotypes;
+  figures.males = sample.male_genotypes;
+  figures.forces = NeutralForces();
+  figures.forces.generations = kRandomMatingGenerations;
+  figures.run = Evolve(figures.trait, start, figures.forces, kPlotSpans);
+  std::vector<ScreenText> pages = GenerationTablePages(figures);
+  pages.push_back(GenerationPlot(figures, sample.style));
+  return pages;
+}
+
 ExtraScreen* ScreenOfKey(std::span<ExtraScreen> screens, uint8_t key) {
   for (ExtraScreen& screen : screens) {
     if (screen.key == key) return &screen;
@@ -73,6 +125,7 @@ std::vector<ExtraScreen> TestExtraScreens(const TestedAnalysis& analysis) {
       {'D', "the diagram",
        ScreenPages::WhenFirstShown(DiagramPages(analysis.sample.allele_count),
                                    [&analysis](int page) { return DiagramPage(analysis, page); })});
+  screens.push_back({'G', "the generations", ScreenPages::AtOnce(GenerationsPages(analysis))});
   return screens;
 }
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "table/descriptors.h"
+#include "system/descriptors.h"
 
 BackgroundWriter::BackgroundWriter(int fd) : fd_(fd), thread_([this] { Work(); }) {}
 

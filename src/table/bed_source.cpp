@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "table/descriptors.h"
+#include "system/descriptors.h"
 #include "table/genotype_source.h"
 #include "table/line_source.h"
 #include "table/sample_values.h"

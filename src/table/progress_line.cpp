@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "table/descriptors.h"
+#include "system/descriptors.h"
 
 ProgressLine::ProgressLine(int fd, int64_t input_bytes)
     : fd_(fd),

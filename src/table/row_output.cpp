@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "system/descriptors.h"
 #include "table/background_writer.h"
-#include "table/descriptors.h"
 #include "table/locus_row.h"
 #include "table/number_output.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "table/descriptors.h"
+#include "system/descriptors.h"
 #include "text/escaped_text.h"
 
 RowSpool::~RowSpool() {

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "system/descriptors.h"
 #include "table/byte_source.h"
 #include "table/count_table_source.h"
-#include "table/descriptors.h"
 #include "table/genotype_source.h"
 #include "table/locus_row.h"
 #include "table/locus_source.h"
@@ -288,7 +288,6 @@ class Run {
 }  // namespace
 
 int RunTable(const TableOptions& options, const TableStreams& streams) {
-  OccupyClosedStandardDescriptors();
   return Run(options, streams).Go();
 }
 

@@ -187,7 +187,8 @@ TEST_P(DiagramSentenceTest, SaysWhyThereIsNoDiagram) {
   DialogueSession session(WholeProgram(/*test=*/true), kWindow);
   const Analysis& analysis = GetParam().analysis;
   ASSERT_TRUE(EnterAnalysis(session, analysis));
-  ASSERT_TRUE(ShowTest(session, analysis.x_linked(), /*working=*/false));
+  // The generations need the females of an X-linked trait.
+  ASSERT_TRUE(ShowTest(session, analysis.x_linked(), /*working=*/false, !analysis.x_linked()));
   session.Type("d");
   std::vector<std::string> screen = kHeading;
   screen.insert(screen.end(), GetParam().rows.begin(), GetParam().rows.end());

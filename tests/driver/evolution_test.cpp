@@ -25,11 +25,11 @@ DialogueSession::Program EvolveProgram() {
 constexpr char kMutationForth[] = "Rate of mutation of A to a a generation (ENTER = 0) ? ";
 constexpr char kMutationBack[] = "Rate of mutation of a to A a generation (ENTER = 0) ? ";
 constexpr char kMigration[] = "Rate of migration, the migrants' share a generation (ENTER = 0) ? ";
-constexpr char kInbreeding[] = "Inbreeding coefficient F of the matings (ENTER = 0) ? ";
+constexpr char kInbreeding[] = "Coefficient of inbreeding F of the matings (ENTER = 0) ? ";
 constexpr char kSelfing[] = "Share of selfing among the matings (ENTER = 0) ? ";
-constexpr char kDrift[] = "Population size N for drift (ENTER = infinite) ? ";
+constexpr char kDrift[] = "Drift: population size N (ENTER = infinite) ? ";
 constexpr char kReplicates[] = "Number of replicate populations (ENTER = 10) ? ";
-constexpr char kSeed[] = "Seed of the random draws (ENTER = 1) ? ";
+constexpr char kSeed[] = "Random seed of the draws (ENTER = 1) ? ";
 constexpr char kGenerations[] = "Number of generations (ENTER = 100) ? ";
 
 void Describe(DialogueSession& session, const std::string& alleles, const std::string& linkage) {
@@ -145,8 +145,7 @@ TEST(EvolutionAnalysisTest, XLinkedAsksBothSexesAndNoMatings) {
   ASSERT_TRUE(Answer(session, kMutationForth, ""));
   ASSERT_TRUE(Answer(session, kMutationBack, ""));
   ASSERT_TRUE(Answer(session, kMigration, ""));
-  ASSERT_TRUE(
-      Answer(session, "Population size N of each sex for drift (ENTER = infinite) ? ", "20"));
+  ASSERT_TRUE(Answer(session, "Drift: population size N of each sex (ENTER = infinite) ? ", "20"));
   ASSERT_TRUE(Answer(session, kReplicates, ""));
   ASSERT_TRUE(Answer(session, kSeed, ""));
   ASSERT_TRUE(Answer(session, kGenerations, "4"));
@@ -158,6 +157,36 @@ TEST(EvolutionAnalysisTest, XLinkedAsksBothSexesAndNoMatings) {
             "         1 0.00000 1.00000 0.00000 0.50000 1.00000 0.00000 0.00000  +0.50000");
   EXPECT_EQ(session.Row(10),
             "No zygote of generation 1 survives selection: the population dies out.");
+}
+
+}  // namespace
+}  // namespace hwtest
+
+namespace hwtest {
+namespace {
+
+// Under --test, G on the test screen shows the generations of random mating from the counts,
+// and B leads back.
+TEST(EvolutionAnalysisTest, GOnTheTestScreenShowsTheGenerations) {
+  DialogueSession session([](Console& console) {
+    ProgramOptions options;
+    options.test_equilibrium = true;
+    RunProgram(console, options);
+  });
+  ASSERT_TRUE(EnterAnalysis(
+      session, {.alleles = {"A", "B"}, .population = "100", .counts = {"45", "30"}, .test = true}));
+  ASSERT_TRUE(ShowTest(session, /*x_linked=*/false));
+  session.Type("g");
+  ASSERT_TRUE(WaitForPrompt(session, "Hit ENTER for page 2, B for the test screen"));
+  EXPECT_EQ(session.Row(6), "Generation     A/A     A/B     B/B       B    change   w-bar");
+  EXPECT_EQ(session.Row(7), "         0 0.45000 0.30000 0.25000 0.40000           1.00000");
+  EXPECT_EQ(session.Row(8), "         1 0.36000 0.48000 0.16000 0.40000         0 1.00000");
+  session.Type("\r");
+  ASSERT_TRUE(WaitForPrompt(
+      session, "Hit ENTER to draw the Punnett Square, B for page 1, T for the test screen"));
+  EXPECT_EQ(session.Row(4), "Frequency of B over 20 generations");
+  session.Type("t");
+  ASSERT_TRUE(WaitForPrompt(session, TestScreenPrompt(false)));
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ const std::vector<std::string> kBloodGroupsTest = {
     "At the 5% level the counts fit the equilibrium (exact p = 0.6557).",
     "",
     "",
-    "Hit ENTER to draw the Punnett Square, W for the working, D for the diagram",
+    "Hit ENTER for the Punnett Square; W working, D diagram, G generations",
 };
 
 // Every row is at most `columns` wide, so that nothing wrapped.
@@ -60,7 +60,7 @@ TEST(FitScreenTest, TwoAllelesFromReportToPunnettSquare) {
 
   ASSERT_TRUE(ShowTest(session, /*x_linked=*/false));
   EXPECT_TRUE(ShowsScreen(session, kBloodGroupsTest));
-  EXPECT_EQ(session.Cursor(), (Position{75, 21}));
+  EXPECT_EQ(session.Cursor(), (Position{70, 21}));
   EXPECT_EQ(session.ForegroundColour(1, 1), kBrightYellow);
   EXPECT_EQ(session.ForegroundColour(3, 7), kLightGrey);
 
@@ -102,6 +102,7 @@ struct SentenceCase {
   std::string name;
   Analysis analysis;
   std::vector<std::string> rows;  // from row 4
+  bool generations = true;        // G has pages: not for the males of an X-linked trait alone
 };
 
 class FitSentenceTest : public testing::TestWithParam<SentenceCase> {};
@@ -110,12 +111,14 @@ TEST_P(FitSentenceTest, SaysWhyThereIsNothingToTest) {
   DialogueSession session(WholeProgram(/*test=*/true), TerminalOf(24));
   const Analysis& analysis = GetParam().analysis;
   ASSERT_TRUE(EnterAnalysis(session, analysis));
-  ASSERT_TRUE(ShowTest(session, analysis.x_linked(), /*working=*/false));
+  ASSERT_TRUE(ShowTest(session, analysis.x_linked(), /*working=*/false, GetParam().generations));
   std::vector<std::string> screen = {"Sample species, sample trait.",
                                      "=============================", ""};
   screen.insert(screen.end(), GetParam().rows.begin(), GetParam().rows.end());
   // The diagram's key leads to a sentence too.
-  screen.insert(screen.end(), {"", "", TestScreenPrompt(analysis.x_linked(), /*working=*/false)});
+  screen.insert(
+      screen.end(),
+      {"", "", TestScreenPrompt(analysis.x_linked(), /*working=*/false, GetParam().generations)});
   EXPECT_TRUE(ShowsScreen(session, screen));
 }
 
@@ -133,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "frequencies and",
                       "fit them exactly, so they cannot depart from the equilibrium. A test "
                       "needs the",
-                      "female counts too: give the female population size instead of ENTER."}},
+                      "female counts too: give the female population size instead of ENTER."},
+                     /*generations=*/false},
         SentenceCase{
             "OneAlleleOccurs",
             {.counts = {"100", "0"}, .test = true},

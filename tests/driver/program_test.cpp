@@ -64,9 +64,9 @@ TEST(ProgramLoopTest, OnADumbTerminalTheOptionsKeysEndTheirLine) {
       RunScripted(WholeProgram(/*test=*/true), analysis + "wt\rx", kDumbTerminal);
   const std::string title = "Sample species, sample trait.\n=============================\n\n";
   for (const std::string& key_then_title : {
-           "W for the working, D for the diagram\n" + title + "The working, page 1 of",
+           "W working, D diagram, G generations\n" + title + "The working, page 1 of",
            "B for the test screen\n" + title,
-           "D for the diagram\n" + title + "Equilibrium",
+           "G generations\n" + title + "Equilibrium",
            std::string("restart... \nThe Hardy-Weinberg Law."),
        }) {
     EXPECT_NE(tested.out.find(key_then_title), std::string::npos) << key_then_title;

@@ -43,11 +43,11 @@ void ShowPlot(PtySession& session) {
       {"Rate of mutation of A to a a generation (ENTER = 0) ? ", ""},
       {"Rate of mutation of a to A a generation (ENTER = 0) ? ", ""},
       {"Rate of migration, the migrants' share a generation (ENTER = 0) ? ", ""},
-      {"Inbreeding coefficient F of the matings (ENTER = 0) ? ", ""},
+      {"Coefficient of inbreeding F of the matings (ENTER = 0) ? ", ""},
       {"Share of selfing among the matings (ENTER = 0) ? ", ""},
-      {"Population size N for drift (ENTER = infinite) ? ", "20"},
+      {"Drift: population size N (ENTER = infinite) ? ", "20"},
       {"Number of replicate populations (ENTER = 10) ? ", ""},
-      {"Seed of the random draws (ENTER = 1) ? ", ""},
+      {"Random seed of the draws (ENTER = 1) ? ", ""},
       {"Number of generations (ENTER = 100) ? ", ""},
   };
   for (const auto& [prompt, answer] : answers) ASSERT_TRUE(Answer(session, prompt, answer));
@@ -63,18 +63,18 @@ bool IsBraille(const std::string& cell) {
          (static_cast<unsigned char>(cell[1]) & 0xFC) == 0xA0;
 }
 
-// The picture's rows 5 to 17 hold the axis in column 6 and the dots from column 7 to 70.
+// The picture's rows 5 to 16 hold the axis in column 6 and the dots from column 7 to 70.
 TEST(EvolutionPlotTest, BrailleCellsStandInTheirColumns) {
   PtySession session(kProgram, Evolving());
   ShowPlot(session);
   EXPECT_EQ(session.Row(1), "Sample species, sample trait.") << session.Dump();
   EXPECT_EQ(session.Row(4), "Frequency of a over 100 generations");
   EXPECT_EQ(session.Row(5).substr(0, 6), " 1.0 |");
-  EXPECT_EQ(session.Row(17).substr(0, 6), " 0.0 |");
-  EXPECT_EQ(session.Row(18), "     +" + std::string(64, '-'));
+  EXPECT_EQ(session.Row(16).substr(0, 6), " 0.0 |");
+  EXPECT_EQ(session.Row(17), "     +" + std::string(64, '-'));
   int braille = 0;
   int yellow = 0;
-  for (int row = 5; row <= 17; ++row) {
+  for (int row = 5; row <= 16; ++row) {
     EXPECT_EQ(session.Cell(6, row), "|");
     for (int column = 7; column <= 70; ++column) {
       if (IsBraille(session.Cell(column, row))) {

@@ -189,13 +189,15 @@ TEST(TableModeTest, Statuses) {
 // row.
 TEST(TableModeTest, ClosedStandardDescriptorsAreNoPlaceForFiles) {
   std::string input = "locus A/A A/B B/B\n";
-  constexpr int kLoci = 80000;  // about 13 MB of rows, beyond the 8 MB kept in memory
+  constexpr int kLoci = 160000;  // about 16 MB of rows, beyond the 8 MB kept in memory
   for (int i = 0; i < kLoci; ++i) input += "m" + std::to_string(i) + " 36 48 16\n";
   const ProgramRun no_output = RunProgram({"--table", "-"}, input, {1});
   EXPECT_EQ(no_output.status, 1);
   EXPECT_EQ(no_output.errors, "hardy-weinberg: cannot write the output: Bad file descriptor\n");
   const ProgramRun no_errors = RunProgram({"--table"}, input + "bad 1 2\n", {2});
   EXPECT_EQ(no_errors.status, 1);
+  // Rows that stayed in memory would test nothing here.
+  ASSERT_GT(no_errors.output.size(), std::size_t{8} << 20);
   const std::vector<std::string> lines = Split(no_errors.output, '\n');
   ASSERT_EQ(lines.size(), kLoci + 1u);
   EXPECT_EQ(Split(lines.back(), '\t').size(), Split(lines.front(), '\t').size());

@@ -1,5 +1,7 @@
-// The program on plain pipes whose output cannot be written: it ends with status 1 and one
-// line on stderr. The transcripts of whole dialogues are checked in-process (tests/driver).
+// The program on plain pipes whose output cannot be written, or started with a standard
+// descriptor closed: an output that cannot be written ends it with status 1 and one line on
+// stderr, and no file that it opens takes the place of a closed descriptor. The transcripts of
+// whole dialogues are checked in-process (tests/driver).
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -15,6 +17,8 @@
 
 #include "e2e/dialogue_harness.h"
 #include "e2e/pty_harness.h"
+#include "support/saved_session.h"
+#include "support/temp_folder.h"
 
 namespace e2e {
 namespace {
@@ -88,6 +92,116 @@ TEST(TranscriptTest, AClosedPipeEndsWithStatusOne) {
   EXPECT_EQ(*run.status, ExitStatus::Code(1));
   EXPECT_TRUE(run.err.starts_with("hardy-weinberg: cannot write to the output")) << run.err;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+// The program as a shell starts it after `<&-`, `>&-` or `2>&-`: the standard descriptors in
+// `closed` closed, the others files of `folder`, the input holding `input`.
+struct ClosedRun {
+  std::optional<ExitStatus> status;
+  std::string out;
+  std::string err;
+};
+
+ClosedRun RunWithClosed(const hwtest::TempFolder& folder, const std::vector<int>& closed,
+                        const std::vector<std::string>& arguments, const std::string& input) {
+  const std::string in_path = folder.Path("in"), out_path = folder.Path("out"),
+                    err_path = folder.Path("err");
+  hwtest::WriteFile(in_path, input);
+  std::vector<std::string> words = {kProgram};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  ClosedRun result;
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    const char* paths[] = {in_path.c_str(), out_path.c_str(), err_path.c_str()};
+    for (int fd = 0; fd <= 2; ++fd) {
+      const int opened = open(paths[fd], fd == 0 ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(opened, fd);
+      if (opened != fd) close(opened);
+    }
+    for (const int fd : closed) close(fd);
+    execv(kProgram, argv.data());
+    _exit(127);
+  }
+  int wait_status = 0;
+  if (waitpid(pid, &wait_status, 0) == pid) {
+    result.status = WIFEXITED(wait_status) ? ExitStatus::Code(WEXITSTATUS(wait_status))
+                                           : ExitStatus::Signal(WTERMSIG(wait_status));
+  }
+  result.out = hwtest::ReadFile(out_path);
+  result.err = hwtest::ReadFile(err_path);
+  return result;
+}
+
+// With the output closed, whatever the mode, the first write fails as on a full device: status
+// 1 and the reason, never a status 0 for a screen that nobody saw. A saved session does not
+// take the output's place: it holds the first screen once, as shown up to its first prompt, and
+// not the screens written to the output besides.
+TEST(TranscriptTest, AClosedOutputEndsWithStatusOneInEveryMode) {
+  const std::string input = std::string(kTypicalAnswers) + "\n\x1b";
+  const std::string cannot_write =
+      "hardy-weinberg: cannot write to the output: Bad file descriptor\n";
+  const struct {
+    std::vector<int> closed;
+    std::vector<std::string> arguments;
+    std::string err;
+  } cases[] = {
+      {{1}, {}, cannot_write},
+      {{1}, {"--save", "session.txt"}, cannot_write},
+      {{1}, {"--phenotype"}, cannot_write},
+      {{1}, {"--evolve"}, cannot_write},
+      {{1}, {"--help"}, cannot_write},
+      {{1}, {"--version"}, cannot_write},
+      {{1, 2}, {"--save", "session.txt"}, ""},
+      {{0},
+       {"--save", "session.txt"},
+       "hardy-weinberg: cannot read the input: Bad file descriptor\n"},
+  };
+  const PipeRun piped = RunWithPipes(kProgram, input);
+  ASSERT_EQ(piped.status, ExitStatus::Code(0)) << piped.err;
+  for (const auto& c : cases) {
+    hwtest::TempFolder folder;
+    std::vector<std::string> arguments = c.arguments;
+    const bool saving = arguments.size() == 2 && arguments[0] == "--save";
+    if (saving) arguments[1] = folder.Path(arguments[1]);
+    SCOPED_TRACE(testing::PrintToString(c.closed) + " " + testing::PrintToString(c.arguments));
+    const ClosedRun run = RunWithClosed(folder, c.closed, arguments, input);
+    EXPECT_EQ(run.status, ExitStatus::Code(1));
+    EXPECT_EQ(run.err, c.err);
+    if (!saving) continue;
+    const hwtest::SavedSession saved = hwtest::SplitSaved(hwtest::ReadFile(arguments[1]));
+    EXPECT_EQ(saved.headers.size(), 1u);
+    EXPECT_EQ(saved.screens, hwtest::ScreensUpTo(1));
+    EXPECT_TRUE(saved.dialogue.ends_with(kSpeciesPrompt)) << saved.dialogue;
+    EXPECT_TRUE(piped.out.starts_with(saved.dialogue)) << saved.dialogue;
+  }
+}
+
+// With the error output closed the dialogue runs as with it open, and the saved session, which
+// would otherwise take its place, never gets the reason the program ends with.
+TEST(TranscriptTest, AClosedErrorOutputLeavesTheDialogueAndTheSavedSessionAsTheyAre) {
+  const std::string whole = std::string(kTypicalAnswers) + "\n\x1b";
+  const std::string cut_short = "Drosophila\neye col";
+  for (const std::string& input : {whole, cut_short}) {
+    SCOPED_TRACE(input);
+    const PipeRun piped = RunWithPipes(kProgram, input);
+    ASSERT_TRUE(piped.status.has_value());
+    for (const bool save : {false, true}) {
+      hwtest::TempFolder folder;
+      const std::string path = folder.Path("session.txt");
+      const ClosedRun run = RunWithClosed(
+          folder, {2}, save ? std::vector<std::string>{"--save", path} : std::vector<std::string>{},
+          input);
+      EXPECT_EQ(run.status, piped.status);
+      EXPECT_EQ(run.out, piped.out);
+      if (save) {
+        EXPECT_EQ(hwtest::SplitSaved(hwtest::ReadFile(path)).dialogue, piped.out);
+      }
+    }
+  }
 }
 
 // The end of the input with a terminal for output: first the terminal is restored (the

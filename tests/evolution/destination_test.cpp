@@ -5,27 +5,11 @@
 
 #include <cmath>
 
+#include "evolution/two_alleles.h"
+
 namespace {
 
 constexpr Trait kTwoAlleles{Inheritance::kAutosomal, 2};
-
-Population AtEquilibrium(double q) {
-  Population population;
-  population.pairs[1] = (1 - q) * (1 - q);
-  population.pairs[2] = 2 * q * (1 - q);
-  population.pairs[3] = q * q;
-  population.males[1] = 1 - q;
-  population.males[2] = q;
-  return population;
-}
-
-Forces WithFitness(double w11, double w12, double w22) {
-  Forces forces = NeutralForces();
-  forces.fitness[1] = w11;
-  forces.fitness[2] = w12;
-  forces.fitness[3] = w22;
-  return forces;
-}
 
 Destination Of(const Forces& forces, double q0, const Trait& trait = kTwoAlleles) {
   return WhereItGoes(trait, forces, Evolve(trait, AtEquilibrium(q0), forces, 10));

@@ -8,6 +8,7 @@
 
 #include "evolution/binomial_draw.h"
 #include "evolution/generations.h"
+#include "evolution/two_alleles.h"
 #include "stats/goodness_of_fit.h"
 #include "stats/log_factorial.h"
 
@@ -88,20 +89,12 @@ TEST(DrawMultinomial, EachAlleleIsBinomialAndTheCopiesAddUp) {
   }
 }
 
-Population TwoAllelesAt(double q) {
-  Population population;
-  population.pairs[1] = (1 - q) * (1 - q);
-  population.pairs[2] = 2 * q * (1 - q);
-  population.pairs[3] = q * q;
-  return population;
-}
-
 TEST(Drift, HeterozygosityFallsByOneOver2NAGeneration) {
   Forces forces = NeutralForces();
   forces.population = 50;
   forces.replicates = 4000;
   forces.generations = 50;
-  const EvolutionRun run = Evolve({Inheritance::kAutosomal, 2}, TwoAllelesAt(0.5), forces, 10);
+  const EvolutionRun run = Evolve({Inheritance::kAutosomal, 2}, AtEquilibrium(0.5), forces, 10);
   const double expected = std::pow(1 - 1.0 / 100, 50);
   EXPECT_NEAR(expected, 0.6050, 5e-5);
   // The standard error of the mean from the replicates' own spread.
@@ -125,11 +118,11 @@ TEST(Drift, ANeutralAlleleFixesAsOftenAsItsFrequency) {
     Population start;
     double fixation;  // the followed allele's frequency in the whole population
   };
-  Population x_start = TwoAllelesAt(0.1);
+  Population x_start = AtEquilibrium(0.1);
   x_start.males[1] = 0.4;
   x_start.males[2] = 0.6;
   const Case cases[] = {
-      {{Inheritance::kAutosomal, 2}, TwoAllelesAt(0.2), 0.2},
+      {{Inheritance::kAutosomal, 2}, AtEquilibrium(0.2), 0.2},
       {{Inheritance::kXLinked, 2}, x_start, (2 * 0.1 + 0.6) / 3},
   };
   for (const Case& c : cases) {
@@ -152,8 +145,8 @@ TEST(Drift, ASeedGivesTheSamePathsInEveryBuild) {
   forces.generations = 200;
   forces.seed = 42;
   const Trait trait{Inheritance::kAutosomal, 2};
-  const EvolutionRun run = Evolve(trait, TwoAllelesAt(0.5), forces, 20);
-  const EvolutionRun again = Evolve(trait, TwoAllelesAt(0.5), forces, 20);
+  const EvolutionRun run = Evolve(trait, AtEquilibrium(0.5), forces, 20);
+  const EvolutionRun again = Evolve(trait, AtEquilibrium(0.5), forces, 20);
   ASSERT_EQ(run.drift.replicates.size(), 3u);
   for (std::size_t r = 0; r < 3; ++r) {
     EXPECT_EQ(run.drift.replicates[r].final_alleles, again.drift.replicates[r].final_alleles);
@@ -163,7 +156,7 @@ TEST(Drift, ASeedGivesTheSamePathsInEveryBuild) {
   EXPECT_EQ(std::lround(run.drift.replicates[1].final_alleles[2] * 2000), 31);
   EXPECT_EQ(std::lround(run.drift.replicates[2].final_alleles[2] * 2000), 36);
   forces.seed = 43;
-  const EvolutionRun other = Evolve(trait, TwoAllelesAt(0.5), forces, 20);
+  const EvolutionRun other = Evolve(trait, AtEquilibrium(0.5), forces, 20);
   EXPECT_NE(run.drift.replicates[0].final_alleles, other.drift.replicates[0].final_alleles);
 }
 
@@ -226,7 +219,7 @@ TEST(Drift, PathsKeepEachSpansRangeAndAFixedReplicateStaysFixed) {
   forces.population = 2;
   forces.replicates = 50;
   forces.generations = 99;
-  const EvolutionRun run = Evolve({Inheritance::kAutosomal, 2}, TwoAllelesAt(0.5), forces, 10);
+  const EvolutionRun run = Evolve({Inheritance::kAutosomal, 2}, AtEquilibrium(0.5), forces, 10);
   EXPECT_EQ(run.spans, 10);
   for (const Replicate& r : run.drift.replicates) {
     ASSERT_EQ(r.spans.size(), 10u);

@@ -7,30 +7,13 @@
 #include <cmath>
 #include <vector>
 
+#include "evolution/two_alleles.h"
 #include "genetics/pair_order.h"
 
 namespace {
 
 constexpr Trait kTwoAlleles{Inheritance::kAutosomal, 2};
 constexpr Trait kXLinkedPair{Inheritance::kXLinked, 2};
-
-// Two alleles in Hardy-Weinberg proportions, q the second allele's frequency.
-Population AtEquilibrium(double q) {
-  Population population;
-  const double p = 1 - q;
-  population.pairs[1] = p * p;
-  population.pairs[2] = 2 * p * q;
-  population.pairs[3] = q * q;
-  return population;
-}
-
-Forces WithFitness(double w_first, double w_hetero, double w_second) {
-  Forces forces = NeutralForces();
-  forces.fitness[1] = w_first;
-  forces.fitness[2] = w_hetero;
-  forces.fitness[3] = w_second;
-  return forces;
-}
 
 double QAt(const EvolutionRun& run, int generation) {
   return run.generations[static_cast<std::size_t>(generation)].alleles[2];

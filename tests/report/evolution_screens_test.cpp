@@ -11,6 +11,8 @@
 #include "genetics/genotypes.h"
 #include "genetics/pair_order.h"
 #include "report/evolution_navigation.h"
+#include "report/fit_screen.h"
+#include "report/test_screens.h"
 
 namespace {
 
@@ -242,6 +244,86 @@ TEST(EvolutionNavigation, EnterGoesOnAndBBack) {
   EXPECT_EQ(EvolutionPrompt(names, 1, false), "Hit ENTER for where it goes, B for the table");
   EXPECT_EQ(EvolutionPrompt(names, 2, true),
             "Hit ENTER to draw the Punnett Squares, B for the plot");
+}
+
+}  // namespace
+
+namespace {
+
+// The pages behind G of the test screen: the generations of random mating from the counts.
+std::vector<std::string> GenerationLines(const TestedSample& sample) {
+  const TestedAnalysis analysis = AnalyseTest(sample);
+  std::vector<ExtraScreen> screens = TestExtraScreens(analysis);
+  std::vector<std::string> lines;
+  for (ExtraScreen& screen : screens) {
+    if (screen.key != 'G') continue;
+    for (int page = 1; page <= screen.pages.Count(); ++page) {
+      for (const std::string& line : screen.pages.Page(page).Lines()) lines.push_back(line);
+      EXPECT_LE(static_cast<int>(screen.pages.Page(page).rows().size()), kFitBodyRows);
+    }
+  }
+  return lines;
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& start) {
+  for (const std::string& line : lines) {
+    if (line.starts_with(start)) return true;
+  }
+  return false;
+}
+
+TestedSample TwoAlleleSample(bool x_linked) {
+  TestedSample sample;
+  sample.x_linked = x_linked;
+  sample.allele_count = 2;
+  sample.alleles[1] = "A";
+  sample.alleles[2] = "a";
+  int observed = 0;
+  int pairs = 0;
+  BuildGenotypeLists(sample.alleles, 2, x_linked ? 'X' : 'N', sample.male_genotypes,
+                     sample.pair_genotypes, observed, pairs);
+  return sample;
+}
+
+TEST(TestScreenGenerations, AnAutosomalSampleReachesTheEquilibriumInOneGeneration) {
+  TestedSample sample = TwoAlleleSample(false);
+  sample.test_case = TestCase::kAutosomal;
+  sample.autosomal.allele_count = 2;
+  sample.autosomal.genotypes[1] = 45;
+  sample.autosomal.genotypes[2] = 30;
+  sample.autosomal.genotypes[3] = 25;
+  const std::vector<std::string> lines = GenerationLines(sample);
+  EXPECT_TRUE(HasLine(lines, "         0 0.45000 0.30000 0.25000 0.40000"))
+      << testing::PrintToString(lines);
+  EXPECT_TRUE(HasLine(lines, "         1 0.36000 0.48000 0.16000 0.40000"));
+  EXPECT_TRUE(HasLine(lines, "        20 0.36000 0.48000 0.16000 0.40000"));
+  EXPECT_TRUE(HasLine(lines, "Frequency of a over 20 generations"));
+}
+
+TEST(TestScreenGenerations, AnXLinkedSampleApproachesItsSexesMean) {
+  TestedSample sample = TwoAlleleSample(true);
+  sample.test_case = TestCase::kXLinked;
+  sample.x_linked_counts.allele_count = 2;
+  sample.x_linked_counts.males[1] = 399;
+  sample.x_linked_counts.males[2] = 205;
+  sample.x_linked_counts.females[1] = 230;
+  sample.x_linked_counts.females[2] = 314;
+  sample.x_linked_counts.females[3] = 107;
+  const std::vector<std::string> lines = GenerationLines(sample);
+  // q of a, females then males: 0.40553 / 0.33940, 0.37247 / 0.40553, 0.38900 / 0.37247, ...
+  const char* rows[] = {"         0 0.35330 0.48233 0.16436 0.40553 1.00000 0.33940",
+                        "         1 0.39270 0.46966 0.13764 0.37247 1.00000 0.40553",
+                        "         2 0.37305 0.47590 0.15105 0.38900 1.00000 0.37247", "         3 ",
+                        "        20 0.38009 0.47285 0.14706 0.38349 1.00000 0.38349"};
+  for (const char* row : rows)
+    EXPECT_TRUE(HasLine(lines, row)) << row << testing::PrintToString(lines);
+  EXPECT_TRUE(HasLine(lines, "Thick line: the infinite population's females; dashed: its males."));
+}
+
+TEST(TestScreenGenerations, TheMalesAloneHaveNone) {
+  TestedSample sample = TwoAlleleSample(true);
+  sample.test_case = TestCase::kMalesAlone;
+  EXPECT_TRUE(GenerationLines(sample).empty());
 }
 
 }  // namespace

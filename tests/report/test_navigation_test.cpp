@@ -103,9 +103,11 @@ TEST(TestNavigationTest, PromptsNameTheKeysThatWork) {
 TEST(TestNavigationTest, AScreenAddedToTheListHasItsKeyAndItsPrompt) {
   std::vector<ExtraScreen> screens = Screens(2, 1);
   screens.push_back({'G', "the generations", Blank(2)});
+  // In full the prompt would take 93 cells: each key is named in a word.
   EXPECT_EQ(TestPrompt(screens, kTest, false),
-            "Hit ENTER to draw the Punnett Square, W for the working, D for the diagram, G for "
-            "the generations");
+            "Hit ENTER for the Punnett Square; W working, D diagram, G generations");
+  EXPECT_EQ(TestPrompt(Screens(0, 1), kTest, false),
+            "Hit ENTER to draw the Punnett Square, D for the diagram");
   EXPECT_EQ(NextTestView(screens, kTest, 'g'), Show({'G', 1}));
   EXPECT_EQ(NextTestView(screens, {'G', 1}, kEnter), Show({'G', 2}));
   EXPECT_EQ(NextTestView(screens, {'G', 2}, kEnter), Punnett({'G', 2}));

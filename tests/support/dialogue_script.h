@@ -294,17 +294,26 @@ testing::AssertionResult DrawSquares(Session& session) {
 
 // The test screen's prompt: the Punnett prompt, the key of the working where the counts were
 // tested, and the key of the diagram (a sentence where there is none).
-inline std::string TestScreenPrompt(bool x_linked, bool working = true) {
-  return PunnettPrompt(x_linked) + (working ? ", W for the working" : "") + ", D for the diagram";
+// With the generations' key as well (every sample but the males of an X-linked trait alone),
+// the three keys in full would pass 79 cells, and each is named in a word.
+inline std::string TestScreenPrompt(bool x_linked, bool working = true, bool generations = true) {
+  if (working && generations) {
+    return std::string("Hit ENTER for the Punnett Square") + (x_linked ? "s" : "") +
+           "; W working, D diagram, G generations";
+  }
+  return PunnettPrompt(x_linked) + (working ? ", W for the working" : "") + ", D for the diagram" +
+         (generations ? ", G for the generations" : "");
 }
 
 // Under the test option: goes on from the report's prompt and waits for the test screen's
 // prompt. Random tables take seconds in a sanitized build: the wait allows for them.
 inline constexpr std::chrono::milliseconds kTestScreenDeadline{60000};
 template <typename Session>
-testing::AssertionResult ShowTest(Session& session, bool x_linked, bool working = true) {
+testing::AssertionResult ShowTest(Session& session, bool x_linked, bool working = true,
+                                  bool generations = true) {
   session.Type("\r");
-  return WaitForPrompt(session, TestScreenPrompt(x_linked, working), kTestScreenDeadline);
+  return WaitForPrompt(session, TestScreenPrompt(x_linked, working, generations),
+                       kTestScreenDeadline);
 }
 
 // Every row of the window reads as `lines` leave it once written from its top (the last rows

@@ -1,8 +1,8 @@
 // Reading and writing whole buffers on descriptors that may be non-blocking or interrupted, and
-// the guard that keeps the program's own files off the standard descriptors. Plain system
-// calls; errors come back as false or -1 with errno set.
-#ifndef HW_TABLE_DESCRIPTORS_H_
-#define HW_TABLE_DESCRIPTORS_H_
+// the guard that keeps the program's own files off the standard descriptors, which main() runs
+// before anything else in every mode. Plain system calls; errors come back as false or -1.
+#ifndef HW_SYSTEM_DESCRIPTORS_H_
+#define HW_SYSTEM_DESCRIPTORS_H_
 
 #include <sys/types.h>
 
@@ -18,8 +18,9 @@ ssize_t ReadSome(int fd, char* buffer, std::size_t size);
 
 // Puts /dev/null on each of descriptors 0, 1 and 2 that is closed, open the wrong way round
 // (standard input for writing, the outputs for reading), so that no file the program opens
-// later can take one of them and a closed output fails its first write instead of writing
-// elsewhere.
+// later (a saved session, a table's spool) can take one of them, and a closed input or output
+// fails its first read or write with EBADF instead of reading or writing that file. Call it
+// once, before the process opens anything.
 void OccupyClosedStandardDescriptors();
 
-#endif  // HW_TABLE_DESCRIPTORS_H_
+#endif  // HW_SYSTEM_DESCRIPTORS_H_

@@ -1,4 +1,4 @@
-#include "table/descriptors.h"
+#include "system/descriptors.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -29,12 +29,12 @@ struct CountedVariant {
 };
 static_assert(std::is_trivially_copyable_v<CountedVariant>);
 
-class BcfSource final : public LocusSource {
+class BcfSource final : public GenotypeSource {
  public:
   BcfSource(ByteSource& bytes, std::string file, GenotypeSettings settings)
-      : file_(static_cast<htsFile*>(bytes.bcf_file())),
-        name_(std::move(file)),
-        settings_(std::move(settings)) {}
+      : GenotypeSource(std::move(settings)),
+        file_(static_cast<htsFile*>(bytes.bcf_file())),
+        name_(std::move(file)) {}
   BcfSource(const BcfSource&) = delete;
   BcfSource& operator=(const BcfSource&) = delete;
   ~BcfSource() override {
@@ -49,19 +49,8 @@ class BcfSource final : public LocusSource {
     record_ = bcf_init();
     const int samples = bcf_hdr_nsamples(header_);
     for (int i = 0; i < samples; ++i) samples_.emplace_back(header_->samples[i]);
-    sexes_.assign(samples_.size(), SampleSex::kUnknown);
-    if (!settings_.sex_path.empty()) {
-      std::string problem = ReadSexFile(settings_.sex_path, samples_, sexes_);
-      if (!problem.empty()) return problem;
-    }
-    return ReadGrouping(settings_, samples_, grouping_);
+    return ReadSamples(samples_);
   }
-
-  bool x_linked() const override { return false; }
-  RowLayout row_layout() const override { return RowLayout::kEither; }
-  std::string leading_header() const override { return GenotypeLeadingColumns(grouping_); }
-  int row_groups() const override { return grouping_.count(); }
-  std::string note() const override { return GroupingNote(settings_, grouping_); }
   std::size_t piece_bytes() const override { return 64 << 10; }
   int64_t bytes_read() const override { return 0; }
   std::string problem() const override { return problem_; }
@@ -212,14 +201,11 @@ class BcfSource final : public LocusSource {
 
   htsFile* file_;
   std::string name_;
-  GenotypeSettings settings_;
   bcf_hdr_t* header_ = nullptr;
   bcf1_t* record_ = nullptr;
   int32_t* calls_ = nullptr;
   int calls_room_ = 0;
   std::vector<std::string> samples_;
-  std::vector<SampleSex> sexes_;
-  Grouping grouping_;
   int64_t next_record_ = 1;
   std::string problem_;
 };

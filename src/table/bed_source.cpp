@@ -56,10 +56,10 @@ bool ReadAllOf(int fd, char* buffer, std::size_t size, std::size_t& got) {
   return true;
 }
 
-class BedSource final : public LocusSource {
+class BedSource final : public GenotypeSource {
  public:
   BedSource(std::string prefix, GenotypeSettings settings)
-      : prefix_(std::move(prefix)), settings_(std::move(settings)) {}
+      : GenotypeSource(std::move(settings)), prefix_(std::move(prefix)) {}
   BedSource(const BedSource&) = delete;
   BedSource& operator=(const BedSource&) = delete;
   ~BedSource() override {
@@ -95,11 +95,6 @@ class BedSource final : public LocusSource {
     return "";
   }
 
-  bool x_linked() const override { return false; }
-  RowLayout row_layout() const override { return RowLayout::kEither; }
-  std::string leading_header() const override { return GenotypeLeadingColumns(grouping_); }
-  int row_groups() const override { return grouping_.count(); }
-  std::string note() const override { return GroupingNote(settings_, grouping_); }
   std::size_t piece_bytes() const override { return 256 << 10; }
   int64_t bytes_read() const override { return bed_read_; }
   std::string problem() const override { return problem_; }
@@ -181,6 +176,7 @@ class BedSource final : public LocusSource {
     }
     LineSource lines(bytes);
     std::string piece;
+    std::vector<SampleSex> fam_sexes;
     for (;;) {
       const int64_t number = lines.next_line();
       const LineRead read = lines.NextLine(piece);
@@ -202,18 +198,14 @@ class BedSource final : public LocusSource {
                " fields where a .fam line has 6 (family, sample, father, mother, sex, phenotype)";
       }
       names_.emplace_back(fields[1]);
-      sexes_.push_back(fields[4] == "1"   ? SampleSex::kMale
-                       : fields[4] == "2" ? SampleSex::kFemale
-                                          : SampleSex::kUnknown);
+      fam_sexes.push_back(fields[4] == "1"   ? SampleSex::kMale
+                          : fields[4] == "2" ? SampleSex::kFemale
+                                             : SampleSex::kUnknown);
       ++samples_;
     }
     close(fd);
     // --sex names the samples by their IDs (the .fam's column 2).
-    if (!settings_.sex_path.empty()) {
-      std::string problem = ReadSexFile(settings_.sex_path, names_, sexes_);
-      if (!problem.empty()) return problem;
-    }
-    return ReadGrouping(settings_, names_, grouping_);
+    return ReadSamples(names_, std::move(fam_sexes));
     return "";
   }
 
@@ -319,10 +311,7 @@ class BedSource final : public LocusSource {
   }
 
   std::string prefix_;
-  GenotypeSettings settings_;
   std::vector<std::string> names_;
-  std::vector<SampleSex> sexes_;
-  Grouping grouping_;
   int64_t samples_ = 0;
   std::size_t record_bytes_ = 0;
   int bed_ = -1;

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "table/byte_source.h"
@@ -63,6 +64,29 @@ void SetLeading(std::string& leading, const std::string_view (&fields)[5], const
 
 // What a source says before its rows: the samples that --groups leaves out, if any.
 std::string GroupingNote(const GenotypeSettings& settings, const Grouping& grouping);
+
+// What the readers of genotype files share: the settings, the samples' sexes and groups, and
+// the columns that these give the rows.
+class GenotypeSource : public LocusSource {
+ public:
+  explicit GenotypeSource(GenotypeSettings settings) : settings_(std::move(settings)) {}
+
+  bool x_linked() const override { return false; }
+  RowLayout row_layout() const override { return RowLayout::kEither; }
+  std::string leading_header() const override { return GenotypeLeadingColumns(grouping_); }
+  int row_groups() const override { return grouping_.count(); }
+  std::string note() const override { return GroupingNote(settings_, grouping_); }
+
+ protected:
+  // The sexes of `samples` (`file_sexes` as the genotype file gives them, unknown where it gives
+  // none, or those of --sex) and their groups; empty, or why not.
+  std::string ReadSamples(const std::vector<std::string>& samples,
+                          std::vector<SampleSex> file_sexes = {});
+
+  GenotypeSettings settings_;
+  std::vector<SampleSex> sexes_;
+  Grouping grouping_;
+};
 
 // The sexes that the --sex file at `path` gives `samples`; empty, or why not ("FILE:LINE: ...").
 std::string ReadSexFile(const std::string& path, const std::vector<std::string>& samples,

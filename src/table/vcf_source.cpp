@@ -60,13 +60,13 @@ struct CallsReading {
   std::string problem;
 };
 
-class VcfSource final : public LocusSource {
+class VcfSource final : public GenotypeSource {
  public:
   VcfSource(ByteSource& bytes, std::string file, GenotypeSettings settings)
-      : bytes_(bytes),
+      : GenotypeSource(std::move(settings)),
+        bytes_(bytes),
         lines_(bytes, kLongestVcfLine),
-        file_(std::move(file)),
-        settings_(std::move(settings)) {}
+        file_(std::move(file)) {}
 
   // Reads the header; empty when it was read, else why not.
   std::string ReadHeader() {
@@ -99,19 +99,8 @@ class VcfSource final : public LocusSource {
     bytes_read_ = lines_.bytes_read();
     ended_ = lines_.ended();
     carry_ = lines_.TakeRest();
-    sexes_.assign(samples_.size(), SampleSex::kUnknown);
-    if (!settings_.sex_path.empty()) {
-      std::string problem = ReadSexFile(settings_.sex_path, samples_, sexes_);
-      if (!problem.empty()) return problem;
-    }
-    return ReadGrouping(settings_, samples_, grouping_);
+    return ReadSamples(samples_);
   }
-
-  bool x_linked() const override { return false; }
-  RowLayout row_layout() const override { return RowLayout::kEither; }
-  std::string leading_header() const override { return GenotypeLeadingColumns(grouping_); }
-  int row_groups() const override { return grouping_.count(); }
-  std::string note() const override { return GroupingNote(settings_, grouping_); }
 
   // A variant's line holds about four bytes a sample.
   std::size_t piece_bytes() const override { return 256 << 10; }
@@ -401,10 +390,7 @@ class VcfSource final : public LocusSource {
   int64_t next_line_ = 1;
   int64_t bytes_read_ = 0;
   std::string file_;
-  GenotypeSettings settings_;
   std::vector<std::string> samples_;
-  std::vector<SampleSex> sexes_;
-  Grouping grouping_;
 };
 
 }  // namespace
@@ -480,6 +466,17 @@ std::string ReadGrouping(const GenotypeSettings& settings, const std::vector<std
     grouping.bins[i] = read.groups[i] >= 0 ? read.groups[i] : grouping.count();
   }
   return "";
+}
+
+std::string GenotypeSource::ReadSamples(const std::vector<std::string>& samples,
+                                        std::vector<SampleSex> file_sexes) {
+  sexes_ = std::move(file_sexes);
+  sexes_.resize(samples.size(), SampleSex::kUnknown);
+  if (!settings_.sex_path.empty()) {
+    std::string problem = ReadSexFile(settings_.sex_path, samples, sexes_);
+    if (!problem.empty()) return problem;
+  }
+  return ReadGrouping(settings_, samples, grouping_);
 }
 
 std::string ReadSexFile(const std::string& path, const std::vector<std::string>& samples,

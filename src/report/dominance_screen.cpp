@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "genetics/frequencies.h"
 #include "genetics/pair_order.h"
@@ -42,6 +45,32 @@ std::string Observed(const DominanceReport& report, double value) {
 std::string PhenotypeOf(const DominanceReport& report, int m) {
   return PhenotypeName(report.system, report.alleles, m);
 }
+
+// "1 round", "12 rounds".
+std::string RoundsText(int rounds) {
+  return IntToText(rounds) + (rounds == 1 ? " round" : " rounds");
+}
+
+// The alleles that gene counting held at 0, "A and O" or "A, B and O".
+TextRow HeldAlleles(const DominanceReport& report) {
+  const GeneCounting& counting = report.fit.estimate;
+  std::vector<int> held;
+  for (int m = 1; m <= report.system.alleles; ++m) {
+    if (!(counting.start[m] > 0)) held.push_back(m);
+  }
+  TextRow row;
+  for (std::size_t n = 0; n < held.size(); ++n) {
+    if (n > 0) row.Add(n + 1 == held.size() ? " and " : ", ");
+    row.AddUser(report.alleles[held[n]]);
+  }
+  return row;
+}
+
+// Where Bernstein's correction leaves 0..1, which way, and why, in the working's words.
+constexpr const char* kBernsteinFails[] = {"Bernstein's correction", "fails here: the square",
+                                           "roots sum far from 1."};
+// The note's first cell, to the right of the allele table.
+constexpr int kNoteFrom = kThirdEnd + 3;
 
 // "Dominance series: C > h > m > c, ..." or "ABO-like: A and B codominant, ...".
 TextRow SystemRow(const DominanceReport& report) {
@@ -162,18 +191,23 @@ ScreenText AboText(const DominanceReport& report) {
   EndingAt(heading, kFirstEnd, "Square root");
   EndingAt(heading, kSecondEnd, "Bernstein");
   EndingAt(heading, kThirdEnd, "Gene counting");
+  const std::optional<TShortFrequencies>& bernstein = report.square_roots.bernstein;
   for (int m = 1; m <= k; ++m) {
     TextRow& row = text.AddRow().Add("  ").AddUser(report.alleles[m]);
     EndingAt(row, kFirstEnd, Frequency(report.square_roots.alleles[m]));
-    EndingAt(row, kSecondEnd, Frequency(report.square_roots.bernstein[m]));
+    // A correction that fails gives no estimate; the note beside the rows says why.
+    EndingAt(row, kSecondEnd, bernstein ? Frequency((*bernstein)[m]) : "-");
     EndingAt(row, kThirdEnd, Frequency(p[m]));
+    if (!bernstein && m <= static_cast<int>(std::size(kBernsteinFails))) {
+      row.PadTo(kNoteFrom).Add(kBernsteinFails[m - 1]);
+    }
   }
   TextRow& deficit = text.AddRow().Add("  D = 1 - their sum = ");
   deficit.Add(FormatFixed(report.square_roots.deficit, 5, 0)).Add("; gene counting ");
   if (fit.estimate.settled) {
-    deficit.Add("settled in ").Add(IntToText(fit.estimate.rounds)).Add(" rounds.");
+    deficit.Add("settled in ").Add(RoundsText(fit.estimate.rounds)).Add(".");
   } else {
-    deficit.Add("still moving after ").Add(IntToText(fit.estimate.rounds)).Add(" rounds.");
+    deficit.Add("still moving after ").Add(RoundsText(fit.estimate.rounds)).Add(".");
   }
   text.AddEmptyRow();
 
@@ -304,11 +338,18 @@ ScreenText AboWorkingText(const DominanceReport& report) {
       .Add("Bernstein's correction, 1 + D/2 = ")
       .Add(FormatFixed(1 + roots.deficit / 2, 5, 0))
       .Add(":");
-  TextRow& corrected = text.AddRow().Add("  p(1 + D/2) = ").Add(Frequency(roots.bernstein[1]));
-  corrected.Add(", q(1 + D/2) = ").Add(Frequency(roots.bernstein[2]));
-  double corrected_r = 0;
-  for (int m = kFirstRecessiveAllele; m <= k; ++m) corrected_r += roots.bernstein[m];
-  corrected.Add(", (r + D/2)(1 + D/2) = ").Add(Frequency(corrected_r));
+  TextRow& corrected = text.AddRow().Add("  p(1 + D/2) = ").Add(Frequency(roots.corrected_p));
+  corrected.Add(", q(1 + D/2) = ").Add(Frequency(roots.corrected_q));
+  corrected.Add(", (r + D/2)(1 + D/2) = ").Add(Frequency(roots.corrected_r));
+  if (!roots.bernstein) {
+    // The formulas' values as they are, and in words why they are no estimates.
+    const bool below = roots.corrected_p < 0 || roots.corrected_q < 0 || roots.corrected_r < 0;
+    text.AddRow()
+        .Add(below ? "  Below 0: " : "  Above 1: ")
+        .Add("the correction fails here, the roots summing to ")
+        .Add(Frequency(1 - roots.deficit))
+        .Add(", far from 1.");
+  }
 
   constexpr int kRoundCells = 7;
   constexpr int kFrequencyCells = 10;
@@ -326,13 +367,37 @@ ScreenText AboWorkingText(const DominanceReport& report) {
   }
   const bool shares_shown =
       k == 3 && kRoundCells + 4 * share_cells + k * kFrequencyCells <= kTextCells;
-  TextRow& counting_row = text.AddRow().Add("Gene counting from 1/").Add(IntToText(k));
-  if (k == 3) {
+  const TextRow held = HeldAlleles(report);
+  int counted = 0;
+  for (int m = 1; m <= k; ++m) {
+    if (counting.start[m] > 0) ++counted;
+  }
+  TextRow& counting_row = text.AddRow().Add("Gene counting from ");
+  if (!held.empty()) {
+    // On the edge: the counted alleles from equal shares, the others at 0 throughout.
+    if (counted == 1) {
+      for (int m = 1; m <= k; ++m) {
+        if (counting.start[m] > 0) counting_row.AddUser(a[m]).Add(" alone, ");
+      }
+    } else {
+      counting_row.Add("1/").Add(IntToText(counted)).Add(" each, ");
+    }
+    counting_row.Append(held).Add(" held at 0");
+    TextRow where = counting_row;
+    where.Add(" where the likelihood is highest:");
+    if (where.Cells() <= kTextCells) {
+      counting_row = std::move(where);
+    } else {
+      counting_row.Add(":");
+    }
+  } else if (k == 3) {
+    counting_row.Add("1/").Add(IntToText(k));
     counting_row.Add(" each; a round shares ").AddUser(PhenotypeOf(report, 1)).Add(" as ");
     counting_row.AddUser(report.pair_genotypes[PairPosition(1, 1, k)]).Add(" and ");
     counting_row.AddUser(report.pair_genotypes[PairPosition(1, k, k)]).Add(", ");
     counting_row.AddUser(PhenotypeOf(report, 2)).Add(" alike:");
   } else {
+    counting_row.Add("1/").Add(IntToText(k));
     counting_row.Add(" each, a round sharing phenotypes among their genotypes:");
   }
   TextRow& heading = text.AddRow().Add("  Round");
@@ -356,10 +421,28 @@ ScreenText AboWorkingText(const DominanceReport& report) {
   }
   TextRow& settled = text.AddRow().Add("  ");
   if (counting.settled) {
-    settled.Add("Settled in ").Add(IntToText(counting.rounds));
-    settled.Add(" rounds: no frequency changed by 1e-10 in the last.");
+    settled.Add("Settled in ").Add(RoundsText(counting.rounds));
+    settled.Add(": no frequency changed by 1e-10 in the last.");
   } else {
-    settled.Add("Still moving after ").Add(IntToText(counting.rounds)).Add(" rounds.");
+    settled.Add("Still moving after ").Add(RoundsText(counting.rounds)).Add(".");
+  }
+  if (!held.empty() && counting.settled) {
+    // The first-order condition that makes the edge the maximum, with each held allele's slope.
+    TextRow& edge =
+        text.AddRow().Add("  At 0 the first-order test holds, (1/2n) d ln L/dp at most 1");
+    TextRow slopes = edge;
+    bool first = true;
+    for (int m = 1; m <= k; ++m) {
+      if (counting.start[m] > 0) continue;
+      slopes.Add(first ? ": " : ", ").AddUser(a[m]).Add(" ").Add(Frequency(counting.slopes[m]));
+      first = false;
+    }
+    slopes.Add(".");
+    if (slopes.Cells() <= kTextCells) {
+      edge = std::move(slopes);
+    } else {
+      edge.Add(".");
+    }
   }
   const PhenotypeFit& fit = report.fit;
   text.AddRow()

@@ -3,8 +3,10 @@
 // phenotype counts beside the observed, the test with its one degree of freedom and the
 // genotypes the estimates imply; a dominance series' frequencies from the cumulative phenotype
 // frequencies and its genotypes; and the ABO working (the square roots, Bernstein's correction,
-// the first rounds of gene counting, the degrees of freedom). Each at most kDominanceTextRows
-// rows of at most 79 cells below the title banner, whatever the symbols.
+// the first rounds of gene counting, the alleles it held at 0 on an edge, the degrees of
+// freedom). A Bernstein correction that leaves 0..1 is no estimate: the report shows none and the
+// working says why. Each at most kDominanceTextRows rows of at most 79 cells below the title
+// banner, whatever the symbols.
 #ifndef HW_REPORT_DOMINANCE_SCREEN_H_
 #define HW_REPORT_DOMINANCE_SCREEN_H_
 

@@ -340,7 +340,7 @@ TEST(OptionsTest, TextsNameTheProgram) {
   }
   EXPECT_LT(lines, 24) << usage_text;
   for (std::string_view named : {"W shows the working", "D the de Finetti diagram", "NO_COLOR",
-                                 "man hardy-weinberg", "--save=FILE"}) {
+                                 "man hardy-weinberg", "--save=FILE", "ABO-like"}) {
     EXPECT_NE(usage_text.find(named), std::string::npos) << named;
   }
   EXPECT_NE(UsageText().find("--save FILE"), std::string::npos);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "genetics/dominance_estimates.h"
 #include "genetics/frequencies.h"
@@ -90,7 +91,8 @@ TEST(DominanceEstimatesTest, ReturnTheGeneratingFrequencies) {
     EXPECT_NEAR(roots.deficit, 0, 1e-15);
     for (int m = 1; m <= k; ++m) {
       EXPECT_NEAR(roots.alleles[m], p[m], 1e-15);
-      EXPECT_NEAR(roots.bernstein[m], p[m], 1e-15);
+      ASSERT_TRUE(roots.bernstein.has_value());
+      EXPECT_NEAR((*roots.bernstein)[m], p[m], 1e-15);
       EXPECT_NEAR(abo_counted.alleles[m], p[m], 1e-9);
     }
   }
@@ -162,6 +164,149 @@ TEST(DominanceEstimatesTest, GeneCountingSolvesTheLikelihoodEquations) {
   }
 }
 
+// ln L of phenotype counts, each phenotype's frequency summed from its genotypes'.
+double LogLikelihood(const PhenotypeSystem& system, const TPhenotypeValues& counts,
+                     const TShortFrequencies& p) {
+  TPhenotypeValues probability;
+  for (int i = 1; i <= system.alleles; ++i) {
+    for (int j = i; j <= system.alleles; ++j) {
+      probability[PhenotypeOf(system, i, j)] += (i == j ? 1 : 2) * p[i] * p[j];
+    }
+  }
+  double log_likelihood = 0;
+  for (int ph = 1; ph <= PhenotypeCount(system); ++ph) {
+    if (counts[ph] > 0) log_likelihood += counts[ph] * std::log(probability[ph]);
+  }
+  return log_likelihood;
+}
+
+// The likeliest point of a grid of the simplex in steps of 1/steps, its edges and corners
+// included (a phenotype seen at frequency 0 makes a point impossible).
+TShortFrequencies LikeliestOnGrid(const PhenotypeSystem& system, const TPhenotypeValues& counts,
+                                  int steps) {
+  const int k = system.alleles;
+  TShortFrequencies best;
+  double best_log = -INFINITY;
+  TShortFrequencies p;
+  std::vector<int> units(k + 1, 0);
+  // Every way of sharing `steps` units among k alleles, the last taking what is left.
+  const auto visit = [&](auto&& self, int m, int left) -> void {
+    if (m == k) {
+      units[k] = left;
+      for (int a = 1; a <= k; ++a) p[a] = static_cast<double>(units[a]) / steps;
+      const double log_likelihood = LogLikelihood(system, counts, p);
+      if (log_likelihood > best_log) {
+        best_log = log_likelihood;
+        best = p;
+      }
+      return;
+    }
+    for (units[m] = 0; units[m] <= left; ++units[m]) self(self, m + 1, left - units[m]);
+  };
+  visit(visit, 1, steps);
+  return best;
+}
+
+// Where the maximum lies on an edge of the simplex (a phenotype absent), gene counting gives the
+// edge exactly, and quickly; where it does not, the interior. Each estimate is at least as
+// likely as the likeliest point of a fine grid and lies beside it; -1 marks an allele whose
+// frequency is left to the grid, 0 one the maximum holds at exactly 0.
+TEST(DominanceEstimatesTest, GeneCountingMaximisesOnTheEdgesToo) {
+  struct Sample {
+    PhenotypeSystem system;
+    TPhenotypeValues counts;
+    TShortFrequencies zeros;  // -1 or 0 for each allele
+  };
+  const PhenotypeSystem abo{DominanceKind::kAboLike, 3};
+  const PhenotypeSystem abo4{DominanceKind::kAboLike, 4};
+  const Sample samples[] = {
+      {abo, Values({186, 38, 13, 284}), Alleles({-1, -1, -1})},
+      {abo, Values({0, 50, 0, 0}), Alleles({0, -1, 0})},        // every phenotype B
+      {abo, Values({50, 0, 0, 0}), Alleles({-1, 0, 0})},        // every phenotype A
+      {abo, Values({0, 0, 50, 0}), Alleles({-1, -1, 0})},       // every phenotype AB
+      {abo, Values({0, 0, 0, 50}), Alleles({0, 0, -1})},        // every phenotype O
+      {abo, Values({10, 10, 60, 0}), Alleles({-1, -1, 0})},     // no O, AB common: O at 0
+      {abo, Values({40, 30, 2, 0}), Alleles({-1, -1, -1})},     // no O, AB rare: O above 0
+      {abo, Values({1, 1, 2, 0}), Alleles({-1, -1, 0})},        // no O, O's slope at 0 exactly 1
+      {abo, Values({0, 30, 20, 0}), Alleles({-1, -1, 0})},      // B and AB alone
+      {abo, Values({186, 38, 0, 284}), Alleles({-1, -1, -1})},  // no AB
+      {abo, Values({40, 0, 0, 60}), Alleles({-1, 0, -1})},      // no B
+      {abo, Values({0, 38, 0, 284}), Alleles({0, -1, -1})},     // no A
+      {abo4, Values({40, 30, 10, 20, 0}), Alleles({-1, -1, -1, 0})},  // no O2
+      {abo4, Values({40, 30, 10, 0, 20}), Alleles({-1, -1, 0, -1})},  // no O1
+      {abo4, Values({0, 0, 0, 50, 0}), Alleles({0, 0, -1, 0})},       // every phenotype O1
+  };
+  for (const Sample& sample : samples) {
+    const int k = sample.system.alleles;
+    SCOPED_TRACE(testing::PrintToString(
+        std::vector<double>(&sample.counts[1], &sample.counts[1] + PhenotypeCount(sample.system))));
+    const GeneCounting counted = CountGenes(sample.system, sample.counts);
+    EXPECT_TRUE(counted.settled);
+    EXPECT_LE(counted.rounds_in_all, 200);
+    const int steps = k == 3 ? 1000 : 100;
+    const TShortFrequencies grid = LikeliestOnGrid(sample.system, sample.counts, steps);
+    EXPECT_GE(LogLikelihood(sample.system, sample.counts, counted.alleles),
+              LogLikelihood(sample.system, sample.counts, grid) - 1e-9);
+    double sum = 0;
+    for (int m = 1; m <= k; ++m) {
+      sum += counted.alleles[m];
+      EXPECT_NEAR(counted.alleles[m], grid[m], 2.0 / steps) << "allele " << m;
+      if (sample.zeros[m] == 0) {
+        EXPECT_EQ(counted.alleles[m], 0) << "allele " << m;
+        EXPECT_LE(counted.slopes[m], 1 + kEdgeTolerance) << "allele " << m;
+      } else {
+        EXPECT_GT(counted.alleles[m], 0) << "allele " << m;
+      }
+    }
+    EXPECT_NEAR(sum, 1, 1e-12);
+  }
+}
+
+// A series fits its phenotypes exactly, so gene counting returns the closed form, an allele
+// whose phenotype is absent at exactly 0.
+TEST(DominanceEstimatesTest, GeneCountingOfASeriesWithAPhenotypeAbsent) {
+  struct Sample {
+    int alleles;
+    TPhenotypeValues counts;
+  };
+  const Sample samples[] = {{3, Values({50, 0, 50})},
+                            {3, Values({50, 50, 0})},
+                            {3, Values({0, 0, 100})},
+                            {4, Values({10, 0, 30, 0})}};
+  for (const auto& [k, counts] : samples) {
+    const PhenotypeSystem series{DominanceKind::kSeries, k};
+    const SeriesEstimate exact = EstimateSeries(k, counts);
+    const GeneCounting counted = CountGenes(series, counts);
+    EXPECT_TRUE(counted.settled);
+    for (int m = 1; m <= k; ++m) {
+      if (counts[m] == 0) {
+        EXPECT_EQ(counted.alleles[m], 0) << m;
+      } else {
+        EXPECT_NEAR(counted.alleles[m], exact.alleles[m], 1e-9) << m;
+      }
+    }
+  }
+}
+
+// Bernstein's correction assumes a small deficit: every phenotype AB gives D = -1 and
+// (r + D/2)(1 + D/2) = -0.25, which is kept as the formula's value but is no estimate.
+TEST(DominanceEstimatesTest, BernsteinFailsFarFromASmallDeficit) {
+  const PhenotypeSystem abo{DominanceKind::kAboLike, 3};
+  const SquareRootEstimate all_ab = EstimateBySquareRoots(abo, Values({0, 0, 50, 0}));
+  EXPECT_DOUBLE_EQ(all_ab.deficit, -1);
+  EXPECT_DOUBLE_EQ(all_ab.corrected_p, 0.5);
+  EXPECT_DOUBLE_EQ(all_ab.corrected_q, 0.5);
+  EXPECT_DOUBLE_EQ(all_ab.corrected_r, -0.25);
+  EXPECT_FALSE(all_ab.bernstein.has_value());
+  // No O and little AB: sqrt(A) + sqrt(B) above 1, D above 0 and the correction holds.
+  const SquareRootEstimate no_o = EstimateBySquareRoots(abo, Values({40, 30, 2, 0}));
+  ASSERT_TRUE(no_o.bernstein.has_value());
+  EXPECT_GT((*no_o.bernstein)[3], 0);
+  // Four alleles share the corrected r only when it is an estimate.
+  EXPECT_FALSE(EstimateBySquareRoots({DominanceKind::kAboLike, 4}, Values({10, 10, 60, 0, 0}))
+                   .bernstein.has_value());
+}
+
 // Blood groups A 186, B 38, AB 13, O 284 (n = 521), and the figures courses give for them.
 TEST(DominanceEstimatesTest, BloodGroupFigures) {
   const PhenotypeSystem abo{DominanceKind::kAboLike, 3};
@@ -171,9 +316,9 @@ TEST(DominanceEstimatesTest, BloodGroupFigures) {
   EXPECT_NEAR(roots.alleles[2], 0.05020, 0.5e-5);
   EXPECT_NEAR(roots.alleles[3], 0.73831, 0.5e-5);
   EXPECT_NEAR(roots.deficit, -0.00236, 0.5e-5);
-  EXPECT_NEAR(roots.bernstein[1], 0.21359, 0.5e-5);
-  EXPECT_NEAR(roots.bernstein[2], 0.05015, 0.5e-5);
-  EXPECT_NEAR(roots.bernstein[3], 0.73626, 0.5e-5);
+  EXPECT_NEAR((*roots.bernstein)[1], 0.21359, 0.5e-5);
+  EXPECT_NEAR((*roots.bernstein)[2], 0.05015, 0.5e-5);
+  EXPECT_NEAR((*roots.bernstein)[3], 0.73626, 0.5e-5);
   const GeneCounting counted = CountGenes(abo, counts);
   EXPECT_TRUE(counted.settled);
   EXPECT_NEAR(counted.alleles[1], 0.21359, 0.5e-5);

@@ -135,19 +135,66 @@ TEST(DominanceScreenTest, BloodGroupWorking) {
   EXPECT_EQ(rows.back(), "estimated (the last is 1 minus the others) = 1.");
 }
 
-// Every system of every size, in symbols that show in caret form, within the rows and cells.
+// Every phenotype AB: the square roots sum to 2, and Bernstein's (r + D/2)(1 + D/2) = -0.25 is
+// shown in the working as the formula's value, said to fail, and is no estimate on the report.
+// O is held at 0, where the likelihood is highest, and its first-order test is shown.
+TEST(DominanceScreenTest, BloodGroupsAtTheEdge) {
+  const DominanceReport all_ab = ReportOf(kBloodGroups, "ABO", {0, 0, 50, 0});
+  const std::vector<std::string> report = AboText(all_ab).Lines();
+  EXPECT_EQ(std::vector<std::string>(report.begin() + 2, report.begin() + 7),
+            (std::vector<std::string>{
+                "Allele     Square root     Bernstein   Gene counting",
+                "  A            1.00000             -         0.50000   Bernstein's correction",
+                "  B            1.00000             -         0.50000   fails here: the square",
+                "  O            0.00000             -         0.00000   roots sum far from 1.",
+                "  D = 1 - their sum = -1.00000; gene counting settled in 1 round.",
+            }));
+  const std::vector<std::string> working = AboWorkingText(all_ab).Lines();
+  EXPECT_EQ(std::vector<std::string>(working.begin() + 6, working.begin() + 13),
+            (std::vector<std::string>{
+                "  p(1 + D/2) = 0.50000, q(1 + D/2) = 0.50000, (r + D/2)(1 + D/2) = -0.25000",
+                "  Below 0: the correction fails here, the roots summing to 2.00000, far from 1.",
+                "Gene counting from 1/2 each, O held at 0 where the likelihood is highest:",
+                "  Round      A/A      A/O      B/B      B/O         A         B         O",
+                "      1     0.00     0.00     0.00     0.00   0.50000   0.50000   0.00000",
+                "  Settled in 1 round: no frequency changed by 1e-10 in the last.",
+                "  At 0 the first-order test holds, (1/2n) d ln L/dp at most 1: O 0.00000.",
+            }));
+
+  // Every phenotype B: B alone is counted, and O's slope at 0 is exactly 1.
+  const std::vector<std::string> all_b =
+      AboWorkingText(ReportOf(kBloodGroups, "ABO", {0, 50, 0, 0})).Lines();
+  EXPECT_EQ(std::vector<std::string>(all_b.begin() + 7, all_b.begin() + 12),
+            (std::vector<std::string>{
+                "Gene counting from B alone, A and O held at 0 where the likelihood is highest:",
+                "  Round      A/A      A/O      B/B      B/O         A         B         O",
+                "      1     0.00     0.00    50.00     0.00   0.00000   1.00000   0.00000",
+                "  Settled in 1 round: no frequency changed by 1e-10 in the last.",
+                "  At 0 the first-order test holds, (1/2n) d ln L/dp at most 1.",
+            }));
+  EXPECT_EQ(AboText(ReportOf(kBloodGroups, "ABO", {0, 50, 0, 0})).Lines()[5],
+            "  O            0.00000       0.00000         0.00000");
+}
+
+// Every system of every size, in symbols that show in caret form, within the rows and cells:
+// a large sample, and samples at the edge (every phenotype AB, where Bernstein fails, or B).
 TEST(DominanceScreenTest, EverySystemFits) {
   for (int k = 3; k <= MaxAlleles; ++k) {
-    std::initializer_list<double> counts = {2147483647, 1, 0, 5, 7, 9};
-    const DominanceReport abo =
-        ReportOf({DominanceKind::kAboLike, k}, "\x01\x02\x03\x04\x05", counts);
-    const DominanceReport series =
-        ReportOf({DominanceKind::kSeries, k}, "\x01\x02\x03\x04\x05", counts);
-    for (const ScreenText& text : {AboText(abo), SeriesText(series), AboWorkingText(abo)}) {
-      EXPECT_LE(text.Width(), 79) << k << "\n" << testing::PrintToString(text.Lines());
-      EXPECT_LE(static_cast<int>(text.rows().size()), kDominanceTextRows)
-          << k << "\n"
-          << testing::PrintToString(text.Lines());
+    for (std::initializer_list<double> counts :
+         {std::initializer_list<double>{2147483647, 1, 0, 5, 7, 9},
+          {0, 0, 50, 0, 0, 0},
+          {0, 50, 0, 0, 0, 0},
+          {10, 10, 60, 0, 0, 0}}) {
+      const DominanceReport abo =
+          ReportOf({DominanceKind::kAboLike, k}, "\x01\x02\x03\x04\x05", counts);
+      const DominanceReport series =
+          ReportOf({DominanceKind::kSeries, k}, "\x01\x02\x03\x04\x05", counts);
+      for (const ScreenText& text : {AboText(abo), SeriesText(series), AboWorkingText(abo)}) {
+        EXPECT_LE(text.Width(), 79) << k << "\n" << testing::PrintToString(text.Lines());
+        EXPECT_LE(static_cast<int>(text.rows().size()), kDominanceTextRows)
+            << k << "\n"
+            << testing::PrintToString(text.Lines());
+      }
     }
   }
 }

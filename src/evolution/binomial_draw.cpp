@@ -36,11 +36,15 @@ int64_t Invert(RandomSource& random, int64_t trials, double p) {
 // a hat of the form (2a / (1/2 - |u|) + b) u + c over the distribution, whose inner region
 // accepts about 86% of the tries at once; the others are accepted by the ratio of the
 // probabilities of x and of the mode m, ln(m! (n - m)! / (x! (n - x)!)) + (x - m) ln(p / q),
-// whose factorials (LogFactorialRatio) stay accurate at 10^9. About 1.15 tries a draw.
+// whose factorials (LogFactorialRatio) stay accurate at 10^9, unless bounds on that ratio
+// (ModeRatioBounds) already decide it: at the largest sizes nearly always, which leaves one
+// logarithm (of the uniform, the library's std::log) to most of the tries outside the inner
+// region instead of four. About 1.15 tries a draw.
 int64_t TransformedRejection(RandomSource& random, int64_t trials, double p) {
   const double n = static_cast<double>(trials);
   const double q = 1 - p;
-  const double spread = std::sqrt(n * p * q);
+  const double variance = n * p * q;
+  const double spread = std::sqrt(variance);
   const double b = 1.15 + 2.53 * spread;
   const double over_b = 1 / b;
   const double a = -0.0873 + 0.0248 * b + 0.01 * p;
@@ -60,11 +64,18 @@ int64_t TransformedRejection(RandomSource& random, int64_t trials, double p) {
     if (!(y >= 0 && y < n + 1)) continue;
     const auto x = static_cast<int64_t>(y);
     if (us >= 0.07 && v <= inner) return x;
+    const double log_v = std::log(v * alpha / (a / (us * us) + b));
+    // Most of these tries are decided by the bounds on the ratio, without its factorials.
+    const double distance = std::fabs(static_cast<double>(x - mode));
+    if (ModeRatioBoundsHold(variance, distance)) {
+      const LogRatioBounds bounds = ModeRatioBounds(variance, distance);
+      if (log_v < bounds.lower) return x;
+      if (log_v > bounds.upper) continue;
+    }
     if (!odds_known) {
       log_odds = std::log(p / q);
       odds_known = true;
     }
-    const double log_v = std::log(v * alpha / (a / (us * us) + b));
     const double log_ratio = LogFactorialRatio(mode, x) +
                              LogFactorialRatio(trials - mode, trials - x) +
                              static_cast<double>(x - mode) * log_odds;

@@ -11,6 +11,25 @@
 #include "stats/fit_types.h"
 #include "stats/random_source.h"
 
+// Bounds on ln(P(x) / P(m)) for a binomial of variance `variance` = npq whose mode m is
+// `distance` = |x - m| from x, valid for 20 < distance < npq / 2 - 1 (Kachitvichyanukul and
+// Schmeiser, "Binomial random variate generation", Comm. ACM 31, 1988, 216-222, step 5.2):
+// -d^2 / 2npq -/+ (d / npq) ((d (d / 3 + 0.625) + 1/6) / npq + 1/2). A rejection test whose
+// uniform falls outside them is decided without the factorials.
+struct LogRatioBounds {
+  double lower = 0;
+  double upper = 0;
+};
+inline LogRatioBounds ModeRatioBounds(double variance, double distance) {
+  const double centre = -distance * distance / (2 * variance);
+  const double width =
+      distance / variance * ((distance * (distance / 3 + 0.625) + 1.0 / 6) / variance + 0.5);
+  return {centre - width, centre + width};
+}
+inline bool ModeRatioBoundsHold(double variance, double distance) {
+  return distance > 20 && distance < variance / 2 - 1;
+}
+
 // Successes among `trials` (>= 0) independent trials of success probability `p` (0..1).
 int64_t DrawBinomial(RandomSource& random, int64_t trials, double p);
 

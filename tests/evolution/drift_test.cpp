@@ -68,6 +68,34 @@ TEST(DrawBinomial, HasTheBinomialMomentsAtTheLargestPopulation) {
   EXPECT_EQ(DrawBinomial(random, n, 1), n);
 }
 
+// The bounds that decide most rejection tests hold ln(P(x) / P(m)), from the factorials, on
+// both sides of the mode, from the distance where they start to hold to far in the tails.
+TEST(DrawBinomial, TheRatioBoundsHoldTheExactRatio) {
+  const BinomialCase cases[] = {{200, 0.5},         {2000, 0.5},       {100000, 0.003},
+                                {1000000, 0.45},    {2000000000, 0.3}, {2000000000, 0.5},
+                                {2000000000, 1e-6}, {2000000000, 0.01}};
+  for (const BinomialCase& c : cases) {
+    const double n = static_cast<double>(c.trials);
+    const double variance = n * c.p * (1 - c.p);
+    const auto mode = static_cast<int64_t>((n + 1) * c.p);
+    const double log_odds = std::log(c.p / (1 - c.p));
+    const double sd = std::sqrt(variance);
+    for (double distance = 21; ModeRatioBoundsHold(variance, distance) && distance < 12 * sd;
+         distance = std::ceil(distance * 1.07)) {
+      for (const int side : {-1, 1}) {
+        const int64_t x = mode + side * static_cast<int64_t>(distance);
+        if (x < 0 || x > c.trials) continue;
+        const double exact = LogFactorialRatio(mode, x) +
+                             LogFactorialRatio(c.trials - mode, c.trials - x) +
+                             static_cast<double>(x - mode) * log_odds;
+        const LogRatioBounds bounds = ModeRatioBounds(variance, distance);
+        EXPECT_LE(bounds.lower, exact) << c.trials << " " << c.p << " " << x;
+        EXPECT_GE(bounds.upper, exact) << c.trials << " " << c.p << " " << x;
+      }
+    }
+  }
+}
+
 TEST(DrawMultinomial, EachAlleleIsBinomialAndTheCopiesAddUp) {
   RandomSource random(3);
   TShortFrequencies p;

@@ -107,7 +107,9 @@ TextRow MidPLine(const ExactTest& exact) {
   row.Add(exact.method == ExactMethod::kSampled && exact.p_value == 0
               ? ExactPValueText(exact)
               : PValueText(exact.mid_p_value));
-  row.Add(", the observed table counted half");
+  // Lancaster's mid-p halves every table as probable as the observed one, not that table alone;
+  // the words keep the row to 79 cells beside the longest p ("p = 1.234e-100").
+  row.Add(", tables as probable as observed counted half");
   return row;
 }
 

@@ -489,6 +489,10 @@ void AddP(Block& block, std::string_view label, const std::string& value,
                                                                                        : shorter);
 }
 
+// Lancaster's mid-p halves every table as probable as the observed one, not that table alone;
+// the words end the row at 78 cells.
+constexpr char kMidPMeaning[] = "tables as probable as observed counted half";
+
 std::string ExactMeaning(const ExactTest& exact) {
   if (exact.method == ExactMethod::kEnumerated) return "tables no more probable than observed";
   if (exact.p_value == 0) return "none of " + IntToText(exact.tables) + " random tables";
@@ -518,7 +522,7 @@ Block EveryP(const WorkedFit& worked, const ChiSquare& chi_square, const ChiSqua
   }
   AddP(block, "Exact test", ExactPValueText(exact), ExactMeaning(exact));
   AddExactNote(block, exact);
-  AddP(block, "Exact mid-p", MidPText(exact), "the same, the observed table half");
+  AddP(block, "Exact mid-p", MidPText(exact), kMidPMeaning);
   if (one_sided.known) {
     const int64_t observed = worked.chart.observed;
     const std::string heterozygotes = observed == 1 ? " heterozygote" : " heterozygotes";
@@ -554,7 +558,7 @@ Block XLinkedExtras(const XLinkedFit& fit) {
          females.method == ExactMethod::kEnumerated ? "their own exact test"
                                                     : ExactMeaning(females));
     AddExactNote(block, females);
-    AddP(block, "  mid-p", MidPText(females), "the observed table counted half");
+    AddP(block, "  mid-p", MidPText(females), kMidPMeaning);
     AddP(block, "  chi-square", PValueText(fit.females_only.chi_square.p_value),
          StatisticText(fit.females_only.chi_square.statistic, fit.females_only.chi_square.p_value) +
              " with " + DegreesOfFreedomText(fit.females_only.chi_square.degrees_of_freedom));

@@ -50,7 +50,7 @@ TEST(FitScreenTextTest, BloodGroupsRowByRow) {
                 "  Chi-square test   0.2215 with 1 degree of freedom, p = 0.6379",
                 "  G test            0.2215 with 1 degree of freedom, p = 0.6379",
                 "  Exact test        p = 0.6557: chance of M/N counts no more likely than 489",
-                "  Exact mid-p       p = 0.6331, the observed table counted half",
+                "  Exact mid-p       p = 0.6331, tables as probable as observed counted half",
                 "  One-sided exact   too few heterozygotes p = 0.3362, too many p = 0.7090",
                 "  Heterozygosity    Ho = 0.48900, He = 0.49639, F = 0.01488",
                 "",
@@ -193,6 +193,46 @@ TEST(FitScreenTextTest, TheExactLineKeepsToItsRow) {
                                   line.ends_with(": chance of counts no more likely than these");
                          }),
             lines.end());
+}
+
+// The mid-p names what it halves, every table as probable as the observed one, within 79 cells
+// beside the longest p: four alleles (five leave it no room), and the joint X-linked test.
+TEST(FitScreenTextTest, TheMidPSaysWhatItHalves) {
+  AutosomalCounts four;
+  four.allele_count = 4;
+  for (int i = 1; i <= 10; ++i) four.genotypes[i] = i;
+  AutosomalFit autosomal = FitAutosomal(four);
+  autosomal.exact.mid_p_value = 1.234e-100;
+  XLinkedCounts both;
+  both.allele_count = 2;
+  both.males[1] = 24;
+  both.males[2] = 26;
+  both.females[1] = 36;
+  both.females[2] = 48;
+  both.females[3] = 16;
+  XLinkedFit x_linked = FitXLinked(both);
+  x_linked.exact.mid_p_value = 9.876e-300;
+  const ScreenText texts[] = {
+      AutosomalFitText(
+          Pairs({"A/A", "A/B", "A/C", "A/D", "B/B", "B/C", "B/D", "C/C", "C/D", "D/D"}), four,
+          autosomal),
+      XLinkedFitText(Pairs({"A/-", "B/-"}), Pairs({"A/A", "A/B", "B/B"}), both, x_linked),
+  };
+  const std::string lines[] = {
+      "  Exact mid-p       p = 1.234e-100, tables as probable as observed counted half",
+      "  Exact mid-p       p = 9.876e-300, tables as probable as observed counted half",
+  };
+  for (int i = 0; i < 2; ++i) {
+    bool found = false;
+    for (const TextRow& row : texts[i].rows()) {
+      EXPECT_LE(row.Cells(), 79) << row.Shown();
+      if (row.Shown().starts_with("  Exact mid-p")) {
+        found = true;
+        EXPECT_EQ(row.Shown(), lines[i]);
+      }
+    }
+    EXPECT_TRUE(found) << lines[i];
+  }
 }
 
 // A sampled p says what it counts on the row below it, within 79 cells.

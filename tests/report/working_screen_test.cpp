@@ -97,4 +97,42 @@ TEST(WorkingScreenTest, OneSidedWordsOnlyWhereShown) {
                   "chromosomes:\n  p = 1173 / 1906 = 0.61542\n"));
 }
 
+// The mid-p names what it halves, every table as probable as the observed one: the autosomal
+// test's and the X-linked females' alone, within 79 cells beside the longest p.
+TEST(WorkingScreenTest, TheMidPSaysWhatItHalves) {
+  AutosomalCounts counts;
+  counts.allele_count = 2;
+  counts.genotypes[1] = 298;
+  counts.genotypes[2] = 489;
+  counts.genotypes[3] = 213;
+  AutosomalFit autosomal = FitAutosomal(counts);
+  autosomal.exact.mid_p_value = 1.234e-100;
+  std::vector<ScreenText> pages =
+      AutosomalWorkingPages(Symbols({"A", "a"}), Names({"A/A", "A/a", "a/a"}), counts, autosomal,
+                            WorkAutosomal(counts, autosomal, 64), ChartStyle::kAscii);
+  XLinkedCounts both;
+  both.allele_count = 2;
+  both.males[1] = 399;
+  both.males[2] = 205;
+  both.females[1] = 228;
+  both.females[2] = 318;
+  both.females[3] = 105;
+  XLinkedFit x_linked = FitXLinked(both);
+  x_linked.females_only.exact.mid_p_value = 9.876e-300;
+  const std::vector<ScreenText> x_pages =
+      XLinkedWorkingPages(Symbols({"A", "B"}), Names({"A/-", "B/-"}), Names({"A/A", "A/B", "B/B"}),
+                          both, x_linked, WorkXLinked(both, x_linked, 64), ChartStyle::kAscii);
+  pages.insert(pages.end(), x_pages.begin(), x_pages.end());
+  for (const ScreenText& page : pages) {
+    for (const TextRow& row : page.rows()) EXPECT_LE(row.Cells(), 79) << row.Shown();
+  }
+  const std::string text = Text(pages);
+  EXPECT_TRUE(
+      Has(text, "  Exact mid-p       p = 1.234e-100 tables as probable as observed counted half\n"))
+      << text;
+  EXPECT_TRUE(
+      Has(text, "    mid-p           p = 9.876e-300 tables as probable as observed counted half\n"))
+      << text;
+}
+
 }  // namespace

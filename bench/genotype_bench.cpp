@@ -1,9 +1,9 @@
 // The table mode on genotype files beside plink2 and vcftools doing the same job: a generated
 // VCF.gz (BGZF) of 2,000 samples and 10^5 variants with a spectrum like a sequenced sample's
 // (most variants rare, some of three alleles, a chrX part with haploid males) and its .bed made
-// by plink2; each program on one core and on all cores, with its peak memory; then the figures
-// of every two-allele variant compared with plink2's. Usage: hw_genotype_bench PROGRAM
-// [VARIANTS]
+// by plink2; each program on one core and on all cores, with its peak memory; as information,
+// the same VCF with both ALTs of every three-allele site common; then the figures of every
+// two-allele variant compared with plink2's. Usage: hw_genotype_bench PROGRAM [VARIANTS]
 #include <fcntl.h>
 #include <htslib/bgzf.h>
 #include <sched.h>
@@ -135,18 +135,22 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string vcf = directory + "/samples.vcf.gz";
+  const std::string hard_vcf = directory + "/both-common.vcf.gz";
   const std::string sexes = directory + "/sexes.txt";
   const std::string bed = directory + "/samples";
-  {
-    BGZF* out = bgzf_open(vcf.c_str(), "w6");
-    if (out == nullptr) return 1;
+  auto write_vcf = [](const genotype_maker::Shape& of, const std::string& path) {
+    BGZF* out = bgzf_open(path.c_str(), "w6");
+    if (out == nullptr) return false;
     bgzf_mt(out, 8, 256);
-    genotype_maker::WriteVcf(shape, [out](const std::string& text) {
+    genotype_maker::WriteVcf(of, [out](const std::string& text) {
       if (bgzf_write(out, text.data(), text.size()) < 0) std::exit(1);
     });
-    if (bgzf_close(out) != 0) return 1;
-    std::ofstream(sexes) << genotype_maker::SexFile(shape);
-  }
+    return bgzf_close(out) == 0;
+  };
+  genotype_maker::Shape hard_shape = shape;
+  hard_shape.second_alt = genotype_maker::SecondAlt::kBothCommon;
+  if (!write_vcf(shape, vcf) || !write_vcf(hard_shape, hard_vcf)) return 1;
+  std::ofstream(sexes) << genotype_maker::SexFile(shape);
   const bool plink = Present("plink2");
   const bool vcftools = Present("vcftools");
   if (plink) {
@@ -157,7 +161,8 @@ int main(int argc, char** argv) {
   }
   std::printf(
       "Genotype files: %lld samples (half male), %lld variants (%.0f%% on chrX, %.0f%% of "
-      "three alleles); wall-clock time, best of %d runs, and peak memory\n",
+      "three alleles, their second ALT as rare-skewed as the first); wall-clock time, best of "
+      "%d runs, and peak memory\n",
       static_cast<long long>(shape.samples), static_cast<long long>(shape.variants),
       100 * shape.x_share, 100 * shape.three_allele_share, kRuns);
   std::printf("  %-44s %18s %18s\n", "", "one core", "all cores");
@@ -176,6 +181,12 @@ int main(int argc, char** argv) {
     line("plink2 --vcf FILE.vcf.gz --hardy", Best(one, directory + "/plink.stdout", true),
          Best(base, directory + "/plink.stdout", false));
   }
+  // Information, not a target: both ALTs of every three-allele site about equally common, as
+  // they seldom are in real data, where the exact test of three alleles is at its slowest.
+  const std::string hard_out = directory + "/ours-hard.tsv";
+  const std::vector<std::string> ours_hard = {program, "--table", hard_vcf, "--sex", sexes};
+  line("  the same, both ALTs common (one run)", Best(ours_hard, hard_out, true, 1),
+       Best(ours_hard, hard_out, false, 1));
   if (vcftools) {
     const std::vector<std::string> command = {"vcftools", "--gzvcf", vcf,
                                               "--hardy",  "--out",   directory + "/vcftools"};

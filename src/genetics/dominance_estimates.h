@@ -84,14 +84,14 @@ struct GeneCounting {
 // sums of frequencies (A: p(p + 2r), AB: 2pq, O: r^2), so ln L is concave and a point where the
 // first-order conditions hold is a maximum. Where that maximum lies on an edge (every phenotype B:
 // A and O at 0), gene counting only creeps towards it (O at 0.00001 after 100,000 rounds), so
-// the edges come first: an allele none of whose phenotypes was seen may be held at 0, and the
-// faces that hold such alleles at 0 are counted, fewest alleles first, each from equal shares of
-// the alleles it counts. The estimate is the first that settles with every allele held at 0
-// passing the first-order test (a slope at most the counted alleles' highest + kEdgeTolerance):
-// exact zeros there, and ln L within 2n (highest slope - 1) of its maximum. A face that holds at
-// 0 every allele that failed a smaller face's test is skipped, its maximum being that face's.
-// Every phenotype seen leaves a single face: gene counting from 1/k each, as the textbooks.
-// At most kMostRounds rounds in all.
+// the edges come first: an allele that no phenotype seen has in all its genotypes (O when no O
+// is seen, though A/O is an A) may be held at 0, and the faces that hold such alleles at 0 are
+// counted, fewest alleles first, each from equal shares of the alleles it counts. The estimate is
+// the first that settles with every allele held at 0 passing the first-order test (a slope at most
+// the counted alleles' highest + kEdgeTolerance): exact zeros there, and ln L within 2n (highest
+// slope - 1) of its maximum. A face that holds at 0 every allele that failed a smaller face's test
+// is skipped, its maximum being that face's. Every phenotype seen leaves a single face: gene
+// counting from 1/k each, as the textbooks. At most kMostRounds rounds in all.
 GeneCounting CountGenes(const PhenotypeSystem& system, const TPhenotypeValues& phenotypes);
 
 #endif  // HW_GENETICS_DOMINANCE_ESTIMATES_H_

@@ -385,7 +385,7 @@ ScreenText AboWorkingText(const DominanceReport& report) {
     counting_row.Append(held).Add(" held at 0");
     TextRow where = counting_row;
     where.Add(" where the likelihood is highest:");
-    if (where.Cells() <= kTextCells) {
+    if (counting.settled && where.Cells() <= kTextCells) {
       counting_row = std::move(where);
     } else {
       counting_row.Add(":");
@@ -443,6 +443,15 @@ ScreenText AboWorkingText(const DominanceReport& report) {
     } else {
       edge.Add(".");
     }
+  }
+  // The rounds counted but not shown: those of the smaller faces tried first, with room left for
+  // the degrees of freedom's two rows.
+  const int besides = counting.rounds_in_all - counting.rounds;
+  if (besides > 0 && static_cast<int>(text.rows().size()) + 3 <= kDominanceTextRows) {
+    text.AddRow()
+        .Add("  Besides these, ")
+        .Add(RoundsText(besides))
+        .Add(" on edges that did not pass the first-order test.");
   }
   const PhenotypeFit& fit = report.fit;
   text.AddRow()

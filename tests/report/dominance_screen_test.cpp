@@ -174,6 +174,22 @@ TEST(DominanceScreenTest, BloodGroupsAtTheEdge) {
             }));
   EXPECT_EQ(AboText(ReportOf(kBloodGroups, "ABO", {0, 50, 0, 0})).Lines()[5],
             "  O            0.00000       0.00000         0.00000");
+
+  // A and B alone: the edge O = 0 fails its test (O's slope there is 2), so the rounds shown are
+  // those from 1/3 each, and the working counts the edge's beside them.
+  const DominanceReport no_ab_no_o = ReportOf(kBloodGroups, "ABO", {40, 30, 0, 0});
+  const GeneCounting& counting = no_ab_no_o.fit.estimate;
+  ASSERT_GT(counting.rounds_in_all, counting.rounds);
+  const std::vector<std::string> tried = AboWorkingText(no_ab_no_o).Lines();
+  EXPECT_EQ(tried[7], "Gene counting from 1/3 each; a round shares A as A/A and A/O, B alike:");
+  EXPECT_EQ(std::vector<std::string>(tried.begin() + 13, tried.begin() + 15),
+            (std::vector<std::string>{
+                "  Settled in " + std::to_string(counting.rounds) +
+                    " rounds: no frequency changed by 1e-10 in the last.",
+                "  Besides these, " + std::to_string(counting.rounds_in_all - counting.rounds) +
+                    (counting.rounds_in_all - counting.rounds == 1 ? " round" : " rounds") +
+                    " on edges that did not pass the first-order test.",
+            }));
 }
 
 // Every system of every size, in symbols that show in caret form, within the rows and cells:
@@ -184,7 +200,8 @@ TEST(DominanceScreenTest, EverySystemFits) {
          {std::initializer_list<double>{2147483647, 1, 0, 5, 7, 9},
           {0, 0, 50, 0, 0, 0},
           {0, 50, 0, 0, 0, 0},
-          {10, 10, 60, 0, 0, 0}}) {
+          {10, 10, 60, 0, 0, 0},
+          {40, 30, 0, 0, 0, 0}}) {
       const DominanceReport abo =
           ReportOf({DominanceKind::kAboLike, k}, "\x01\x02\x03\x04\x05", counts);
       const DominanceReport series =

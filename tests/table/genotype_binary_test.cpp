@@ -8,7 +8,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -133,6 +136,58 @@ TEST(GenotypeBinaryTest, APlinkFilesetGivesItsCounts) {
   // Any of the three names, or the prefix, names the fileset; more threads, the same bytes.
   for (const std::string name : {".bim", ".fam", ""}) {
     EXPECT_EQ(RunOn(files.prefix() + name, 4).output, outcome.output) << name;
+  }
+}
+
+// The .bed's calls are counted a word of 32 samples at a time in fields that must not overflow:
+// every size around the word and its groups gives the counts of a plain loop over the samples,
+// for calls mixed within words and for a variant whose every call is the same.
+TEST(GenotypeBinaryTest, EveryNumberOfSamplesGivesTheCountsOfItsCalls) {
+  for (const int64_t samples : {1, 31, 32, 33, 95, 96, 97, 2015, 2016, 2017, 2048, 6050}) {
+    const PlinkFiles files;
+    const std::size_t bytes = static_cast<std::size_t>((samples + 3) / 4);
+    std::vector<std::vector<unsigned char>> variants(2, std::vector<unsigned char>(bytes));
+    std::vector<std::array<int64_t, 4>> expected(2);
+    uint64_t state = static_cast<uint64_t>(samples);
+    for (int64_t s = 0; s < samples; ++s) {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      const unsigned mixed = static_cast<unsigned>(state >> 62);
+      const int shift = static_cast<int>(2 * (s % 4));
+      const std::size_t at = static_cast<std::size_t>(s / 4);
+      variants[0][at] = static_cast<unsigned char>(variants[0][at] | (mixed << shift));
+      variants[1][at] = static_cast<unsigned char>(variants[1][at] | (3u << shift));
+      ++expected[0][mixed];
+      ++expected[1][3];
+    }
+    {
+      std::FILE* fam = std::fopen((files.prefix() + ".fam").c_str(), "w");
+      for (int64_t s = 0; s < samples; ++s) std::fprintf(fam, "f s%lld 0 0 2 -9\n", (long long)s);
+      std::fclose(fam);
+      std::FILE* bim = std::fopen((files.prefix() + ".bim").c_str(), "w");
+      std::fputs("1\tmixed\t0\t100\tA\tG\n1\tsame\t0\t200\tA\tG\n", bim);
+      std::fclose(bim);
+      std::FILE* bed = std::fopen((files.prefix() + ".bed").c_str(), "wb");
+      std::fwrite("\x6c\x1b\x01", 1, 3, bed);
+      for (const auto& variant : variants) std::fwrite(variant.data(), 1, bytes, bed);
+      std::fclose(bed);
+    }
+    const Outcome outcome = RunOn(files.prefix() + ".bed");
+    ASSERT_EQ(outcome.status, 0) << samples << ": " << outcome.errors;
+    const Rows rows(outcome.output);
+    ASSERT_EQ(rows.size(), 2u) << samples;
+    for (std::size_t v = 0; v < 2; ++v) {
+      // Code 01 is missing, 10 heterozygous, 11 homozygous for G (the first allele of a row).
+      const std::array<int64_t, 4>& codes = expected[v];
+      const int64_t n = samples - codes[1];
+      EXPECT_EQ(rows.Text(v, "n"), std::to_string(n)) << samples << " " << v;
+      EXPECT_EQ(rows.Text(v, "missing"), std::to_string(codes[1])) << samples << " " << v;
+      if (n == 0) continue;
+      EXPECT_NEAR(rows.Number(v, "het_obs"), static_cast<double>(codes[2]) / n, 1e-6)
+          << samples << " " << v;
+      EXPECT_NEAR(std::strtod(rows.Text(v, "frequencies").c_str(), nullptr),
+                  static_cast<double>(2 * codes[3] + codes[2]) / (2.0 * n), 1e-6)
+          << samples << " " << v;
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 // Random genotype files for the table mode's tests and benchmark: a VCF of variants with a
-// spectrum like that of a sequenced sample (most variants rare, a few with three alleles, a
-// part on chrX with haploid males), each sample's call drawn from the equilibrium of the
-// variant's frequencies, some missing; and a sex file for it. Deterministic for a seed.
+// spectrum like that of a sequenced sample (most variants rare, a few with three alleles whose
+// second ALT is as rare-skewed as the first, a part on chrX with haploid males), each sample's
+// call drawn from the equilibrium of the variant's frequencies, some missing; and a sex file
+// for it. Deterministic for a seed.
 #ifndef HW_TESTS_TABLE_GENOTYPE_MAKER_H_
 #define HW_TESTS_TABLE_GENOTYPE_MAKER_H_
 
@@ -11,11 +12,19 @@
 
 namespace genotype_maker {
 
+// How the second ALT of a three-allele site is drawn. In sequenced samples it is nearly always
+// rare: kFromSpectrum draws it from the same rare-skewed spectrum as the first ALT, on its own,
+// so that some sites still have both common. kBothCommon splits one minor frequency 0.6 : 0.4
+// between the two, so that both are about as common: the slowest case for the exact test of
+// three alleles, rare in real data.
+enum class SecondAlt { kFromSpectrum, kBothCommon };
+
 struct Shape {
   int64_t samples = 2000;  // the first half male
   int64_t variants = 100'000;
   double x_share = 0.05;  // the last variants are on chrX, outside its regions shared with Y
   double three_allele_share = 0.03;
+  SecondAlt second_alt = SecondAlt::kFromSpectrum;
   double missing = 0.01;  // the share of calls missing
   uint64_t seed = 20270103;
 };
@@ -56,11 +65,20 @@ void WriteVcf(const Shape& shape, Write write) {
     const int64_t position =
         x ? 3'000'000 + (v - autosomal) * 1000 : 10'000 + (v % per_chromosome) * 1000;
     // Most variants rare: the minor allele's frequency is 0.5 u^4.
-    const double u = random.Uniform();
-    const double minor = 0.5 * u * u * u * u;
+    auto spectrum = [&random]() {
+      const double u = random.Uniform();
+      return 0.5 * u * u * u * u;
+    };
+    const double minor = spectrum();
     const bool three = random.Uniform() < shape.three_allele_share;
-    const double p1 = three ? minor * 0.6 : minor;
-    const double p2 = three ? minor * 0.4 : 0;
+    double p1 = minor;
+    double p2 = 0;
+    if (three && shape.second_alt == SecondAlt::kFromSpectrum) {
+      p2 = spectrum();  // p1 + p2 stays at most 1
+    } else if (three) {
+      p1 = minor * 0.6;
+      p2 = minor * 0.4;
+    }
     line.clear();
     line += x ? "X" : std::to_string(chromosome);
     line += "\t" + std::to_string(position) + "\tv" + std::to_string(v + 1) + "\tA\t";

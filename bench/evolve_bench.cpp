@@ -45,18 +45,15 @@ Population AtEquilibrium(const Trait& trait, double q) {
   return population;
 }
 
-// `budgeted`: the line holds its figure to the budget; the others are information (each
-// X-linked generation draws three samples, and five alleles four binomials a sample).
-void Run(const char* name, const Trait& trait, const Forces& forces, bool budgeted) {
+// Every case is held to the budget: an X-linked generation draws three samples and five alleles
+// four binomials a sample, which the half second does not hold yet at these sizes, and the run
+// says so rather than leaving them out of the count.
+void Run(const char* name, const Trait& trait, const Forces& forces) {
   const Population start = AtEquilibrium(trait, 0.3);
   int fixed = 0;
   const double milliseconds =
       Fastest([&] { fixed = Evolve(trait, start, forces, 140).drift.fixed; }, 3);
-  if (budgeted) {
-    std::printf("%-58s %9.1f ms  (budget %.0f ms)\n", name, milliseconds, kBudgetMilliseconds);
-  } else {
-    std::printf("%-58s %9.1f ms  (information)\n", name, milliseconds);
-  }
+  std::printf("%-58s %9.1f ms  (budget %.0f ms)\n", name, milliseconds, kBudgetMilliseconds);
   (void)fixed;
 }
 
@@ -92,17 +89,17 @@ int main() {
   Forces forces = NeutralForces();
   forces.fitness[3] = 0.99;
   forces.generations = kMostGenerations;
-  Run("generations: 100,000, infinite population", {Inheritance::kAutosomal, 2}, forces, true);
+  Run("generations: 100,000, infinite population", {Inheritance::kAutosomal, 2}, forces);
   forces.population = kLargestDriftPopulation;
   forces.replicates = 100;
-  Run("generations: 100,000 x 100 replicates, N 10^9", {Inheritance::kAutosomal, 2}, forces, true);
-  Run("generations: the same, X-linked", {Inheritance::kXLinked, 2}, forces, false);
+  Run("generations: 100,000 x 100 replicates, N 10^9", {Inheritance::kAutosomal, 2}, forces);
+  Run("generations: the same, X-linked", {Inheritance::kXLinked, 2}, forces);
   Forces five = NeutralForces();
   five.generations = kMostGenerations;
   five.population = kLargestDriftPopulation;
   five.replicates = 100;
-  Run("generations: the same, five alleles", {Inheritance::kAutosomal, 5}, five, false);
-  Run("generations: the same, five alleles X-linked", {Inheritance::kXLinked, 5}, five, false);
+  Run("generations: the same, five alleles", {Inheritance::kAutosomal, 5}, five);
+  Run("generations: the same, five alleles X-linked", {Inheritance::kXLinked, 5}, five);
   Screens("generations: every screen of the two-allele run", {Inheritance::kAutosomal, 2}, forces);
   Forces five_few = five;
   five_few.replicates = 10;

@@ -143,10 +143,7 @@ void RunEvolutionAnalysis(Screen& screen, Study& study, ChartStyle style) {
   // population for an X-linked trait, whose sexes have come together by then unless a force
   // keeps them apart.
   const Generation& last = figures.run.generations.back();
-  for (int i = 1; i <= study.AlleleCount; ++i) {
-    study.AlleleFreq[i] = figures.trait.inheritance == Inheritance::kXLinked
-                              ? (2 * last.alleles[i] + last.male_alleles[i]) / 3
-                              : last.alleles[i];
-  }
+  const TShortFrequencies whole = WholePopulation(figures.trait, last);
+  for (int i = 1; i <= study.AlleleCount; ++i) study.AlleleFreq[i] = whole[i];
   ShowPunnettSquaresToTheEnd(screen, study);
 }

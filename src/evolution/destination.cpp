@@ -64,7 +64,7 @@ Destination WhereItGoes(const Trait& trait, const Forces& forces, const Evolutio
   const int k = trait.alleles;
   const bool x_linked = trait.inheritance == Inheritance::kXLinked;
   const Generation& first = run.generations.front();
-  d.start = x_linked ? (2 * first.alleles[k] + first.male_alleles[k]) / 3 : first.alleles[k];
+  d.start = WholePopulation(trait, first)[k];
   const bool neutral = AllEqual(forces.fitness, PairCount(k)) &&
                        (!x_linked || (SameMaleFitness(forces.male_fitness, k)));
   const bool mutation = k == 2 && (forces.mutation_to_first > 0 || forces.mutation_to_second > 0);

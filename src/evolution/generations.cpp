@@ -106,17 +106,6 @@ void MakeGametes(const Trait& trait, const Forces& forces, const Generation& gen
                                           : forces.inbreeding;
 }
 
-// The whole population's allele frequencies: an X-linked trait's females carry two of every
-// three copies.
-TShortFrequencies WholePopulation(const Trait& trait, const Generation& generation) {
-  if (!XLinked(trait)) return generation.alleles;
-  TShortFrequencies whole;
-  for (int i = 1; i <= trait.alleles; ++i) {
-    whole[i] = (2 * generation.alleles[i] + generation.male_alleles[i]) / 3;
-  }
-  return whole;
-}
-
 void Extend(SpanRange& range, float value, bool first) {
   if (first) {
     range = {value, value, value, value};
@@ -447,6 +436,15 @@ LifeCycle Live(const Trait& trait, const Forces& forces, const Generation& gener
         Unite(trait, forces, cycle.gametes, cycle.male_gametes, cycle.gametes, cycle.inbreeding);
   }
   return cycle;
+}
+
+TShortFrequencies WholePopulation(const Trait& trait, const Generation& generation) {
+  if (!XLinked(trait)) return generation.alleles;
+  TShortFrequencies whole;
+  for (int i = 1; i <= trait.alleles; ++i) {
+    whole[i] = (2 * generation.alleles[i] + generation.male_alleles[i]) / 3;
+  }
+  return whole;
 }
 
 double FollowedFrequency(const Trait& trait, const Generation& generation) {

@@ -90,6 +90,10 @@ struct LifeCycle {
 
 LifeCycle Live(const Trait& trait, const Forces& forces, const Generation& generation);
 
+// The whole population's allele frequencies: an X-linked trait's females carry two of every
+// three copies.
+TShortFrequencies WholePopulation(const Trait& trait, const Generation& generation);
+
 // The frequency that the plot follows: the last allele's (q of the second allele of two), of
 // the autosomal zygotes or of the females.
 double FollowedFrequency(const Trait& trait, const Generation& generation);

@@ -66,8 +66,8 @@ void ShowPages(Screen& screen, Study& study, const std::vector<ScreenText>& page
   const bool squares = study.Linkage == 'X';
   const int count = static_cast<int>(pages.size());
   int shown = 0;
+  ComposeHeading(study);
   for (;;) {
-    ComposeHeading(study);
     ShowTitle(screen, study.Heading);
     screen.Show(pages[static_cast<std::size_t>(shown)]);
     screen.LineEnd();

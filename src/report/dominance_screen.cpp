@@ -5,7 +5,6 @@
 #include <iterator>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "genetics/frequencies.h"
@@ -30,10 +29,6 @@ constexpr int kRootEnd = 44;
 // Genotype frequencies in rows of at most this many, each in a cell of at least this many.
 constexpr int kGenotypesPerRow = 4;
 constexpr int kGenotypeCell = 18;
-
-TextRow& EndingAt(TextRow& row, int end, std::string_view text) {
-  return row.PadTo(end - static_cast<int>(text.size())).Add(text);
-}
 
 std::string Frequency(double value) { return FrequencyText(value); }
 
@@ -188,16 +183,16 @@ ScreenText AboText(const DominanceReport& report) {
   const TShortFrequencies& p = fit.estimate.alleles;
   ScreenText text;
   TextRow& heading = text.AddRow().Add("Allele");
-  EndingAt(heading, kFirstEnd, "Square root");
-  EndingAt(heading, kSecondEnd, "Bernstein");
-  EndingAt(heading, kThirdEnd, "Gene counting");
+  heading.AddEndingAt("Square root", kFirstEnd);
+  heading.AddEndingAt("Bernstein", kSecondEnd);
+  heading.AddEndingAt("Gene counting", kThirdEnd);
   const std::optional<TShortFrequencies>& bernstein = report.square_roots.bernstein;
   for (int m = 1; m <= k; ++m) {
     TextRow& row = text.AddRow().Add("  ").AddUser(report.alleles[m]);
-    EndingAt(row, kFirstEnd, Frequency(report.square_roots.alleles[m]));
+    row.AddEndingAt(Frequency(report.square_roots.alleles[m]), kFirstEnd);
     // A correction that fails gives no estimate; the note beside the rows says why.
-    EndingAt(row, kSecondEnd, bernstein ? Frequency((*bernstein)[m]) : "-");
-    EndingAt(row, kThirdEnd, Frequency(p[m]));
+    row.AddEndingAt(bernstein ? Frequency((*bernstein)[m]) : "-", kSecondEnd);
+    row.AddEndingAt(Frequency(p[m]), kThirdEnd);
     if (!bernstein && m <= static_cast<int>(std::size(kBernsteinFails))) {
       row.PadTo(kNoteFrom).Add(kBernsteinFails[m - 1]);
     }
@@ -212,16 +207,16 @@ ScreenText AboText(const DominanceReport& report) {
   text.AddEmptyRow();
 
   TextRow& table = text.AddRow().Add("Phenotype");
-  EndingAt(table, kFirstEnd, report.percent_mode ? "Observed %" : "Observed");
-  EndingAt(table, kSecondEnd, "Expected");
+  table.AddEndingAt(report.percent_mode ? "Observed %" : "Observed", kFirstEnd);
+  table.AddEndingAt("Expected", kSecondEnd);
   // Three alleles leave room for the genotypes of each phenotype beside it.
   const bool genotypes_beside = k == 3;
   if (genotypes_beside) table.PadTo(kGenotypesFrom).Add("Genotypes implied");
   const TLongFrequencies genotypes = EquilibriumFrequencies(GenotypeKind::kPairs, k, p);
   for (int m = 1; m <= PhenotypeCount(report.system); ++m) {
     TextRow& row = text.AddRow().Add("  ").AddUser(PhenotypeOf(report, m));
-    EndingAt(row, kFirstEnd, Observed(report, report.observed[m]));
-    EndingAt(row, kSecondEnd, FormatFixed(fit.expected[m], 2, 0));
+    row.AddEndingAt(Observed(report, report.observed[m]), kFirstEnd);
+    row.AddEndingAt(FormatFixed(fit.expected[m], 2, 0), kSecondEnd);
     if (!genotypes_beside) continue;
     row.PadTo(kGenotypesFrom);
     bool first = true;
@@ -257,15 +252,15 @@ ScreenText SeriesText(const DominanceReport& report) {
   const SeriesEstimate& series = report.series;
   ScreenText text;
   TextRow& heading = text.AddRow().Add("Phenotype");
-  EndingAt(heading, kFirstEnd, report.percent_mode ? "Observed %" : "Observed");
-  EndingAt(heading, kCumulativeEnd, "Cumulative");
-  EndingAt(heading, kRootEnd, "sqrt");
+  heading.AddEndingAt(report.percent_mode ? "Observed %" : "Observed", kFirstEnd);
+  heading.AddEndingAt("Cumulative", kCumulativeEnd);
+  heading.AddEndingAt("sqrt", kRootEnd);
   heading.Add("   Allele frequency");
   for (int m = 1; m <= k; ++m) {
     TextRow& row = text.AddRow().Add("  ").AddUser(report.alleles[m]);
-    EndingAt(row, kFirstEnd, Observed(report, report.observed[m]));
-    EndingAt(row, kCumulativeEnd, Frequency(series.cumulative[m]));
-    EndingAt(row, kRootEnd, Frequency(series.roots[m]));
+    row.AddEndingAt(Observed(report, report.observed[m]), kFirstEnd);
+    row.AddEndingAt(Frequency(series.cumulative[m]), kCumulativeEnd);
+    row.AddEndingAt(Frequency(series.roots[m]), kRootEnd);
     row.Add("   ").AddUser(report.alleles[m]).Add(": ");
     const std::string allele = Frequency(series.alleles[m]);
     if (m == k) {

@@ -34,12 +34,6 @@ constexpr int kExpectedEnd = 64;
 // Below this frequency "1 in N" takes a power of ten: N would have more than ten digits.
 constexpr double kPowerOfTenFrom = 1e10;
 
-// The program's `text` with its last character at cell `end` of the row, or right after what
-// the row holds when that is past it.
-TextRow& EndingAt(TextRow& row, int end, std::string_view text) {
-  return row.PadTo(end - static_cast<int>(text.size())).Add(text);
-}
-
 std::string Frequency(double value) { return FrequencyText(value); }
 
 class Layout {
@@ -163,9 +157,9 @@ class Layout {
   void TableRow(std::string_view label, const std::string& genotype, double frequency,
                 std::optional<double> expected) {
     TextRow& row = text_.AddRow().Add("  ").Add(label).AddUser(genotype);
-    EndingAt(row, kFrequencyEnd, Frequency(frequency));
-    EndingAt(row, kOneInEnd, OneInText(frequency));
-    if (expected) EndingAt(row, kExpectedEnd, FormatFixed(*expected, 2, 0));
+    row.AddEndingAt(Frequency(frequency), kFrequencyEnd);
+    row.AddEndingAt(OneInText(frequency), kOneInEnd);
+    if (expected) row.AddEndingAt(FormatFixed(*expected, 2, 0), kExpectedEnd);
   }
 
   static std::optional<double> Part(const std::optional<TwoAlleleGenotypes>& counts,
@@ -178,9 +172,9 @@ class Layout {
     TextRow& heading =
         text_.AddRow().Add(x_linked_ ? "Equilibrium frequencies:"
                                      : EquilibriumHeading(Inheritance::kAutosomal, Sex::kFemale));
-    EndingAt(heading, kFrequencyEnd, "Frequency");
-    EndingAt(heading, kOneInEnd, "1 in");
-    if (HasExpectedCounts()) EndingAt(heading, kExpectedEnd, "Expected");
+    heading.AddEndingAt("Frequency", kFrequencyEnd);
+    heading.AddEndingAt("1 in", kOneInEnd);
+    if (HasExpectedCounts()) heading.AddEndingAt("Expected", kExpectedEnd);
 
     const TwoAlleleGenotypes& f = figures_.frequencies;
     std::optional<TwoAlleleGenotypes> expected = figures_.expected;

@@ -30,8 +30,6 @@ constexpr int kRootEnd = 44;
 constexpr int kGenotypesPerRow = 4;
 constexpr int kGenotypeCell = 18;
 
-std::string Frequency(double value) { return FrequencyText(value); }
-
 // An observed value as it was entered: a whole count, or a percentage with its fraction.
 std::string Observed(const DominanceReport& report, double value) {
   return report.percent_mode ? FormatFixed(value, 2, 0) : IntToText(RoundHalfEven(value));
@@ -95,7 +93,7 @@ void GenotypeRows(ScreenText& text, const DominanceReport& report, const TShortF
   int cell = kGenotypeCell;
   ForEachPair(k, [&](int position, int, int) {
     const int cells = DisplayCells(report.pair_genotypes[position]) + 1 +
-                      static_cast<int>(Frequency(genotypes[position]).size()) + 2;
+                      static_cast<int>(FrequencyText(genotypes[position]).size()) + 2;
     if (cells > cell) cell = cells;
   });
   const int per_row = std::min(kGenotypesPerRow, (kTextCells - 2 + 2) / cell);
@@ -103,7 +101,7 @@ void GenotypeRows(ScreenText& text, const DominanceReport& report, const TShortF
   int in_row = 0;
   ForEachPair(k, [&](int position, int, int) {
     row.PadTo(2 + in_row * cell).AddUser(report.pair_genotypes[position]).Add(" ");
-    row.Add(Frequency(genotypes[position]));
+    row.Add(FrequencyText(genotypes[position]));
     if (++in_row == per_row) {
       text.AddRow(std::move(row));
       row = TextRow();
@@ -189,10 +187,10 @@ ScreenText AboText(const DominanceReport& report) {
   const std::optional<TShortFrequencies>& bernstein = report.square_roots.bernstein;
   for (int m = 1; m <= k; ++m) {
     TextRow& row = text.AddRow().Add("  ").AddUser(report.alleles[m]);
-    row.AddEndingAt(Frequency(report.square_roots.alleles[m]), kFirstEnd);
+    row.AddEndingAt(FrequencyText(report.square_roots.alleles[m]), kFirstEnd);
     // A correction that fails gives no estimate; the note beside the rows says why.
-    row.AddEndingAt(bernstein ? Frequency((*bernstein)[m]) : "-", kSecondEnd);
-    row.AddEndingAt(Frequency(p[m]), kThirdEnd);
+    row.AddEndingAt(bernstein ? FrequencyText((*bernstein)[m]) : "-", kSecondEnd);
+    row.AddEndingAt(FrequencyText(p[m]), kThirdEnd);
     if (!bernstein && m <= static_cast<int>(std::size(kBernsteinFails))) {
       row.PadTo(kNoteFrom).Add(kBernsteinFails[m - 1]);
     }
@@ -223,7 +221,7 @@ ScreenText AboText(const DominanceReport& report) {
     ForEachPair(k, [&](int position, int i, int j) {
       if (::PhenotypeOf(report.system, i, j) != m) return;
       if (!first) row.Add("  ");
-      row.AddUser(report.pair_genotypes[position]).Add(" ").Add(Frequency(genotypes[position]));
+      row.AddUser(report.pair_genotypes[position]).Add(" ").Add(FrequencyText(genotypes[position]));
       first = false;
     });
   }
@@ -259,16 +257,16 @@ ScreenText SeriesText(const DominanceReport& report) {
   for (int m = 1; m <= k; ++m) {
     TextRow& row = text.AddRow().Add("  ").AddUser(report.alleles[m]);
     row.AddEndingAt(Observed(report, report.observed[m]), kFirstEnd);
-    row.AddEndingAt(Frequency(series.cumulative[m]), kCumulativeEnd);
-    row.AddEndingAt(Frequency(series.roots[m]), kRootEnd);
+    row.AddEndingAt(FrequencyText(series.cumulative[m]), kCumulativeEnd);
+    row.AddEndingAt(FrequencyText(series.roots[m]), kRootEnd);
     row.Add("   ").AddUser(report.alleles[m]).Add(": ");
-    const std::string allele = Frequency(series.alleles[m]);
+    const std::string allele = FrequencyText(series.alleles[m]);
     if (m == k) {
       row.Add(allele);
       continue;
     }
     const std::string difference =
-        Frequency(series.roots[m]) + " - " + Frequency(series.roots[m + 1]) + " = ";
+        FrequencyText(series.roots[m]) + " - " + FrequencyText(series.roots[m + 1]) + " = ";
     // Rare alleles' digits may leave no room for the difference.
     if (row.Cells() + static_cast<int>(difference.size() + allele.size()) <= kTextCells) {
       row.Add(difference);
@@ -309,9 +307,9 @@ ScreenText AboWorkingText(const DominanceReport& report) {
       .Add("  r = sqrt(")
       .AddUser(o_name)
       .Add(") = sqrt(")
-      .Add(Frequency(recessive))
+      .Add(FrequencyText(recessive))
       .Add(") = ")
-      .Add(Frequency(r));
+      .Add(FrequencyText(r));
   for (int m = 1; m <= 2; ++m) {
     const int other = 3 - m;
     const double share = report.observed[other] / total + recessive;
@@ -321,9 +319,9 @@ ScreenText AboWorkingText(const DominanceReport& report) {
         .Add(" + ")
         .AddUser(o_name)
         .Add(") = 1 - sqrt(")
-        .Add(Frequency(share))
+        .Add(FrequencyText(share))
         .Add(") = ")
-        .Add(Frequency(roots.alleles[m]));
+        .Add(FrequencyText(roots.alleles[m]));
   }
   text.AddRow()
       .Add("  D = 1 - p - q - r = ")
@@ -333,16 +331,16 @@ ScreenText AboWorkingText(const DominanceReport& report) {
       .Add("Bernstein's correction, 1 + D/2 = ")
       .Add(FormatFixed(1 + roots.deficit / 2, 5, 0))
       .Add(":");
-  TextRow& corrected = text.AddRow().Add("  p(1 + D/2) = ").Add(Frequency(roots.corrected_p));
-  corrected.Add(", q(1 + D/2) = ").Add(Frequency(roots.corrected_q));
-  corrected.Add(", (r + D/2)(1 + D/2) = ").Add(Frequency(roots.corrected_r));
+  TextRow& corrected = text.AddRow().Add("  p(1 + D/2) = ").Add(FrequencyText(roots.corrected_p));
+  corrected.Add(", q(1 + D/2) = ").Add(FrequencyText(roots.corrected_q));
+  corrected.Add(", (r + D/2)(1 + D/2) = ").Add(FrequencyText(roots.corrected_r));
   if (!roots.bernstein) {
     // The formulas' values as they are, and in words why they are no estimates.
     const bool below = roots.corrected_p < 0 || roots.corrected_q < 0 || roots.corrected_r < 0;
     text.AddRow()
         .Add(below ? "  Below 0: " : "  Above 1: ")
         .Add("the correction fails here, the roots summing to ")
-        .Add(Frequency(1 - roots.deficit))
+        .Add(FrequencyText(1 - roots.deficit))
         .Add(", far from 1.");
   }
 
@@ -412,7 +410,7 @@ ScreenText AboWorkingText(const DominanceReport& report) {
                      share_cells);
       }
     }
-    for (int m = 1; m <= k; ++m) row.AddRight(Frequency(round.alleles[m]), kFrequencyCells);
+    for (int m = 1; m <= k; ++m) row.AddRight(FrequencyText(round.alleles[m]), kFrequencyCells);
   }
   TextRow& settled = text.AddRow().Add("  ");
   if (counting.settled) {
@@ -429,7 +427,7 @@ ScreenText AboWorkingText(const DominanceReport& report) {
     bool first = true;
     for (int m = 1; m <= k; ++m) {
       if (counting.start[m] > 0) continue;
-      slopes.Add(first ? ": " : ", ").AddUser(a[m]).Add(" ").Add(Frequency(counting.slopes[m]));
+      slopes.Add(first ? ": " : ", ").AddUser(a[m]).Add(" ").Add(FrequencyText(counting.slopes[m]));
       first = false;
     }
     slopes.Add(".");

@@ -51,7 +51,9 @@ class CountTableSource final : public LocusSource {
     }
   }
 
-  bool x_linked() const override { return layout_.x_linked; }
+  RowLayout row_layout() const override {
+    return layout_.x_linked ? RowLayout::kXLinked : RowLayout::kAutosomal;
+  }
 
   // Loci of two alleles are quick; larger ones take a piece of fewer lines.
   std::size_t piece_bytes() const override {

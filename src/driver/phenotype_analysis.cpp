@@ -23,6 +23,7 @@
 #include "report/test_screens.h"
 #include "stats/binomial_exact.h"
 #include "stats/phenotype_fit.h"
+#include "text/screen_text.h"
 
 namespace {
 
@@ -56,6 +57,33 @@ PhenotypeReport ReportOf(const Study& study, const PhenotypeAnswers& answers,
     }
   }
   return report;
+}
+
+// A phenotype report: `report` under the study's heading, with the screens behind it by their
+// keys (report/test_navigation.h): `screens`, and with `inbreeding` the children of related
+// parents from study.AlleleFreq (F); without any, the Punnett prompt alone. Then the Punnett
+// squares to the final key.
+void ShowReportThenSquares(Screen& screen, Study& study, const ScreenText& report,
+                           std::vector<ExtraScreen> screens, const PhenotypeSystem& system,
+                           std::optional<double> inbreeding) {
+  if (inbreeding) {
+    std::vector<ScreenText> children;
+    children.push_back(InbreedingText(system, study.PairGenotypes,
+                                      WithInbreeding(system, study.AlleleFreq, *inbreeding)));
+    screens.push_back({kInbreedingKey, "inbreeding", ScreenPages::AtOnce(std::move(children))});
+  }
+  ComposeHeading(study);
+  if (screens.empty()) {
+    ShowTitle(screen, study.Heading);
+    screen.Show(report);
+    screen.LineEnd();
+    screen.LineEnd();
+    WritePunnettPrompt(screen, study);
+    screen.WaitForEnter();
+  } else {
+    ShowTestScreens(screen, study.Heading, report, screens, study.Linkage == 'X', "the report");
+  }
+  ShowPunnettSquaresToTheEnd(screen, study);
 }
 
 // Three to five alleles with dominance, from the kind of system to the Punnett square.
@@ -128,27 +156,4 @@ void RunPhenotypeAnalysis(Screen& screen, Study& study) {
   study.AlleleFreq[2] = report.figures.q;
   const PhenotypeSystem recessive{DominanceKind::kSeries, 2};
   ShowReportThenSquares(screen, study, PhenotypeText(report), {}, recessive, answers.inbreeding);
-}
-
-void ShowReportThenSquares(Screen& screen, Study& study, const ScreenText& report,
-                           std::vector<ExtraScreen> screens, const PhenotypeSystem& system,
-                           std::optional<double> inbreeding) {
-  if (inbreeding) {
-    std::vector<ScreenText> children;
-    children.push_back(InbreedingText(system, study.PairGenotypes,
-                                      WithInbreeding(system, study.AlleleFreq, *inbreeding)));
-    screens.push_back({kInbreedingKey, "inbreeding", ScreenPages::AtOnce(std::move(children))});
-  }
-  ComposeHeading(study);
-  if (screens.empty()) {
-    ShowTitle(screen, study.Heading);
-    screen.Show(report);
-    screen.LineEnd();
-    screen.LineEnd();
-    WritePunnettPrompt(screen, study);
-    screen.WaitForEnter();
-  } else {
-    ShowTestScreens(screen, study.Heading, report, screens, study.Linkage == 'X', "the report");
-  }
-  ShowPunnettSquaresToTheEnd(screen, study);
 }

@@ -43,13 +43,6 @@ void EnterStudyDescription(Screen& screen, std::string& species_name, std::strin
   linkage = AskLinkage(screen);
 }
 
-void EnterTwoAlleleStudyDescription(Screen& screen, std::string& species_name,
-                                    std::string& trait_name, std::string& study_details,
-                                    char& linkage) {
-  AskNames(screen, species_name, trait_name, study_details);
-  linkage = AskLinkage(screen);
-}
-
 void EnterPhenotypeStudyDescription(Screen& screen, std::string& species_name,
                                     std::string& trait_name, std::string& study_details,
                                     int32_t& allele_count, char& linkage) {

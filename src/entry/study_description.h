@@ -13,12 +13,6 @@
 void EnterStudyDescription(Screen& screen, std::string& species_name, std::string& trait_name,
                            std::string& study_details, int32_t& allele_count, char& linkage);
 
-// The same questions but the number of alleles, for a trait of two alleles, a dominant and a
-// recessive one (the phenotype dialogue).
-void EnterTwoAlleleStudyDescription(Screen& screen, std::string& species_name,
-                                    std::string& trait_name, std::string& study_details,
-                                    char& linkage);
-
 // The phenotype dialogue's: the names, the number of alleles (ENTER alone for two), and for two
 // alleles whether the trait is X-linked, with the empty line after it; with more alleles the
 // trait is autosomal ('N') and the kind of dominance is asked next (dominance_dialogue.h).

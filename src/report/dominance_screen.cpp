@@ -5,7 +5,6 @@
 #include <iterator>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "genetics/frequencies.h"
@@ -30,12 +29,6 @@ constexpr int kRootEnd = 44;
 // Genotype frequencies in rows of at most this many, each in a cell of at least this many.
 constexpr int kGenotypesPerRow = 4;
 constexpr int kGenotypeCell = 18;
-
-TextRow& EndingAt(TextRow& row, int end, std::string_view text) {
-  return row.PadTo(end - static_cast<int>(text.size())).Add(text);
-}
-
-std::string Frequency(double value) { return FrequencyText(value); }
 
 // An observed value as it was entered: a whole count, or a percentage with its fraction.
 std::string Observed(const DominanceReport& report, double value) {
@@ -100,7 +93,7 @@ void GenotypeRows(ScreenText& text, const DominanceReport& report, const TShortF
   int cell = kGenotypeCell;
   ForEachPair(k, [&](int position, int, int) {
     const int cells = DisplayCells(report.pair_genotypes[position]) + 1 +
-                      static_cast<int>(Frequency(genotypes[position]).size()) + 2;
+                      static_cast<int>(FrequencyText(genotypes[position]).size()) + 2;
     if (cells > cell) cell = cells;
   });
   const int per_row = std::min(kGenotypesPerRow, (kTextCells - 2 + 2) / cell);
@@ -108,7 +101,7 @@ void GenotypeRows(ScreenText& text, const DominanceReport& report, const TShortF
   int in_row = 0;
   ForEachPair(k, [&](int position, int, int) {
     row.PadTo(2 + in_row * cell).AddUser(report.pair_genotypes[position]).Add(" ");
-    row.Add(Frequency(genotypes[position]));
+    row.Add(FrequencyText(genotypes[position]));
     if (++in_row == per_row) {
       text.AddRow(std::move(row));
       row = TextRow();
@@ -188,16 +181,16 @@ ScreenText AboText(const DominanceReport& report) {
   const TShortFrequencies& p = fit.estimate.alleles;
   ScreenText text;
   TextRow& heading = text.AddRow().Add("Allele");
-  EndingAt(heading, kFirstEnd, "Square root");
-  EndingAt(heading, kSecondEnd, "Bernstein");
-  EndingAt(heading, kThirdEnd, "Gene counting");
+  heading.AddEndingAt("Square root", kFirstEnd);
+  heading.AddEndingAt("Bernstein", kSecondEnd);
+  heading.AddEndingAt("Gene counting", kThirdEnd);
   const std::optional<TShortFrequencies>& bernstein = report.square_roots.bernstein;
   for (int m = 1; m <= k; ++m) {
     TextRow& row = text.AddRow().Add("  ").AddUser(report.alleles[m]);
-    EndingAt(row, kFirstEnd, Frequency(report.square_roots.alleles[m]));
+    row.AddEndingAt(FrequencyText(report.square_roots.alleles[m]), kFirstEnd);
     // A correction that fails gives no estimate; the note beside the rows says why.
-    EndingAt(row, kSecondEnd, bernstein ? Frequency((*bernstein)[m]) : "-");
-    EndingAt(row, kThirdEnd, Frequency(p[m]));
+    row.AddEndingAt(bernstein ? FrequencyText((*bernstein)[m]) : "-", kSecondEnd);
+    row.AddEndingAt(FrequencyText(p[m]), kThirdEnd);
     if (!bernstein && m <= static_cast<int>(std::size(kBernsteinFails))) {
       row.PadTo(kNoteFrom).Add(kBernsteinFails[m - 1]);
     }
@@ -212,23 +205,23 @@ ScreenText AboText(const DominanceReport& report) {
   text.AddEmptyRow();
 
   TextRow& table = text.AddRow().Add("Phenotype");
-  EndingAt(table, kFirstEnd, report.percent_mode ? "Observed %" : "Observed");
-  EndingAt(table, kSecondEnd, "Expected");
+  table.AddEndingAt(report.percent_mode ? "Observed %" : "Observed", kFirstEnd);
+  table.AddEndingAt("Expected", kSecondEnd);
   // Three alleles leave room for the genotypes of each phenotype beside it.
   const bool genotypes_beside = k == 3;
   if (genotypes_beside) table.PadTo(kGenotypesFrom).Add("Genotypes implied");
   const TLongFrequencies genotypes = EquilibriumFrequencies(GenotypeKind::kPairs, k, p);
   for (int m = 1; m <= PhenotypeCount(report.system); ++m) {
     TextRow& row = text.AddRow().Add("  ").AddUser(PhenotypeOf(report, m));
-    EndingAt(row, kFirstEnd, Observed(report, report.observed[m]));
-    EndingAt(row, kSecondEnd, FormatFixed(fit.expected[m], 2, 0));
+    row.AddEndingAt(Observed(report, report.observed[m]), kFirstEnd);
+    row.AddEndingAt(FormatFixed(fit.expected[m], 2, 0), kSecondEnd);
     if (!genotypes_beside) continue;
     row.PadTo(kGenotypesFrom);
     bool first = true;
     ForEachPair(k, [&](int position, int i, int j) {
       if (::PhenotypeOf(report.system, i, j) != m) return;
       if (!first) row.Add("  ");
-      row.AddUser(report.pair_genotypes[position]).Add(" ").Add(Frequency(genotypes[position]));
+      row.AddUser(report.pair_genotypes[position]).Add(" ").Add(FrequencyText(genotypes[position]));
       first = false;
     });
   }
@@ -257,23 +250,23 @@ ScreenText SeriesText(const DominanceReport& report) {
   const SeriesEstimate& series = report.series;
   ScreenText text;
   TextRow& heading = text.AddRow().Add("Phenotype");
-  EndingAt(heading, kFirstEnd, report.percent_mode ? "Observed %" : "Observed");
-  EndingAt(heading, kCumulativeEnd, "Cumulative");
-  EndingAt(heading, kRootEnd, "sqrt");
+  heading.AddEndingAt(report.percent_mode ? "Observed %" : "Observed", kFirstEnd);
+  heading.AddEndingAt("Cumulative", kCumulativeEnd);
+  heading.AddEndingAt("sqrt", kRootEnd);
   heading.Add("   Allele frequency");
   for (int m = 1; m <= k; ++m) {
     TextRow& row = text.AddRow().Add("  ").AddUser(report.alleles[m]);
-    EndingAt(row, kFirstEnd, Observed(report, report.observed[m]));
-    EndingAt(row, kCumulativeEnd, Frequency(series.cumulative[m]));
-    EndingAt(row, kRootEnd, Frequency(series.roots[m]));
+    row.AddEndingAt(Observed(report, report.observed[m]), kFirstEnd);
+    row.AddEndingAt(FrequencyText(series.cumulative[m]), kCumulativeEnd);
+    row.AddEndingAt(FrequencyText(series.roots[m]), kRootEnd);
     row.Add("   ").AddUser(report.alleles[m]).Add(": ");
-    const std::string allele = Frequency(series.alleles[m]);
+    const std::string allele = FrequencyText(series.alleles[m]);
     if (m == k) {
       row.Add(allele);
       continue;
     }
     const std::string difference =
-        Frequency(series.roots[m]) + " - " + Frequency(series.roots[m + 1]) + " = ";
+        FrequencyText(series.roots[m]) + " - " + FrequencyText(series.roots[m + 1]) + " = ";
     // Rare alleles' digits may leave no room for the difference.
     if (row.Cells() + static_cast<int>(difference.size() + allele.size()) <= kTextCells) {
       row.Add(difference);
@@ -314,9 +307,9 @@ ScreenText AboWorkingText(const DominanceReport& report) {
       .Add("  r = sqrt(")
       .AddUser(o_name)
       .Add(") = sqrt(")
-      .Add(Frequency(recessive))
+      .Add(FrequencyText(recessive))
       .Add(") = ")
-      .Add(Frequency(r));
+      .Add(FrequencyText(r));
   for (int m = 1; m <= 2; ++m) {
     const int other = 3 - m;
     const double share = report.observed[other] / total + recessive;
@@ -326,9 +319,9 @@ ScreenText AboWorkingText(const DominanceReport& report) {
         .Add(" + ")
         .AddUser(o_name)
         .Add(") = 1 - sqrt(")
-        .Add(Frequency(share))
+        .Add(FrequencyText(share))
         .Add(") = ")
-        .Add(Frequency(roots.alleles[m]));
+        .Add(FrequencyText(roots.alleles[m]));
   }
   text.AddRow()
       .Add("  D = 1 - p - q - r = ")
@@ -338,16 +331,16 @@ ScreenText AboWorkingText(const DominanceReport& report) {
       .Add("Bernstein's correction, 1 + D/2 = ")
       .Add(FormatFixed(1 + roots.deficit / 2, 5, 0))
       .Add(":");
-  TextRow& corrected = text.AddRow().Add("  p(1 + D/2) = ").Add(Frequency(roots.corrected_p));
-  corrected.Add(", q(1 + D/2) = ").Add(Frequency(roots.corrected_q));
-  corrected.Add(", (r + D/2)(1 + D/2) = ").Add(Frequency(roots.corrected_r));
+  TextRow& corrected = text.AddRow().Add("  p(1 + D/2) = ").Add(FrequencyText(roots.corrected_p));
+  corrected.Add(", q(1 + D/2) = ").Add(FrequencyText(roots.corrected_q));
+  corrected.Add(", (r + D/2)(1 + D/2) = ").Add(FrequencyText(roots.corrected_r));
   if (!roots.bernstein) {
     // The formulas' values as they are, and in words why they are no estimates.
     const bool below = roots.corrected_p < 0 || roots.corrected_q < 0 || roots.corrected_r < 0;
     text.AddRow()
         .Add(below ? "  Below 0: " : "  Above 1: ")
         .Add("the correction fails here, the roots summing to ")
-        .Add(Frequency(1 - roots.deficit))
+        .Add(FrequencyText(1 - roots.deficit))
         .Add(", far from 1.");
   }
 
@@ -417,7 +410,7 @@ ScreenText AboWorkingText(const DominanceReport& report) {
                      share_cells);
       }
     }
-    for (int m = 1; m <= k; ++m) row.AddRight(Frequency(round.alleles[m]), kFrequencyCells);
+    for (int m = 1; m <= k; ++m) row.AddRight(FrequencyText(round.alleles[m]), kFrequencyCells);
   }
   TextRow& settled = text.AddRow().Add("  ");
   if (counting.settled) {
@@ -434,7 +427,7 @@ ScreenText AboWorkingText(const DominanceReport& report) {
     bool first = true;
     for (int m = 1; m <= k; ++m) {
       if (counting.start[m] > 0) continue;
-      slopes.Add(first ? ": " : ", ").AddUser(a[m]).Add(" ").Add(Frequency(counting.slopes[m]));
+      slopes.Add(first ? ": " : ", ").AddUser(a[m]).Add(" ").Add(FrequencyText(counting.slopes[m]));
       first = false;
     }
     slopes.Add(".");

@@ -103,10 +103,7 @@ TextRow SampledNote(const ExactTest& exact) {
 
 TextRow MidPLine(const ExactTest& exact) {
   TextRow row = Labelled("Exact mid-p");
-  // A sampled p of 0 leaves only its bound for the mid-p too.
-  row.Add(exact.method == ExactMethod::kSampled && exact.p_value == 0
-              ? ExactPValueText(exact)
-              : PValueText(exact.mid_p_value));
+  row.Add(MidPValueText(exact));
   // Lancaster's mid-p halves every table as probable as the observed one, not that table alone;
   // the words keep the row to 79 cells beside the longest p ("p = 1.234e-100").
   row.Add(", tables as probable as observed counted half");

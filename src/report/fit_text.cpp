@@ -30,6 +30,11 @@ std::string ScientificText(double value, int digits) {
 
 }  // namespace
 
+std::string MidPValueText(const ExactTest& exact) {
+  if (exact.method == ExactMethod::kSampled && exact.p_value == 0) return ExactPValueText(exact);
+  return PValueText(exact.mid_p_value);
+}
+
 std::string SignificantText(double value, int digits) {
   if (!(value > 0)) return "0";
   if (value < kScientificBelow) return ScientificText(value, digits);

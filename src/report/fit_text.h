@@ -24,6 +24,9 @@ std::string PValueText(double p);
 // tell, "p < 0.05". A sampled estimate of 0 says only that p is below one in the number of
 // random tables drawn: its 95% upper bound ("p < 3.0e-5" for 100,000), never "p < 1e-300".
 std::string ExactPValueText(const ExactTest& exact);
+// The exact test's mid-p as PValueText writes it; a sampled p of 0 leaves only its bound, as
+// ExactPValueText writes it.
+std::string MidPValueText(const ExactTest& exact);
 // A probability-like figure (a standard error) with `digits` significant digits, as PValueText
 // writes p, without the "p = ".
 std::string SignificantText(double value, int digits = 4);

@@ -1,7 +1,6 @@
 #include "report/inbreeding_screen.h"
 
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,10 +29,6 @@ constexpr int kInbredEnd = 33;
 constexpr int kBlock = 38;
 // Up to this many genotypes, one block with the formula of each row beside it.
 constexpr int kOneBlockMost = 6;
-
-TextRow& EndingAt(TextRow& row, int end, std::string_view text) {
-  return row.PadTo(end - static_cast<int>(text.size())).Add(text);
-}
 
 }  // namespace
 
@@ -64,8 +59,8 @@ ScreenText InbreedingText(const PhenotypeSystem& system, const TGenotypes& pair_
   for (int block = 0; block < (one_block ? 1 : 2); ++block) {
     const int start = 2 + block * kBlock;
     heading.PadTo(start).Add("Genotype");
-    EndingAt(heading, start + kRandomEnd, "Random");
-    EndingAt(heading, start + kInbredEnd, "With F");
+    heading.AddEndingAt("Random", start + kRandomEnd);
+    heading.AddEndingAt("With F", start + kInbredEnd);
   }
   if (one_block && k == 2) heading.PadTo(2 + kInbredEnd + 3).Add("Formula");
   std::vector<TextRow> table(static_cast<std::size_t>(rows));
@@ -76,8 +71,8 @@ ScreenText InbreedingText(const PhenotypeSystem& system, const TGenotypes& pair_
     const int start = 2 + block * kBlock;
     TextRow& row = table[static_cast<std::size_t>(index % rows)];
     row.PadTo(start).AddUser(pair_genotypes[position]);
-    EndingAt(row, start + kRandomEnd, FrequencyText(figures.random_genotypes[position]));
-    EndingAt(row, start + kInbredEnd, FrequencyText(figures.inbred_genotypes[position]));
+    row.AddEndingAt(FrequencyText(figures.random_genotypes[position]), start + kRandomEnd);
+    row.AddEndingAt(FrequencyText(figures.inbred_genotypes[position]), start + kInbredEnd);
     if (one_block && k == 2) {
       row.PadTo(start + kInbredEnd + 3);
       row.Add(i != j ? "2pq(1 - F)" : (i == 1 ? "p^2 + Fpq" : "q^2 + Fpq"));

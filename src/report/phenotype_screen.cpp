@@ -34,14 +34,6 @@ constexpr int kExpectedEnd = 64;
 // Below this frequency "1 in N" takes a power of ten: N would have more than ten digits.
 constexpr double kPowerOfTenFrom = 1e10;
 
-// The program's `text` with its last character at cell `end` of the row, or right after what
-// the row holds when that is past it.
-TextRow& EndingAt(TextRow& row, int end, std::string_view text) {
-  return row.PadTo(end - static_cast<int>(text.size())).Add(text);
-}
-
-std::string Frequency(double value) { return FrequencyText(value); }
-
 class Layout {
  public:
   // `compact`: without the empty row above the table, for the longest screens.
@@ -99,7 +91,7 @@ class Layout {
         row.Add(IntToText(answer.population - answer.count)).Add(" of ").Add(population);
         row.Add(", so ").Add(figure).Add(IntToText(answer.count)).Add(" of ").Add(population);
       } else {
-        const std::string dominant = Frequency(1 - answer.frequency);
+        const std::string dominant = FrequencyText(1 - answer.frequency);
         row.Add(dominant).Add(", so ").Add(figure).Add("1 - ").Add(dominant);
       }
       row.Add(" = ");
@@ -108,7 +100,7 @@ class Layout {
     } else {
       row.Add(figure);
     }
-    row.Add(Frequency(answer.frequency));
+    row.Add(FrequencyText(answer.frequency));
     if (!answer.counted && answer.population > 0) {
       row.Add(population_before).Add(population).Add(population_after);
     }
@@ -147,8 +139,8 @@ class Layout {
 
   void AlleleFrequencies() {
     TextRow& row = text_.AddRow().Add("Allele frequencies: ").AddUser(report_.dominant);
-    row.Add(": p = ").Add(Frequency(figures_.p)).Add(", ").AddUser(report_.recessive);
-    row.Add(": q = ").Add(Frequency(figures_.q));
+    row.Add(": p = ").Add(FrequencyText(figures_.p)).Add(", ").AddUser(report_.recessive);
+    row.Add(": q = ").Add(FrequencyText(figures_.q));
     const std::string_view source = x_linked_ ? " (the affected males)." : " (square root of q^2).";
     // The digits of a rare allele leave no room for where q comes from.
     row.Add(row.Cells() + static_cast<int>(source.size()) <= kTextCells ? source : ".");
@@ -163,9 +155,9 @@ class Layout {
   void TableRow(std::string_view label, const std::string& genotype, double frequency,
                 std::optional<double> expected) {
     TextRow& row = text_.AddRow().Add("  ").Add(label).AddUser(genotype);
-    EndingAt(row, kFrequencyEnd, Frequency(frequency));
-    EndingAt(row, kOneInEnd, OneInText(frequency));
-    if (expected) EndingAt(row, kExpectedEnd, FormatFixed(*expected, 2, 0));
+    row.AddEndingAt(FrequencyText(frequency), kFrequencyEnd);
+    row.AddEndingAt(OneInText(frequency), kOneInEnd);
+    if (expected) row.AddEndingAt(FormatFixed(*expected, 2, 0), kExpectedEnd);
   }
 
   static std::optional<double> Part(const std::optional<TwoAlleleGenotypes>& counts,
@@ -178,9 +170,9 @@ class Layout {
     TextRow& heading =
         text_.AddRow().Add(x_linked_ ? "Equilibrium frequencies:"
                                      : EquilibriumHeading(Inheritance::kAutosomal, Sex::kFemale));
-    EndingAt(heading, kFrequencyEnd, "Frequency");
-    EndingAt(heading, kOneInEnd, "1 in");
-    if (HasExpectedCounts()) EndingAt(heading, kExpectedEnd, "Expected");
+    heading.AddEndingAt("Frequency", kFrequencyEnd);
+    heading.AddEndingAt("1 in", kOneInEnd);
+    if (HasExpectedCounts()) heading.AddEndingAt("Expected", kExpectedEnd);
 
     const TwoAlleleGenotypes& f = figures_.frequencies;
     std::optional<TwoAlleleGenotypes> expected = figures_.expected;
@@ -203,9 +195,9 @@ class Layout {
 
   void Carriers() {
     TextRow& row = text_.AddRow().Add(x_linked_ ? "Carrier females " : "Carriers ");
-    row.AddUser(pairs_[2]).Add(": 2pq = ").Add(Frequency(figures_.frequencies.heterozygote));
+    row.AddUser(pairs_[2]).Add(": 2pq = ").Add(FrequencyText(figures_.frequencies.heterozygote));
     if (figures_.carriers_among_unaffected) {
-      const std::string among = Frequency(*figures_.carriers_among_unaffected);
+      const std::string among = FrequencyText(*figures_.carriers_among_unaffected);
       const std::string_view whom = x_linked_ ? " of all females, " : " of everyone, ";
       const std::string_view rest =
           x_linked_ ? " of the unaffected." : " of those without the trait.";
@@ -219,12 +211,12 @@ class Layout {
     if (figures_.rare_allele_shortcut) {
       TextRow& shortcut = text_.AddRow()
                               .Add("Rare allele: the shortcut 2q = ")
-                              .Add(Frequency(*figures_.rare_allele_shortcut));
+                              .Add(FrequencyText(*figures_.rare_allele_shortcut));
       if (figures_.shortcut_excess <= kShortcutCloseWithin) {
-        shortcut.Add(" is close to 2pq = ").Add(Frequency(figures_.frequencies.heterozygote));
+        shortcut.Add(" is close to 2pq = ").Add(FrequencyText(figures_.frequencies.heterozygote));
         shortcut.Add(".");
       } else {
-        shortcut.Add(" overstates 2pq = ").Add(Frequency(figures_.frequencies.heterozygote));
+        shortcut.Add(" overstates 2pq = ").Add(FrequencyText(figures_.frequencies.heterozygote));
         shortcut.Add(" by ").Add(IntToText(RoundHalfEven(100 * figures_.shortcut_excess)));
         shortcut.Add("%.");
       }
@@ -257,9 +249,9 @@ class Layout {
     const FemaleComparison& females = *report_.female_comparison;
     text_.AddRow()
         .Add("Affected females: ")
-        .Add(Frequency(females.observed))
+        .Add(FrequencyText(females.observed))
         .Add(" observed, q^2 = ")
-        .Add(Frequency(females.expected))
+        .Add(FrequencyText(females.expected))
         .Add(" expected.");
     if (report_.female_test) {
       Paragraph(

@@ -473,12 +473,6 @@ Block Chart(const WorkedFit& worked, const TAlleles& symbols, const TGenotypes& 
   return block;
 }
 
-// The mid-p as the exact p is written: a sampled p of 0 leaves only its bound.
-std::string MidPText(const ExactTest& exact) {
-  if (exact.method == ExactMethod::kSampled && exact.p_value == 0) return ExactPValueText(exact);
-  return PValueText(exact.mid_p_value);
-}
-
 // One named p: its label, its value and what it adds up; in the `shorter` words where the
 // figures of the largest samples would take the row past 79 cells.
 void AddP(Block& block, std::string_view label, const std::string& value,
@@ -522,7 +516,7 @@ Block EveryP(const WorkedFit& worked, const ChiSquare& chi_square, const ChiSqua
   }
   AddP(block, "Exact test", ExactPValueText(exact), ExactMeaning(exact));
   AddExactNote(block, exact);
-  AddP(block, "Exact mid-p", MidPText(exact), kMidPMeaning);
+  AddP(block, "Exact mid-p", MidPValueText(exact), kMidPMeaning);
   if (one_sided.known) {
     const int64_t observed = worked.chart.observed;
     const std::string heterozygotes = observed == 1 ? " heterozygote" : " heterozygotes";
@@ -558,7 +552,7 @@ Block XLinkedExtras(const XLinkedFit& fit) {
          females.method == ExactMethod::kEnumerated ? "their own exact test"
                                                     : ExactMeaning(females));
     AddExactNote(block, females);
-    AddP(block, "  mid-p", MidPText(females), kMidPMeaning);
+    AddP(block, "  mid-p", MidPValueText(females), kMidPMeaning);
     AddP(block, "  chi-square", PValueText(fit.females_only.chi_square.p_value),
          StatisticText(fit.females_only.chi_square.statistic, fit.females_only.chi_square.p_value) +
              " with " + DegreesOfFreedomText(fit.females_only.chi_square.degrees_of_freedom));

@@ -15,13 +15,6 @@ std::string TooLong() {
          " bytes, the most that a line of a count table may have";
 }
 
-// Blanks at the end of a line, and the CR of a CR LF line end, are no part of its fields.
-std::string_view WithoutLineEnd(std::string_view line) {
-  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line;
-}
-
 class CountTableSource final : public LocusSource {
  public:
   CountTableSource(ByteSource& bytes, std::string file) : lines_(bytes), file_(std::move(file)) {}
@@ -51,7 +44,9 @@ class CountTableSource final : public LocusSource {
     }
   }
 
-  bool x_linked() const override { return layout_.x_linked; }
+  RowLayout row_layout() const override {
+    return layout_.x_linked ? RowLayout::kXLinked : RowLayout::kAutosomal;
+  }
 
   // Loci of two alleles are quick; larger ones take a piece of fewer lines.
   std::size_t piece_bytes() const override {
@@ -82,15 +77,8 @@ class CountTableSource final : public LocusSource {
 
   void ReadLoci(const InputPiece& piece, LocusSink& sink) const override {
     if (!piece.problem.empty()) sink.Skip(piece.first_line, piece.problem);
-    std::string_view text = piece.bytes;
-    int64_t line_number = piece.first_line - 1;
-    while (!text.empty()) {
-      const std::size_t end = text.find('\n');
-      std::string_view line = text.substr(0, end);
-      text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-      ++line_number;
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      if (IsBlankLine(line)) continue;
+    ForEachLine(piece.bytes, piece.first_line, [&](std::string_view line, int64_t line_number) {
+      if (IsBlankLine(line)) return;
       const LineReading reading = ReadLocusLine(layout_, line);
       switch (reading.outcome) {
         case LineOutcome::kLocus:
@@ -103,7 +91,7 @@ class CountTableSource final : public LocusSource {
           sink.Skip(line_number, reading.problem);
           break;
       }
-    }
+    });
   }
 
   int64_t bytes_read() const override { return lines_.bytes_read(); }

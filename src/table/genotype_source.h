@@ -71,7 +71,6 @@ class GenotypeSource : public LocusSource {
  public:
   explicit GenotypeSource(GenotypeSettings settings) : settings_(std::move(settings)) {}
 
-  bool x_linked() const override { return false; }
   RowLayout row_layout() const override { return RowLayout::kEither; }
   std::string leading_header() const override { return GenotypeLeadingColumns(grouping_); }
   int row_groups() const override { return grouping_.count(); }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "table/byte_source.h"
@@ -22,6 +23,26 @@ enum class LineRead {
   kEnd,
   kFailed,  // problem() says why
 };
+
+// A line without its line end (LF, CR LF, or a last line's CR).
+inline std::string_view WithoutLineEnd(std::string_view line) {
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+// Calls visit(line, number) on each line of a piece, without its line end, numbered on from
+// `first_line`.
+template <typename Visit>
+void ForEachLine(std::string_view text, int64_t first_line, Visit&& visit) {
+  int64_t number = first_line;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = WithoutLineEnd(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    visit(line, number++);
+  }
+}
 
 class LineSource {
  public:

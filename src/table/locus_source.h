@@ -66,11 +66,8 @@ class LocusSource {
  public:
   virtual ~LocusSource() = default;
 
-  // Whether the rows are those of an X-linked table (the header row depends on it).
-  virtual bool x_linked() const = 0;
-  virtual RowLayout row_layout() const {
-    return x_linked() ? RowLayout::kXLinked : RowLayout::kAutosomal;
-  }
+  // The columns of the rows (the header row depends on it).
+  virtual RowLayout row_layout() const = 0;
   // The names of the columns that LocusCounts::leading fills, each followed by a tab.
   virtual std::string leading_header() const { return ""; }
   // Rows come in runs of this many, one for each group of samples, whose adjustments are made

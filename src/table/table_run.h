@@ -54,7 +54,7 @@ struct TableStreams {
 inline constexpr int kTableLineSkippedStatus = 1;
 
 // The run's status. The standard descriptors that `streams` name are open: main() has put
-// /dev/null on any that was closed (console/descriptors.h), so the spool's file takes none.
+// /dev/null on any that was closed (system/descriptors.h), so the spool's file takes none.
 int RunTable(const TableOptions& options, const TableStreams& streams = {});
 
 // The processors this process may run on (its affinity), at least 1 and at most 64.

@@ -28,12 +28,6 @@ constexpr int kFixedColumns = 9;  // #CHROM POS ID REF ALT QUAL FILTER INFO FORM
 // still a bound on the memory that one line can take.
 constexpr std::size_t kLongestVcfLine = std::size_t{256} << 20;
 
-std::string_view WithoutLineEnd(std::string_view line) {
-  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line;
-}
-
 // The next tab-separated field of `line` from `at`, moving `at` past its tab.
 std::string_view NextField(std::string_view line, std::size_t& at) {
   const std::size_t start = std::min(at, line.size());
@@ -153,18 +147,10 @@ class VcfSource final : public GenotypeSource {
 
   void ReadLoci(const InputPiece& piece, LocusSink& sink) const override {
     if (!piece.problem.empty()) sink.Skip(piece.first_line, piece.problem);
-    std::string_view text = piece.bytes;
-    int64_t number = piece.first_line - 1;
     std::string leading;
-    while (!text.empty()) {
-      const std::size_t end = text.find('\n');
-      std::string_view line = text.substr(0, end);
-      text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-      ++number;
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      if (line.empty()) continue;
-      ReadVariant(line, number, leading, sink);
-    }
+    ForEachLine(piece.bytes, piece.first_line, [&](std::string_view line, int64_t number) {
+      if (!line.empty()) ReadVariant(line, number, leading, sink);
+    });
   }
 
   int64_t bytes_read() const override { return bytes_read_; }

@@ -35,6 +35,11 @@ TextRow& TextRow::AddRight(std::string_view program_text, int cells) {
   return Add(program_text);
 }
 
+TextRow& TextRow::AddEndingAt(std::string_view program_text, int cells) {
+  PadTo(cells - DisplayCells(program_text));
+  return Add(program_text);
+}
+
 TextRow& TextRow::AddCentred(const TextRow& content, int cells) {
   const int room = cells - content.Cells();
   Blanks(room / 2);

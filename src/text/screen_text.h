@@ -51,6 +51,9 @@ class TextRow {
   TextRow& PadTo(int cells);
   // The program's `text` right-aligned in a field of `cells` cells.
   TextRow& AddRight(std::string_view program_text, int cells);
+  // The program's `text` with its last cell at cell `cells` from the start of the row, or right
+  // after what the row holds when that is past it: a right-aligned column of a table.
+  TextRow& AddEndingAt(std::string_view program_text, int cells);
   // The pieces of `content`, centred in a field of `cells` cells (an odd blank goes after it);
   // content wider than the field is added as it is.
   TextRow& AddCentred(const TextRow& content, int cells);

@@ -31,8 +31,12 @@ constexpr unsigned char kMagic[] = {0x6c, 0x1b, 0x01};
 // a library call, and this adds in registers instead (1.2 times the popcnt instruction's time,
 // a fifth of the library call's). Each code's matches are one bit per 2-bit field; three words'
 // fields add to at most 3, then fold into bytes (at most 12 for three words), and 21 such
-// sums stay below 256 before the bytes are added across.
-std::array<int64_t, 4> CountCodes(const unsigned char* record, std::size_t words) {
+// sums stay below 256 before the bytes are added across. With kMasked each word is first
+// narrowed to the samples of `mask` (both bits of a sample's field set): those samples' calls
+// read as code 0 from the others.
+template <bool kMasked>
+std::array<int64_t, 4> CountCodes(const unsigned char* record, std::size_t words,
+                                  const uint64_t* mask) {
   constexpr uint64_t kLow = 0x5555555555555555ULL;
   constexpr uint64_t kPairs = 0x3333333333333333ULL;
   constexpr uint64_t kNibbles = 0x0f0f0f0f0f0f0f0fULL;
@@ -54,6 +58,7 @@ std::array<int64_t, 4> CountCodes(const unsigned char* record, std::size_t words
       for (int k = 0; k < 3 && w < words; ++k, ++w) {
         uint64_t word = 0;
         std::memcpy(&word, record + 8 * w, sizeof word);
+        if constexpr (kMasked) word &= mask[w];
         const uint64_t low = word & kLow;
         const uint64_t high = (word >> 1) & kLow;
         fields[1] += low & ~high;
@@ -66,6 +71,13 @@ std::array<int64_t, 4> CountCodes(const unsigned char* record, std::size_t words
   }
   return codes;
 }
+
+// A set of samples (every one, or one sex) as a mask over a record's words: both bits of each
+// member's 2-bit field set. The last word covers the samples past the record's whole words.
+struct SampleMask {
+  std::vector<uint64_t> words;
+  int64_t count = 0;
+};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -130,6 +142,11 @@ class BedSource final : public GenotypeSource {
     if (!bim_bytes_.Open(bim_, 1)) return "cannot read " + bim_path + ": " + bim_bytes_.problem();
     bim_lines_ = std::make_unique<LineSource>(bim_bytes_);
     record_bytes_ = (static_cast<std::size_t>(samples_) + 3) / 4;
+    whole_words_ = static_cast<std::size_t>(samples_) / 32;
+    everyone_ = MaskOf([](SampleSex) { return true; });
+    males_ = MaskOf([](SampleSex sex) { return sex == SampleSex::kMale; });
+    females_ = MaskOf([](SampleSex sex) { return sex == SampleSex::kFemale; });
+    unknown_sex_ = samples_ - males_.count - females_.count;
     struct stat about {};
     if (fstat(bed_, &about) == 0) bed_size_ = about.st_size;
     return "";
@@ -295,18 +312,28 @@ class BedSource final : public GenotypeSource {
     locus.name = fields[1];
     locus.x_linked = IsXLinked(fields[0], position, settings_.regions);
     // Code 00 is the .bim's first allele (here the second), 11 its second (here the first).
-    if (!locus.x_linked && grouping_.names.empty()) {
-      const std::size_t words = static_cast<std::size_t>(samples_) / 32;
-      std::array<int64_t, 4> codes = CountCodes(record, words);
-      codes[0] = static_cast<int64_t>(words) * 32 - codes[1] - codes[2] - codes[3];
-      for (int64_t s = static_cast<int64_t>(words) * 32; s < samples_; ++s) {
-        ++codes[(record[s / 4] >> (2 * (s % 4))) & 3];
-      }
+    // Without groups the calls are counted a word at a time: all of them on an autosome, each
+    // sex's apart on X, where a sample of no known sex is left out (its calls are no guide to
+    // it in a .bed).
+    if (grouping_.names.empty()) {
       CallTally::Folded folded;
-      folded.pairs[1] = codes[3];
-      folded.pairs[2] = codes[2];
-      folded.pairs[3] = codes[0];
-      folded.missing = codes[1];
+      if (!locus.x_linked) {
+        const std::array<int64_t, 4> codes = CodesOf(record, everyone_, false);
+        folded.pairs[1] = codes[3];
+        folded.pairs[2] = codes[2];
+        folded.pairs[3] = codes[0];
+        folded.missing = codes[1];
+      } else {
+        const std::array<int64_t, 4> females = CodesOf(record, females_, true);
+        const std::array<int64_t, 4> males = CodesOf(record, males_, true);
+        folded.pairs[1] = females[3];
+        folded.pairs[2] = females[2];
+        folded.pairs[3] = females[0];
+        folded.males[1] = males[3];
+        folded.males[2] = males[0];
+        folded.male_heterozygous = males[2];
+        folded.missing = females[1] + males[1] + unknown_sex_;
+      }
       return Emit(fields, locus, 0, folded, number, leading, sink);
     }
     std::vector<CallTally> tallies = grouping_.Tallies();
@@ -328,6 +355,35 @@ class BedSource final : public GenotypeSource {
     }
   }
 
+  // The samples whose sex passes `member`.
+  template <typename Member>
+  SampleMask MaskOf(Member member) const {
+    SampleMask mask;
+    mask.words.assign(whole_words_ + 1, 0);
+    for (int64_t s = 0; s < samples_; ++s) {
+      if (!member(sexes_[static_cast<std::size_t>(s)])) continue;
+      mask.words[static_cast<std::size_t>(s / 32)] |= uint64_t{3} << (2 * (s % 32));
+      ++mask.count;
+    }
+    return mask;
+  }
+
+  // The calls of a record's samples in `mask` by code (code 0 the rest of the set). The whole
+  // words of every sample need no mask.
+  std::array<int64_t, 4> CodesOf(const unsigned char* record, const SampleMask& mask,
+                                 bool masked) const {
+    std::array<int64_t, 4> codes = masked
+                                       ? CountCodes<true>(record, whole_words_, mask.words.data())
+                                       : CountCodes<false>(record, whole_words_, nullptr);
+    uint64_t last = 0;
+    std::memcpy(&last, record + 8 * whole_words_, record_bytes_ - 8 * whole_words_);
+    const std::array<int64_t, 4> rest = CountCodes<true>(
+        reinterpret_cast<const unsigned char*>(&last), 1, &mask.words[whole_words_]);
+    for (int code = 1; code < 4; ++code) codes[code] += rest[code];
+    codes[0] = mask.count - codes[1] - codes[2] - codes[3];
+    return codes;
+  }
+
   void Emit(const std::string_view* fields, LocusCounts& locus, int group,
             const CallTally::Folded& folded, int64_t number, std::string& leading,
             LocusSink& sink) const {
@@ -343,6 +399,11 @@ class BedSource final : public GenotypeSource {
   std::vector<std::string> names_;
   int64_t samples_ = 0;
   std::size_t record_bytes_ = 0;
+  std::size_t whole_words_ = 0;  // of 32 samples each
+  SampleMask everyone_;
+  SampleMask males_;
+  SampleMask females_;
+  int64_t unknown_sex_ = 0;
   int bed_ = -1;
   int bim_ = -1;
   int64_t bed_size_ = 0;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "system/descriptors.h"
@@ -26,9 +27,15 @@ bool RowSpool::Append(std::string_view bytes) {
     if (WriteAll(fd_, bytes)) return true;
     return Fail("cannot write to the temporary file");
   }
-  buffer_.append(bytes);
-  if (buffer_.size() < memory_bytes_) return true;
-  return Open() && Flush();
+  if (buffer_.size() + bytes.size() < memory_bytes_) {
+    // The room is taken at once, so that the rows are never copied as it grows.
+    if (buffer_.capacity() < memory_bytes_) buffer_.reserve(memory_bytes_);
+    buffer_.append(bytes);
+    return true;
+  }
+  if (!Open() || !Flush()) return false;
+  buffer_ = std::string();
+  return Append(bytes);
 }
 
 bool RowSpool::ReadBack(const std::function<void(std::string_view)>& consume) {
@@ -38,12 +45,12 @@ bool RowSpool::ReadBack(const std::function<void(std::string_view)>& consume) {
   }
   if (writer_ && !writer_->Drain()) return Fail("cannot write to the temporary file");
   if (!Flush() || lseek(fd_, 0, SEEK_SET) != 0) return Fail("cannot read the spool back");
-  std::string piece(kReadBytes, '\0');
+  const std::unique_ptr<char[]> piece = std::make_unique_for_overwrite<char[]>(kReadBytes);
   for (;;) {
-    const ssize_t got = ReadSome(fd_, piece.data(), piece.size());
+    const ssize_t got = ReadSome(fd_, piece.get(), kReadBytes);
     if (got < 0) return Fail("cannot read the spool back");
     if (got == 0) return true;
-    consume(std::string_view(piece.data(), static_cast<std::size_t>(got)));
+    consume(std::string_view(piece.get(), static_cast<std::size_t>(got)));
   }
 }
 

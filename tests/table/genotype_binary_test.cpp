@@ -139,32 +139,44 @@ TEST(GenotypeBinaryTest, APlinkFilesetGivesItsCounts) {
   }
 }
 
-// The .bed's calls are counted a word of 32 samples at a time in fields that must not overflow:
-// every size around the word and its groups gives the counts of a plain loop over the samples,
-// for calls mixed within words and for a variant whose every call is the same.
+// The .bed's calls are counted a word of 32 samples at a time in fields that must not overflow,
+// on X each sex's under its mask: every size around the word and its groups gives the counts of
+// a plain loop over the samples, for calls mixed within words and for a variant whose every call
+// is the same, among samples of either sex or none.
 TEST(GenotypeBinaryTest, EveryNumberOfSamplesGivesTheCountsOfItsCalls) {
   for (const int64_t samples : {1, 31, 32, 33, 95, 96, 97, 2015, 2016, 2017, 2048, 6050}) {
     const PlinkFiles files;
     const std::size_t bytes = static_cast<std::size_t>((samples + 3) / 4);
-    std::vector<std::vector<unsigned char>> variants(2, std::vector<unsigned char>(bytes));
+    // The mixed calls, the same call, and the mixed calls again on X.
+    std::vector<std::vector<unsigned char>> variants(3, std::vector<unsigned char>(bytes));
     std::vector<std::array<int64_t, 4>> expected(2);
+    // On X: each sex's calls by code (0 unknown, 1 male, 2 female).
+    std::array<std::array<int64_t, 4>, 3> x_calls{};
+    std::vector<int> sexes;
     uint64_t state = static_cast<uint64_t>(samples);
     for (int64_t s = 0; s < samples; ++s) {
       state = state * 6364136223846793005ULL + 1442695040888963407ULL;
       const unsigned mixed = static_cast<unsigned>(state >> 62);
+      // Mostly males and females, a few of no sex.
+      const unsigned draw = static_cast<unsigned>(state >> 56) & 15;
+      sexes.push_back(draw == 0 ? 0 : draw < 8 ? 1 : 2);
       const int shift = static_cast<int>(2 * (s % 4));
       const std::size_t at = static_cast<std::size_t>(s / 4);
       variants[0][at] = static_cast<unsigned char>(variants[0][at] | (mixed << shift));
       variants[1][at] = static_cast<unsigned char>(variants[1][at] | (3u << shift));
+      variants[2][at] = variants[0][at];
       ++expected[0][mixed];
       ++expected[1][3];
+      ++x_calls[static_cast<std::size_t>(sexes.back())][mixed];
     }
     {
       std::FILE* fam = std::fopen((files.prefix() + ".fam").c_str(), "w");
-      for (int64_t s = 0; s < samples; ++s) std::fprintf(fam, "f s%lld 0 0 2 -9\n", (long long)s);
+      for (int64_t s = 0; s < samples; ++s) {
+        std::fprintf(fam, "f s%lld 0 0 %d -9\n", (long long)s, sexes[static_cast<std::size_t>(s)]);
+      }
       std::fclose(fam);
       std::FILE* bim = std::fopen((files.prefix() + ".bim").c_str(), "w");
-      std::fputs("1\tmixed\t0\t100\tA\tG\n1\tsame\t0\t200\tA\tG\n", bim);
+      std::fputs("1\tmixed\t0\t100\tA\tG\n1\tsame\t0\t200\tA\tG\nX\tx\t0\t300\tA\tG\n", bim);
       std::fclose(bim);
       std::FILE* bed = std::fopen((files.prefix() + ".bed").c_str(), "wb");
       std::fwrite("\x6c\x1b\x01", 1, 3, bed);
@@ -174,7 +186,7 @@ TEST(GenotypeBinaryTest, EveryNumberOfSamplesGivesTheCountsOfItsCalls) {
     const Outcome outcome = RunOn(files.prefix() + ".bed");
     ASSERT_EQ(outcome.status, 0) << samples << ": " << outcome.errors;
     const Rows rows(outcome.output);
-    ASSERT_EQ(rows.size(), 2u) << samples;
+    ASSERT_EQ(rows.size(), 3u) << samples;
     for (std::size_t v = 0; v < 2; ++v) {
       // Code 01 is missing, 10 heterozygous, 11 homozygous for G (the first allele of a row).
       const std::array<int64_t, 4>& codes = expected[v];
@@ -188,6 +200,24 @@ TEST(GenotypeBinaryTest, EveryNumberOfSamplesGivesTheCountsOfItsCalls) {
                   static_cast<double>(2 * codes[3] + codes[2]) / (2.0 * n), 1e-6)
           << samples << " " << v;
     }
+    // On X a male's homozygous call is his one allele and his heterozygous call is counted
+    // apart; a sample of no sex is missing.
+    const std::array<int64_t, 4>& males = x_calls[1];
+    const std::array<int64_t, 4>& females = x_calls[2];
+    const int64_t unknown = x_calls[0][0] + x_calls[0][1] + x_calls[0][2] + x_calls[0][3];
+    const int64_t tested_males = males[0] + males[3];
+    const int64_t tested_females = females[0] + females[2] + females[3];
+    EXPECT_EQ(rows.Text(2, "males"), std::to_string(tested_males)) << samples;
+    EXPECT_EQ(rows.Text(2, "females"), std::to_string(tested_females)) << samples;
+    EXPECT_EQ(rows.Text(2, "missing"), std::to_string(males[1] + females[1] + unknown)) << samples;
+    EXPECT_EQ(rows.Text(2, "male_het"), std::to_string(males[2])) << samples;
+    const int64_t copies = tested_males + 2 * tested_females;
+    if (copies == 0) continue;
+    EXPECT_NEAR(
+        std::strtod(rows.Text(2, "frequencies").c_str(), nullptr),
+        static_cast<double>(males[3] + 2 * females[3] + females[2]) / static_cast<double>(copies),
+        1e-6)
+        << samples;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -32,14 +33,24 @@ const std::array<double, kTableSize>& Table() {
   return table;
 }
 
-// ln k for 1 <= k < kTableSize (another 64 KiB, filled at first use): a ratio of close, small
-// factorials is a short sum of them, with neither the logarithm of a product nor the rounding
-// of two large log-factorials.
-const std::array<double, kTableSize>& Logarithms() {
-  static const std::array<double, kTableSize> table = [] {
-    std::array<double, kTableSize> values{};
+// ln((k + d)! / k!) for k + d < kTableSize and 1 <= d <= kProductSteps, at
+// [k * kProductSteps + d - 1] (half a MiB, filled at first use): the sum ln(k + 1) + ... +
+// ln(k + d) of the logarithms, added in that order, so that a ratio of close, small factorials
+// is one look-up, with neither the logarithm of a product nor the rounding of two large
+// log-factorials. The ratios of neighbouring tables are mostly of this kind.
+const std::vector<double>& CloseRatios() {
+  static const std::vector<double> table = [] {
+    std::array<double, kTableSize> logarithms{};
     for (int64_t k = 1; k < kTableSize; ++k) {
-      values[static_cast<std::size_t>(k)] = std::log(static_cast<double>(k));
+      logarithms[static_cast<std::size_t>(k)] = std::log(static_cast<double>(k));
+    }
+    std::vector<double> values(static_cast<std::size_t>(kTableSize * kProductSteps));
+    for (int64_t k = 0; k < kTableSize; ++k) {
+      double sum = 0;
+      for (int64_t d = 1; d <= kProductSteps && k + d < kTableSize; ++d) {
+        sum += logarithms[static_cast<std::size_t>(k + d)];
+        values[static_cast<std::size_t>(k * kProductSteps + d - 1)] = sum;
+      }
     }
     return values;
   }();
@@ -94,11 +105,16 @@ double LogFactorialRatio(int64_t a, int64_t b) {
   if (a == b) return 0;
   const int64_t low = std::min(a, b);
   const int64_t high = std::max(a, b);
-  if (high - low <= kProductSteps && high < kTableSize) {
-    const std::array<double, kTableSize>& logarithms = Logarithms();
-    double sum = 0;
-    for (int64_t j = low + 1; j <= high; ++j) sum += logarithms[static_cast<std::size_t>(j)];
-    return a > b ? sum : -sum;
+  if (high < kTableSize) {
+    if (high - low <= kProductSteps) {
+      const double sum =
+          CloseRatios()[static_cast<std::size_t>(low * kProductSteps + (high - low) - 1)];
+      return a > b ? sum : -sum;
+    }
+    if (low < kStirlingRatioFrom) {
+      const std::array<double, kTableSize>& table = Table();
+      return table[static_cast<std::size_t>(a)] - table[static_cast<std::size_t>(b)];
+    }
   }
   if (high - low <= kProductSteps) {
     // One logarithm of the product (low+1)...(high), at most (2^63)^8: far inside double range.

@@ -124,9 +124,14 @@ ProbedRows ProbeRows(const JointSum& sum, const CrossingRows& crossing) {
   state.low_cut = sum.Rows().ObservedX();
   state.high_cut = state.low_cut;
   ProbedRows probed;
+  // Of fewer rows than probes some are probed more than once: a row probed again from its own
+  // cuts gives what it gave.
+  int64_t probed_row = crossing.first - 1;
+  JointSum::Probe probe;
   for (int k = 0; k < kProbes; ++k) {
     const int64_t m = crossing.first + (count - 1) * k / (kProbes - 1);
-    const JointSum::Probe probe = sum.RowWork(m, state);
+    if (m != probed_row) probe = sum.RowWork(m, state);
+    probed_row = m;
     probed.mean += probe.work / kProbes;
     probed.most = std::max(probed.most, probe.work);
     // The rows next to the ends are walked anyway.
@@ -161,7 +166,9 @@ std::optional<ExactTest> Exact(const XLinkedPair& observed, PairRows method, dou
       smooth = sum.SmoothRows(crossing.first + kEdgeRows, crossing.last - kEdgeRows, crossing.first,
                               crossing.last, average);
     }
-    if (!smooth && ProbeRows(sum, crossing).mean * static_cast<double>(count) > work_limit) {
+    // The probes are needed only where the rows could exceed the limit at their most.
+    if (!smooth && sum.MostRowWork() * static_cast<double>(count) * 1.001 > work_limit &&
+        ProbeRows(sum, crossing).mean * static_cast<double>(count) > work_limit) {
       return std::nullopt;
     }
     RowState state;
@@ -218,7 +225,7 @@ std::optional<ExactTest> XLinkedPairExactWithin(const XLinkedPair& observed, int
 }
 
 int64_t XLinkedPairWork(const XLinkedPair& unsorted) {
-  const JointSum sum(RarerFirst(unsorted));
+  const JointSum sum(RarerFirst(unsorted), JointSum::Part::kRowsOnly);
   const JointRows& rows = sum.Rows();
   // The observed row's family, the search for the crossing rows, the whole rows beyond.
   double work = static_cast<double>(SumWork(rows.FamilyAt(rows.ObservedSplit()))) + kSearchWork +

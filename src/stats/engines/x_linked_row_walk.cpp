@@ -44,12 +44,13 @@ int64_t CutPoint(const JointRows& rows, int64_t m, const PairFamily& family, int
       direction > 0 ? std::clamp(guess, inside, end) : std::clamp(guess, end, inside);
   int64_t uncounted = mode;
   int64_t counted = start;
-  double log_counted = rows.LogRatio(m, family, start);
+  const double log_split = rows.LogSplitRatio(m);
+  double log_counted = rows.LogRatioInRow(log_split, family, start);
   if (log_counted <= kLogTieTolerance) {
     for (int64_t step = 1;; step *= 2) {
       const int64_t probe = start - direction * step;
       if (!beyond(probe, mode)) break;
-      const double log_ratio = rows.LogRatio(m, family, probe);
+      const double log_ratio = rows.LogRatioInRow(log_split, family, probe);
       if (log_ratio > kLogTieTolerance) {
         uncounted = probe;
         break;
@@ -62,7 +63,7 @@ int64_t CutPoint(const JointRows& rows, int64_t m, const PairFamily& family, int
     for (int64_t step = 1;; step *= 2) {
       int64_t probe = start + direction * step;
       if (beyond(probe, end)) probe = end;
-      const double log_ratio = rows.LogRatio(m, family, probe);
+      const double log_ratio = rows.LogRatioInRow(log_split, family, probe);
       if (log_ratio <= kLogTieTolerance) {
         counted = probe;
         log_counted = log_ratio;
@@ -74,7 +75,7 @@ int64_t CutPoint(const JointRows& rows, int64_t m, const PairFamily& family, int
   }
   while (counted - uncounted != direction) {
     const int64_t middle = uncounted + (counted - uncounted) / 2;
-    const double log_ratio = rows.LogRatio(m, family, middle);
+    const double log_ratio = rows.LogRatioInRow(log_split, family, middle);
     if (log_ratio <= kLogTieTolerance) {
       counted = middle;
       log_counted = log_ratio;
@@ -111,9 +112,6 @@ RowTails JointSum::ExactRow(int64_t m, RowState& state) const {
   row.low_tail = state.low_cut >= family.Lowest();
   row.high_tail = state.high_cut <= family.Highest();
   const int64_t centre = state.high_cut - state.low_cut - 1;
-  double tail_steps = 0;
-  if (row.low_tail) tail_steps += TailSteps(Ratio(family.DownParts(state.low_cut)));
-  if (row.high_tail) tail_steps += TailSteps(Ratio(family.UpParts(state.high_cut)));
   if (row.low_tail && row.log_low >= -kLogTieTolerance) row.counted.ties += std::exp(row.log_low);
   if (row.high_tail && row.log_high >= -kLogTieTolerance) {
     row.counted.ties += std::exp(row.log_high);
@@ -121,7 +119,8 @@ RowTails JointSum::ExactRow(int64_t m, RowState& state) const {
   // Where the centre's most probable table is at most e^3 times the observed one, the tails
   // hold more than 1% of the row, and its mass less the centre keeps all but two digits.
   if (row.low_tail && row.high_tail && row.log_top <= 3 &&
-      static_cast<double>(centre) < tail_steps) {
+      static_cast<double>(centre) < TailSteps(Ratio(family.DownParts(state.low_cut))) +
+                                        TailSteps(Ratio(family.UpParts(state.high_cut)))) {
     double inner = 0;
     for (const int direction : {-1, 1}) {
       const int64_t last = direction > 0 ? state.high_cut - 1 : state.low_cut + 1;
@@ -215,14 +214,12 @@ void JointSum::WalkRows(int64_t first, int64_t last, RowState& state) {
       }
       state.low_cut = static_cast<int64_t>(low.point.x);
       state.high_cut = static_cast<int64_t>(high.point.x);
-      double tail_steps = 0;
-      if (low_tail) tail_steps += TailSteps(Ratio(low.point.Down()));
-      if (high_tail) tail_steps += TailSteps(Ratio(high.point.Up()));
       // Where the centre is shorter than the tails, the row's mass less its centre; a row whose
       // cuts passed is summed afresh as well.
       if (!passed && state.low_cut < state.high_cut &&
           (!(low_tail && high_tail) ||
-           static_cast<double>(state.high_cut - state.low_cut - 1) >= tail_steps)) {
+           static_cast<double>(state.high_cut - state.low_cut - 1) >=
+               TailSteps(Ratio(low.point.Down())) + TailSteps(Ratio(high.point.Up())))) {
         Counted tails;
         if (low_tail) WalkTail(family, state.low_cut, -1, low.value, tails);
         if (high_tail) WalkTail(family, state.high_cut, 1, high.value, tails);
@@ -245,7 +242,6 @@ void JointSum::WalkRows(int64_t first, int64_t last, RowState& state) {
 }
 
 JointSum::Probe JointSum::RowWork(int64_t m, RowState& state) const {
-  constexpr double kCutWork = 32;
   const PairFamily family = rows_.FamilyAt(m);
   const int64_t mode = family.Mode();
   if (rows_.LogRatio(m, family, mode) <= kLogTieTolerance) return {kCutWork, false};

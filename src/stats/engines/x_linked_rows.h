@@ -38,6 +38,8 @@ constexpr double kCountsBelow = 1 + kTieTolerance;
 // afresh from log-factorial ratios.
 constexpr int kSmoothNodes = 16;
 constexpr int64_t kAnchorRows = 256;
+// The work of finding a row's cuts, in walk steps.
+constexpr double kCutWork = 32;
 
 // The sums of the test, in units of P(observed): the counted tables, and among them those as
 // probable as the observed one.
@@ -69,13 +71,21 @@ class JointRows {
   // ln P(m, x) - ln P(observed), from log-factorial ratios of close counts: 2^h / (m! (n_m -
   // m)! x! h! y!) over the same for the observed sample.
   double LogRatio(int64_t m, const PairFamily& family, int64_t x) const {
+    return LogRatioInRow(LogSplitRatio(m), family, x);
+  }
+  // The male split's part of LogRatio, the same for every table of row m, and LogRatio given
+  // it: the same terms added in the same order, so that a search within a row forms it once.
+  double LogSplitRatio(int64_t m) const {
+    return LogFactorialRatio(o_.males_first, m) + LogFactorialRatio(o_.males_second, males_ - m);
+  }
+  double LogRatioInRow(double log_split, const PairFamily& family, int64_t x) const {
     const int64_t h = family.Heterozygotes(x);
     const int64_t y = family.SecondHomozygotes(x);
-    return LogFactorialRatio(o_.males_first, m) + LogFactorialRatio(o_.males_second, males_ - m) +
-           LogFactorialRatio(o_.first_homozygotes, x) + LogFactorialRatio(o_.heterozygotes, h) +
-           LogFactorialRatio(o_.second_homozygotes, y) +
+    return log_split + LogFactorialRatio(o_.first_homozygotes, x) +
+           LogFactorialRatio(o_.heterozygotes, h) + LogFactorialRatio(o_.second_homozygotes, y) +
            static_cast<double>(h - o_.heterozygotes) * kLn2;
   }
+  int64_t Females() const { return females_; }
 
   // Every sample with these totals: the tables of every row. Row m holds floor(a / 2) -
   // max(0, a - n_f) + 1 tables for its a = T_1 - m female copies of the first allele, summed
@@ -242,7 +252,11 @@ struct SweptCut {
 
 class JointSum {
  public:
-  explicit JointSum(const XLinkedPair& observed) : rows_(observed) {
+  // kRowsOnly leaves out the observed row's mass, which the search for the crossing rows and
+  // the probes of their work (LogTop, RowWork) do not need: nothing may then be summed.
+  enum class Part { kAll, kRowsOnly };
+  explicit JointSum(const XLinkedPair& observed, Part part = Part::kAll) : rows_(observed) {
+    if (part == Part::kRowsOnly) return;
     const int64_t m = rows_.ObservedSplit();
     const PairFamily family = rows_.FamilyAt(m);
     const FamilyWindow window = WindowOf(family);
@@ -276,6 +290,8 @@ class JointSum {
     bool smooth = false;
   };
   Probe RowWork(int64_t m, RowState& state) const;
+  // At least the work that RowWork gives any row: its cuts and every table of a family.
+  double MostRowWork() const { return kCutWork + static_cast<double>(rows_.Females()) + 1; }
 
   void Add(const Counted& counted) {
     counted_.sum += counted.sum;

@@ -208,9 +208,8 @@ class BedSource final : public GenotypeSource {
     int64_t variants = 0;
     std::memcpy(&variants, piece.bytes.data(), sizeof variants);
     std::string_view text = std::string_view(piece.bytes).substr(sizeof variants);
-    // The records follow the lines.
-    std::size_t lines_end = 0;
-    for (int64_t i = 0; i < variants; ++i) lines_end = text.find('\n', lines_end) + 1;
+    // The records follow the lines, and end the piece.
+    const std::size_t lines_end = text.size() - static_cast<std::size_t>(variants) * record_bytes_;
     const auto* record = reinterpret_cast<const unsigned char*>(text.data() + lines_end);
     std::string leading;
     for (int64_t i = 0; i < variants; ++i, record += record_bytes_) {

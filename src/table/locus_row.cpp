@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -282,7 +283,7 @@ constexpr Column kColumns[] = {
     {"p_equal_freq", Layouts::kXLinked, SexesP},
 };
 
-bool InLayout(const Column& column, RowLayout layout) {
+constexpr bool InLayout(const Column& column, RowLayout layout) {
   switch (layout) {
     case RowLayout::kAutosomal:
       return column.layouts != Layouts::kXLinked;
@@ -292,6 +293,40 @@ bool InLayout(const Column& column, RowLayout layout) {
       return true;
   }
   return true;
+}
+
+// The writers of a layout's columns, in order, picked from kColumns once: a row then calls them
+// one after the other.
+struct LayoutWriters {
+  FieldWriter writers[std::size(kColumns)] = {};
+  int count = 0;
+  int status = 0;  // the status column's place
+};
+
+constexpr LayoutWriters WritersOf(RowLayout layout) {
+  LayoutWriters of;
+  for (const Column& column : kColumns) {
+    if (!InLayout(column, layout)) continue;
+    if (column.write == Status) of.status = of.count;
+    of.writers[of.count++] = column.write;
+  }
+  return of;
+}
+
+constexpr LayoutWriters kLayoutWriters[] = {WritersOf(RowLayout::kAutosomal),
+                                            WritersOf(RowLayout::kXLinked),
+                                            WritersOf(RowLayout::kEither)};
+
+const LayoutWriters& WritersOfLayout(RowLayout layout) {
+  switch (layout) {
+    case RowLayout::kAutosomal:
+      return kLayoutWriters[0];
+    case RowLayout::kXLinked:
+      return kLayoutWriters[1];
+    case RowLayout::kEither:
+      return kLayoutWriters[2];
+  }
+  return kLayoutWriters[2];
 }
 
 void FindMinor(LocusFigures& row) {
@@ -444,18 +479,16 @@ LocusOutcome AppendLocusRow(std::string& out, const LocusCounts& locus, int64_t 
   }
   Row row(out);
   if (!locus.leading.empty()) row += locus.leading;
-  bool first = true;
-  bool after_status = false;
-  for (const Column& column : kColumns) {
-    if (!InLayout(column, layout)) continue;
-    if (!first) row += '\t';
-    first = false;
-    if (after_status && locus.too_many_alleles) {
-      NotAvailable(row);
-    } else {
-      column.write(row, figures);
-    }
-    after_status = after_status || column.write == Status;
+  const LayoutWriters& columns = WritersOfLayout(layout);
+  // Of a locus with too many alleles every column after the status is NA.
+  const int written = locus.too_many_alleles ? columns.status + 1 : columns.count;
+  for (int i = 0; i < written; ++i) {
+    if (i > 0) row += '\t';
+    columns.writers[i](row, figures);
+  }
+  for (int i = written; i < columns.count; ++i) {
+    row += '\t';
+    NotAvailable(row);
   }
   row += '\n';
   return {figures.status, figures.exact.p_value};

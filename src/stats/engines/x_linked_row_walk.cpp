@@ -34,7 +34,7 @@ void WalkTail(const PairFamily& family, int64_t start, int direction, double sta
 // below the mode with ln P(m, x) / P(observed) <= the tolerance, with +1 the smallest above it;
 // one past the family's end when there is none. ln P rises towards the mode, so the cut is
 // found by galloping from `guess` (the previous row's cut, a step or two away) and bisecting.
-int64_t CutPoint(const JointRows& rows, int64_t m, const PairFamily& family, int64_t mode,
+int64_t CutPoint(const JointRows& rows, double log_split, const PairFamily& family, int64_t mode,
                  int direction, int64_t guess, double& log_at_cut) {
   const int64_t end = direction > 0 ? family.Highest() : family.Lowest();
   const int64_t inside = mode + direction;  // the side's first table
@@ -44,7 +44,6 @@ int64_t CutPoint(const JointRows& rows, int64_t m, const PairFamily& family, int
       direction > 0 ? std::clamp(guess, inside, end) : std::clamp(guess, end, inside);
   int64_t uncounted = mode;
   int64_t counted = start;
-  const double log_split = rows.LogSplitRatio(m);
   double log_counted = rows.LogRatioInRow(log_split, family, start);
   if (log_counted <= kLogTieTolerance) {
     for (int64_t step = 1;; step *= 2) {
@@ -87,11 +86,12 @@ int64_t CutPoint(const JointRows& rows, int64_t m, const PairFamily& family, int
   return counted;
 }
 
-RowTails JointSum::ExactRow(int64_t m, RowState& state) const {
+RowTails JointSum::ExactRow(int64_t m, RowState& state, const CutSteps* known) const {
   const PairFamily family = rows_.FamilyAt(m);
   const int64_t mode = family.Mode();
   RowTails row;
-  row.log_top = rows_.LogRatio(m, family, mode);
+  const double log_split = rows_.LogSplitRatio(m);
+  row.log_top = rows_.LogRatioInRow(log_split, family, mode);
   if (row.log_top <= kLogTieTolerance) {
     row.whole = true;
     row.counted.sum = RowMass(m);
@@ -99,7 +99,7 @@ RowTails JointSum::ExactRow(int64_t m, RowState& state) const {
     if (row.log_top >= -kLogTieTolerance) {
       for (const int64_t x : {mode - 1, mode, mode + 1}) {
         if (x < family.Lowest() || x > family.Highest()) continue;
-        const double log_ratio = rows_.LogRatio(m, family, x);
+        const double log_ratio = rows_.LogRatioInRow(log_split, family, x);
         if (std::fabs(log_ratio) <= kLogTieTolerance) row.counted.ties += std::exp(log_ratio);
       }
     }
@@ -107,8 +107,8 @@ RowTails JointSum::ExactRow(int64_t m, RowState& state) const {
     state.high_cut = mode;
     return row;
   }
-  state.low_cut = CutPoint(rows_, m, family, mode, -1, state.low_cut, row.log_low);
-  state.high_cut = CutPoint(rows_, m, family, mode, 1, state.high_cut, row.log_high);
+  state.low_cut = CutPoint(rows_, log_split, family, mode, -1, state.low_cut, row.log_low);
+  state.high_cut = CutPoint(rows_, log_split, family, mode, 1, state.high_cut, row.log_high);
   row.low_tail = state.low_cut >= family.Lowest();
   row.high_tail = state.high_cut <= family.Highest();
   const int64_t centre = state.high_cut - state.low_cut - 1;
@@ -118,9 +118,15 @@ RowTails JointSum::ExactRow(int64_t m, RowState& state) const {
   }
   // Where the centre's most probable table is at most e^3 times the observed one, the tails
   // hold more than 1% of the row, and its mass less the centre keeps all but two digits.
+  auto tail_steps = [&] {
+    if (known != nullptr && known->low_cut == state.low_cut && known->high_cut == state.high_cut) {
+      return known->steps;
+    }
+    return TailSteps(Ratio(family.DownParts(state.low_cut))) +
+           TailSteps(Ratio(family.UpParts(state.high_cut)));
+  };
   if (row.low_tail && row.high_tail && row.log_top <= 3 &&
-      static_cast<double>(centre) < TailSteps(Ratio(family.DownParts(state.low_cut))) +
-                                        TailSteps(Ratio(family.UpParts(state.high_cut)))) {
+      static_cast<double>(centre) < tail_steps()) {
     double inner = 0;
     for (const int direction : {-1, 1}) {
       const int64_t last = direction > 0 ? state.high_cut - 1 : state.low_cut + 1;
@@ -151,6 +157,8 @@ void JointSum::WalkRows(int64_t first, int64_t last, RowState& state) {
   bool carried = false;
   for (int64_t m = first; m <= last; ++m) {
     const PairFamily family = rows_.FamilyAt(m);
+    CutSteps carried_steps;
+    bool steps_known = false;
     if (carried && (m - first) % kAnchorRows != 0) {
       for (SweptCut* cut : {&low, &high}) {
         cut->value *= rows_.StepRatio(m - 1, cut->point);
@@ -216,18 +224,24 @@ void JointSum::WalkRows(int64_t first, int64_t last, RowState& state) {
       state.high_cut = static_cast<int64_t>(high.point.x);
       // Where the centre is shorter than the tails, the row's mass less its centre; a row whose
       // cuts passed is summed afresh as well.
-      if (!passed && state.low_cut < state.high_cut &&
-          (!(low_tail && high_tail) ||
-           static_cast<double>(state.high_cut - state.low_cut - 1) >=
-               TailSteps(Ratio(low.point.Down())) + TailSteps(Ratio(high.point.Up())))) {
-        Counted tails;
-        if (low_tail) WalkTail(family, state.low_cut, -1, low.value, tails);
-        if (high_tail) WalkTail(family, state.high_cut, 1, high.value, tails);
-        Add(tails);
-        continue;
+      if (!passed && state.low_cut < state.high_cut) {
+        bool walk = !(low_tail && high_tail);
+        if (!walk) {
+          carried_steps = {state.low_cut, state.high_cut,
+                           TailSteps(Ratio(low.point.Down())) + TailSteps(Ratio(high.point.Up()))};
+          steps_known = true;
+          walk = static_cast<double>(state.high_cut - state.low_cut - 1) >= carried_steps.steps;
+        }
+        if (walk) {
+          Counted tails;
+          if (low_tail) WalkTail(family, state.low_cut, -1, low.value, tails);
+          if (high_tail) WalkTail(family, state.high_cut, 1, high.value, tails);
+          Add(tails);
+          continue;
+        }
       }
     }
-    const RowTails row = ExactRow(m, state);
+    const RowTails row = ExactRow(m, state, steps_known ? &carried_steps : nullptr);
     Add(row.counted);
     carried = !row.whole;
     if (carried) {
@@ -244,10 +258,11 @@ void JointSum::WalkRows(int64_t first, int64_t last, RowState& state) {
 JointSum::Probe JointSum::RowWork(int64_t m, RowState& state) const {
   const PairFamily family = rows_.FamilyAt(m);
   const int64_t mode = family.Mode();
-  if (rows_.LogRatio(m, family, mode) <= kLogTieTolerance) return {kCutWork, false};
+  const double log_split = rows_.LogSplitRatio(m);
+  if (rows_.LogRatioInRow(log_split, family, mode) <= kLogTieTolerance) return {kCutWork, false};
   double log_cut = 0;
-  state.low_cut = CutPoint(rows_, m, family, mode, -1, state.low_cut, log_cut);
-  state.high_cut = CutPoint(rows_, m, family, mode, 1, state.high_cut, log_cut);
+  state.low_cut = CutPoint(rows_, log_split, family, mode, -1, state.low_cut, log_cut);
+  state.high_cut = CutPoint(rows_, log_split, family, mode, 1, state.high_cut, log_cut);
   Probe probe{0, true};
   double tails = 0;
   if (state.low_cut >= family.Lowest()) {

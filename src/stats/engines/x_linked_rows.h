@@ -130,7 +130,8 @@ void WalkTail(const PairFamily& family, int64_t start, int direction, double sta
 // below the mode with ln P(m, x) / P(observed) <= the tolerance, with +1 the smallest above it;
 // one past the family's end when there is none. ln P rises towards the mode, so the cut is
 // found by galloping from `guess` (the previous row's cut, a step or two away) and bisecting.
-int64_t CutPoint(const JointRows& rows, int64_t m, const PairFamily& family, int64_t mode,
+// `log_split` is the row's LogSplitRatio.
+int64_t CutPoint(const JointRows& rows, double log_split, const PairFamily& family, int64_t mode,
                  int direction, int64_t guess, double& log_at_cut);
 
 // Where the sweep over the rows stands: the cut points of the last row, the guesses for the
@@ -138,6 +139,14 @@ int64_t CutPoint(const JointRows& rows, int64_t m, const PairFamily& family, int
 struct RowState {
   int64_t low_cut = 0;
   int64_t high_cut = 0;
+};
+
+// TailSteps at the low cut and at the high cut of a row, added, as a decision between a row's
+// tails and its centre takes them.
+struct CutSteps {
+  int64_t low_cut = 0;
+  int64_t high_cut = 0;
+  double steps = 0;
 };
 
 // What an exactly summed row gave.
@@ -275,7 +284,9 @@ class JointSum {
   // Row m summed exactly: whole from its mass, or its two tails beyond its cuts, each walked
   // outwards, or, where that is shorter and the tails hold most of the row, the row's mass less
   // the tables between the cuts. `state` holds guesses for the cuts and receives them.
-  RowTails ExactRow(int64_t m, RowState& state) const;
+  // `known`, when given, holds the tails' steps that the sweep found at cuts of this row: taken
+  // where the row's own cuts are the same (they are the same figures).
+  RowTails ExactRow(int64_t m, RowState& state, const CutSteps* known = nullptr) const;
 
   // The crossing rows first..last walked table by table: each row's tails from its cuts,
   // which are carried from row to row by the ratios of neighbouring tables (and found afresh

@@ -190,13 +190,14 @@ bool JointSum::SmoothRows(int64_t first, int64_t last, int64_t edge_low, int64_t
   const PairFamily first_family = rows_.FamilyAt(first);
   const int64_t first_mode = first_family.Mode();
   double log_cut = 0;
+  const double log_split = rows_.LogSplitRatio(first);
   SweptCut low;
-  low.point =
-      first_family.At(CutPoint(rows_, first, first_family, first_mode, -1, state.low_cut, log_cut));
+  low.point = first_family.At(
+      CutPoint(rows_, log_split, first_family, first_mode, -1, state.low_cut, log_cut));
   low.value = std::exp(log_cut);
   SweptCut high;
-  high.point =
-      first_family.At(CutPoint(rows_, first, first_family, first_mode, 1, state.high_cut, log_cut));
+  high.point = first_family.At(
+      CutPoint(rows_, log_split, first_family, first_mode, 1, state.high_cut, log_cut));
   high.value = std::exp(log_cut);
   for (int64_t m = first; m <= last; ++m) {
     const bool anchor = (m - first) % kAnchorRows == 0;

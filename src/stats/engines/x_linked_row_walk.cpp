@@ -128,10 +128,11 @@ RowTails JointSum::ExactRow(int64_t m, RowState& state, const CutSteps* known) c
   if (row.low_tail && row.high_tail && row.log_top <= 3 &&
       static_cast<double>(centre) < tail_steps()) {
     double inner = 0;
+    const double top = std::exp(row.log_top);
     for (const int direction : {-1, 1}) {
       const int64_t last = direction > 0 ? state.high_cut - 1 : state.low_cut + 1;
       FamilyPoint point = family.At(mode);
-      double term = std::exp(row.log_top);
+      double term = top;
       if (direction > 0) inner += term;
       for (int64_t x = mode; x != last && x - direction != last; x += direction) {
         term *= Ratio(direction > 0 ? point.Up() : point.Down());

@@ -28,12 +28,12 @@ constexpr unsigned char kMagic[] = {0x6c, 0x1b, 0x01};
 
 // The counts of codes 1, 2 and 3 in a record's first `words` 64-bit words (32 samples each),
 // without a popcount instruction: the program is built for any x86-64, where std::popcount is
-// a library call, and this adds in registers instead (1.2 times the popcnt instruction's time,
-// a fifth of the library call's). Each code's matches are one bit per 2-bit field; three words'
-// fields add to at most 3, then fold into bytes (at most 12 for three words), and 21 such
-// sums stay below 256 before the bytes are added across. With kMasked each word is first
-// narrowed to the samples of `mask` (both bits of a sample's field set): those samples' calls
-// read as code 0 from the others.
+// a library call, and this adds in registers instead. A sample's low bit, its high bit and both
+// are one bit per 2-bit field (code 3 is both, 1 the low bit alone, 2 the high bit alone);
+// three words' fields add to at most 3, then fold into bytes (at most 12 for three words), and
+// 21 such sums stay below 256 before the bytes are added across. With kMasked each word is
+// first narrowed to the samples of `mask` (both bits of a sample's field set): those samples'
+// calls read as code 0 from the others.
 template <bool kMasked>
 std::array<int64_t, 4> CountCodes(const unsigned char* record, std::size_t words,
                                   const uint64_t* mask) {
@@ -49,27 +49,38 @@ std::array<int64_t, 4> CountCodes(const unsigned char* record, std::size_t words
     bytes = (bytes & kBytes) + ((bytes >> 8) & kBytes);
     return static_cast<int64_t>((bytes * 0x0001000100010001ULL) >> 48);
   };
-  std::array<int64_t, 4> codes{};
+  // Each sum in a variable of its own, so that all of them stay in registers.
+  int64_t lows = 0;
+  int64_t highs = 0;
+  int64_t boths = 0;
   std::size_t w = 0;
   while (w < words) {
-    std::array<uint64_t, 4> bytes{};
+    uint64_t low_bytes = 0;
+    uint64_t high_bytes = 0;
+    uint64_t both_bytes = 0;
     for (int group = 0; group < 21 && w < words; ++group) {
-      std::array<uint64_t, 4> fields{};
+      uint64_t low_fields = 0;
+      uint64_t high_fields = 0;
+      uint64_t both_fields = 0;
       for (int k = 0; k < 3 && w < words; ++k, ++w) {
         uint64_t word = 0;
         std::memcpy(&word, record + 8 * w, sizeof word);
         if constexpr (kMasked) word &= mask[w];
         const uint64_t low = word & kLow;
         const uint64_t high = (word >> 1) & kLow;
-        fields[1] += low & ~high;
-        fields[2] += high & ~low;
-        fields[3] += low & high;
+        low_fields += low;
+        high_fields += high;
+        both_fields += low & high;
       }
-      for (int code = 1; code < 4; ++code) bytes[code] += to_bytes(fields[code]);
+      low_bytes += to_bytes(low_fields);
+      high_bytes += to_bytes(high_fields);
+      both_bytes += to_bytes(both_fields);
     }
-    for (int code = 1; code < 4; ++code) codes[code] += add_bytes(bytes[code]);
+    lows += add_bytes(low_bytes);
+    highs += add_bytes(high_bytes);
+    boths += add_bytes(both_bytes);
   }
-  return codes;
+  return {0, lows - boths, highs - boths, boths};
 }
 
 // A set of samples (every one, or one sex) as a mask over a record's words: both bits of each

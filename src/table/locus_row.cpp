@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "genetics/pair_order.h"
 #include "stats/equilibrium_fit.h"
@@ -295,38 +296,38 @@ constexpr bool InLayout(const Column& column, RowLayout layout) {
   return true;
 }
 
-// The writers of a layout's columns, in order, picked from kColumns once: a row then calls them
-// one after the other.
-struct LayoutWriters {
-  FieldWriter writers[std::size(kColumns)] = {};
-  int count = 0;
-  int status = 0;  // the status column's place
-};
-
-constexpr LayoutWriters WritersOf(RowLayout layout) {
-  LayoutWriters of;
-  for (const Column& column : kColumns) {
-    if (!InLayout(column, layout)) continue;
-    if (column.write == Status) of.status = of.count;
-    of.writers[of.count++] = column.write;
+// The place of the status column in kColumns: after it a locus of too many alleles has NA.
+constexpr std::size_t StatusColumn() {
+  for (std::size_t i = 0; i < std::size(kColumns); ++i) {
+    if (kColumns[i].write == Status) return i;
   }
-  return of;
+  return 0;
+}
+static_assert(kColumns[0].layouts == Layouts::kBoth, "every layout leads with the same column");
+
+// The fields of a row in `kLayout`, each column's writer called in turn (the list is known when
+// the program is compiled, so the calls are direct and the row's end stays in a register).
+template <RowLayout kLayout, std::size_t... kIndex>
+void WriteFields(Row& row, const LocusFigures& figures, bool none_after_status,
+                 std::index_sequence<kIndex...>) {
+  (
+      [&] {
+        if constexpr (InLayout(kColumns[kIndex], kLayout)) {
+          if constexpr (kIndex > 0) row += '\t';
+          if (kIndex > StatusColumn() && none_after_status) {
+            NotAvailable(row);
+          } else {
+            kColumns[kIndex].write(row, figures);
+          }
+        }
+      }(),
+      ...);
 }
 
-constexpr LayoutWriters kLayoutWriters[] = {WritersOf(RowLayout::kAutosomal),
-                                            WritersOf(RowLayout::kXLinked),
-                                            WritersOf(RowLayout::kEither)};
-
-const LayoutWriters& WritersOfLayout(RowLayout layout) {
-  switch (layout) {
-    case RowLayout::kAutosomal:
-      return kLayoutWriters[0];
-    case RowLayout::kXLinked:
-      return kLayoutWriters[1];
-    case RowLayout::kEither:
-      return kLayoutWriters[2];
-  }
-  return kLayoutWriters[2];
+template <RowLayout kLayout>
+void WriteFields(Row& row, const LocusFigures& figures, bool none_after_status) {
+  WriteFields<kLayout>(row, figures, none_after_status,
+                       std::make_index_sequence<std::size(kColumns)>());
 }
 
 void FindMinor(LocusFigures& row) {
@@ -479,16 +480,17 @@ LocusOutcome AppendLocusRow(std::string& out, const LocusCounts& locus, int64_t 
   }
   Row row(out);
   if (!locus.leading.empty()) row += locus.leading;
-  const LayoutWriters& columns = WritersOfLayout(layout);
   // Of a locus with too many alleles every column after the status is NA.
-  const int written = locus.too_many_alleles ? columns.status + 1 : columns.count;
-  for (int i = 0; i < written; ++i) {
-    if (i > 0) row += '\t';
-    columns.writers[i](row, figures);
-  }
-  for (int i = written; i < columns.count; ++i) {
-    row += '\t';
-    NotAvailable(row);
+  switch (layout) {
+    case RowLayout::kAutosomal:
+      WriteFields<RowLayout::kAutosomal>(row, figures, locus.too_many_alleles);
+      break;
+    case RowLayout::kXLinked:
+      WriteFields<RowLayout::kXLinked>(row, figures, locus.too_many_alleles);
+      break;
+    case RowLayout::kEither:
+      WriteFields<RowLayout::kEither>(row, figures, locus.too_many_alleles);
+      break;
   }
   row += '\n';
   return {figures.status, figures.exact.p_value};

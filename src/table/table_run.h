@@ -38,8 +38,10 @@ struct TableOptions {
   // --columns plink: the columns that plink2's .hardy has too first, under its names.
   ColumnNames columns = ColumnNames::kOwn;
   PseudoautosomalRegions regions = PseudoautosomalRegions::kNone;
-  // Rows held in memory before the spool moves to a temporary file (tests make it small).
-  std::size_t spool_memory = std::size_t{8} << 20;
+  // Rows held in memory before the spool moves to a temporary file (tests make it small). Past
+  // a few MB the file costs no more than the fresh pages that would hold the rows, and a large
+  // run's rows go to the file anyway: more memory only adds pages to zero.
+  std::size_t spool_memory = std::size_t{2} << 20;
   TableView view = TableView::kAuto;
   int screen_rows = 0;  // the view's terminal rows; 0: as the terminal says (24 if it says none)
 };

@@ -189,7 +189,7 @@ TEST(TableModeTest, Statuses) {
 // row.
 TEST(TableModeTest, ClosedStandardDescriptorsAreNoPlaceForFiles) {
   std::string input = "locus A/A A/B B/B\n";
-  constexpr int kLoci = 160000;  // about 16 MB of rows, beyond the 8 MB kept in memory
+  constexpr int kLoci = 160000;  // about 16 MB of rows, beyond the 2 MB kept in memory
   for (int i = 0; i < kLoci; ++i) input += "m" + std::to_string(i) + " 36 48 16\n";
   const ProgramRun no_output = RunProgram({"--table", "-"}, input, {1});
   EXPECT_EQ(no_output.status, 1);

@@ -53,7 +53,9 @@ Measure Best(const std::vector<std::string>& command, const std::string& output,
 std::string Figure(const Measure& measure) {
   if (measure.seconds < 0) return "failed";
   char text[48];
-  std::snprintf(text, sizeof text, "%7.2f s %6.0f MB", measure.seconds, measure.peak_mb);
+  // Below a second (the .bed) the milliseconds show.
+  std::snprintf(text, sizeof text, measure.seconds < 1 ? "%7.3f s %6.0f MB" : "%7.2f s %6.0f MB",
+                measure.seconds, measure.peak_mb);
   return text;
 }
 

@@ -1,6 +1,7 @@
 #include "stats/engines/three_allele_walk.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -8,6 +9,7 @@
 
 #include "stats/engines/hypergeometric.h"
 #include "stats/engines/pair_family.h"
+#include "stats/log_factorial.h"
 
 // Under random pairing of the copies (Levene 1949) a table of three alleles, the first the
 // rarest, factors into three log-concave draws: the homozygotes a of the first allele (the
@@ -19,8 +21,9 @@
 // tables or rows, in units of the observed table, so that no family need be summed to know
 // its total. Rows whose total is below the observed table's probability count whole; a row
 // whose most probable table is no more probable than the observed one counts whole too; the
-// others count their two tails, as their total less the central part walked from the mode
-// while the tails are a fair share of the row, else by walking the tails outwards.
+// others count their two tails: as their total less the central part walked from the mode
+// while the tails are a fair share of the row, else walked outwards from their first tables,
+// which a row whose top lies far above the observed table finds by bisection.
 
 namespace {
 
@@ -30,13 +33,17 @@ constexpr double kCounts = 1 + kTieTolerance;
 // a double; beyond (p below about 1e-250) the enumeration keeps logarithms instead.
 constexpr double kLogRange = 600;
 // Rows and lines left once the rest of their direction is below these, in units of the
-// observed table (so of p): at most 2^20 lines of two directions each, so what is left adds up
-// to less than 2^-58 + 2^-71 of p.
+// observed table (so of p): the work limit keeps the lines walked below 2^25 (the dialogue's
+// budget over the cost of a row), two directions each, so what is left adds up to less than
+// 2^-54 + 2^-71 of p.
 constexpr double kRowNegligible = 0x1p-80;
 constexpr double kLineNegligible = 0x1p-72;
 // A row's tails are its total less its central part while they are at least this share of it,
 // which keeps the difference within 16 times the rounding of the two.
 constexpr double kComplementShare = 1.0 / 16;
+// Beyond e^2 times the observed table's probability a row's top has tails below 1/16 of the
+// row (in the normal approximation, beyond two spreads from its mode).
+constexpr double kDeepRow = 2;
 // The walk's steps in the units of pair_family.h: a row visited, a carried move.
 constexpr int64_t kRowWork = 4;
 constexpr int64_t kMoveWork = 2;
@@ -227,6 +234,27 @@ void SumRow(const Walk& walk, const Cursor& c, Sums& sums) {
     if (c.x > row.Lowest()) AddTies(row, c.x - 1, g * family_walk::Ratio(row, c.x, -1), -1, sums);
     return;
   }
+  // A row whose top is far above the observed table has tails below a sixteenth of it: its
+  // first counted tables are found by bisection over the logarithms, the central part left
+  // unwalked.
+  const double log_g = std::log(g);
+  if (log_g > kDeepRow) {
+    const int64_t log_ratio_work =
+        std::max(row.first, row.second) < kLogFactorialTableSize ? 10 : 32;
+    for (const int direction : {1, -1}) {
+      const int64_t end = direction > 0 ? row.Highest() : row.Lowest();
+      if (end == c.x) continue;
+      const int64_t x =
+          family_walk::FirstOutwardAtMost(row, c.x, end, direction, c.x, kLogTieTolerance - log_g);
+      sums.work +=
+          log_ratio_work *
+          (std::bit_width(static_cast<uint64_t>(direction > 0 ? end - c.x : c.x - end)) + 1);
+      if (x == end + direction) continue;
+      const double term = std::exp(row.LogRatio(x, c.x) + log_g);
+      sums.counted += SumTail(row, x, term, direction, sums);
+    }
+    return;
+  }
   // The central part, from the mode out to the first counted table on each side (none past
   // an end).
   double center = g;
@@ -325,6 +353,26 @@ int64_t TableCount(int64_t c1, int64_t c2, int64_t c3) {
   return tables;
 }
 
+// About the walk's work, before it starts, from the normal approximation of its three draws
+// (spreads sa, sb, sx about the most probable table, whose probability is then about
+// 1 / ((2 pi)^(3/2) sa sb sx)) and the total of every table in units of the observed one
+// (e^log_all): the rows within reach of kRowNegligible, and the rows whose most probable table
+// is more probable than the observed one, each walked over its central part.
+double EstimatedWork(int64_t c1, double log_all, double sa, double sb, double sx) {
+  sa = std::max(sa, 0.5);
+  sb = std::max(sb, 0.5);
+  sx = std::max(sx, 0.5);
+  const double pi = std::numbers::pi;
+  const double log_top_row = log_all - std::log(2 * pi * sa * sb);
+  const double every_row = (D(c1 / 2) + 1) * (D(c1) + 1);
+  const double reach = std::max(0.0, 2 * (log_top_row - std::log(kRowNegligible)));
+  const double rows = std::min(pi * reach * sa * sb + 1, every_row);
+  const double crossing_reach = std::max(0.0, 2 * (log_top_row - std::log(std::sqrt(2 * pi) * sx)));
+  const double crossing = std::min(pi * crossing_reach * sa * sb, rows);
+  const double center = std::min(4.0 / 3 * std::sqrt(crossing_reach), 4.0) * sx + 40;
+  return D(kRowWork) * rows + crossing * (center + 16 * sx);
+}
+
 }  // namespace
 
 std::optional<ThreeAlleleWalk> WalkThreeAlleles(const PairTable& observed, int64_t work_limit) {
@@ -357,6 +405,12 @@ std::optional<ThreeAlleleWalk> WalkThreeAlleles(const PairTable& observed, int64
   sums.work += static_cast<int64_t>(
       20 * (observed_row.Spread() + observed_line.Spread() + lines.Spread()) + 60);
   if (log_all > kLogRange || log_row_total > kLogRange) return std::nullopt;
+  // The estimate is rough (from a tenth to eight times the work on the sites of `make
+  // bench`): a walk estimated within twice the limit is tried, and left if it passes it.
+  if (EstimatedWork(c1, log_all, lines.Spread(), observed_line.Spread(), observed_row.Spread()) >
+      2 * static_cast<double>(work_limit)) {
+    return std::nullopt;
+  }
 
   start.x = row_mode;
   start.f = std::exp(log_row_mode);
@@ -400,6 +454,7 @@ std::optional<ThreeAlleleWalk> WalkThreeAlleles(const PairTable& observed, int64
 
   ThreeAlleleWalk result;
   result.work = sums.work;
+
   ExactTest& test = result.test;
   test.method = ExactMethod::kEnumerated;
   test.tables = TableCount(c1, c2, c3);

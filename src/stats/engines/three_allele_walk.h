@@ -12,8 +12,8 @@
 #include "stats/fit_types.h"
 #include "stats/genotype_table.h"
 
-// Bounds of the walk's result: the rows it leaves add up to less than 1e-17 of p, the rest is
-// exact to about 1e-12 relative.
+// The walk's result: the rows it leaves add up to less than 1e-16 of p, and the rest is exact
+// to about 1e-12 relative.
 struct ThreeAlleleWalk {
   ExactTest test;
   int64_t work = 0;  // walk steps spent (see pair_family.h)

@@ -356,8 +356,9 @@ int64_t TableCount(int64_t c1, int64_t c2, int64_t c3) {
 // About the walk's work, before it starts, from the normal approximation of its three draws
 // (spreads sa, sb, sx about the most probable table, whose probability is then about
 // 1 / ((2 pi)^(3/2) sa sb sx)) and the total of every table in units of the observed one
-// (e^log_all): the rows within reach of kRowNegligible, and the rows whose most probable table
-// is more probable than the observed one, each walked over its central part.
+// (e^log_all): the rows within reach of kRowNegligible in the lines that are walked; the rows whose
+// top is more probable than the observed table, within two spreads of it (walked over their central
+// part), and beyond (bisected, their tails walked until they fall by 2^-64).
 double EstimatedWork(int64_t c1, double log_all, double sa, double sb, double sx) {
   sa = std::max(sa, 0.5);
   sb = std::max(sb, 0.5);
@@ -365,12 +366,20 @@ double EstimatedWork(int64_t c1, double log_all, double sa, double sb, double sx
   const double pi = std::numbers::pi;
   const double log_top_row = log_all - std::log(2 * pi * sa * sb);
   const double every_row = (D(c1 / 2) + 1) * (D(c1) + 1);
+  // The lines whose total reaches the observed table's probability, each walked over the rows
+  // within reach of kRowNegligible.
+  const double lines = 2 * sa * std::sqrt(std::max(0.0, 2 * (log_all - std::log(2.5 * sa)))) + 1;
   const double reach = std::max(0.0, 2 * (log_top_row - std::log(kRowNegligible)));
-  const double rows = std::min(pi * reach * sa * sb + 1, every_row);
-  const double crossing_reach = std::max(0.0, 2 * (log_top_row - std::log(std::sqrt(2 * pi) * sx)));
-  const double crossing = std::min(pi * crossing_reach * sa * sb, rows);
-  const double center = std::min(4.0 / 3 * std::sqrt(crossing_reach), 4.0) * sx + 40;
-  return D(kRowWork) * rows + crossing * (center + 16 * sx);
+  const double rows = std::min(lines * (2 * sb * std::sqrt(reach) + 1), every_row);
+  // R^2: how far out, in spreads, the observed table's probability lies from the rows' tops.
+  const double r2 = std::max(0.0, 2 * (log_top_row - std::log(std::sqrt(2 * pi) * sx)));
+  const double shallow = std::min(pi * std::min(r2, 2 * kDeepRow) * sa * sb, rows);
+  const double deep = std::min(pi * std::max(r2 - 2 * kDeepRow, 0.0) * sa * sb, rows - shallow);
+  const double shallow_work = 4.0 / 3 * std::min(std::sqrt(r2), 2.0) * sx + 40;
+  const double depth = (2 + std::sqrt(r2)) / 2;
+  const double tail = std::sqrt(depth * depth + 2 * 64 * std::numbers::ln2) - depth;
+  const double deep_work = 20 * (std::log2(40 * sx) + 1) + 2 * tail * sx;
+  return D(kRowWork) * rows + shallow * shallow_work + deep * deep_work;
 }
 
 }  // namespace
@@ -405,10 +414,11 @@ std::optional<ThreeAlleleWalk> WalkThreeAlleles(const PairTable& observed, int64
   sums.work += static_cast<int64_t>(
       20 * (observed_row.Spread() + observed_line.Spread() + lines.Spread()) + 60);
   if (log_all > kLogRange || log_row_total > kLogRange) return std::nullopt;
-  // The estimate is rough (from a tenth to eight times the work on the sites of `make
-  // bench`): a walk estimated within twice the limit is tried, and left if it passes it.
+  // The estimate is rough (the work came to 0.36 to 2.05 times it on the three-allele sites of
+  // `make bench` and on samples of 3,000 to 10^6 with F up to 0.2): a walk estimated within
+  // half the limit is tried, and left should it pass the limit.
   if (EstimatedWork(c1, log_all, lines.Spread(), observed_line.Spread(), observed_row.Spread()) >
-      2 * static_cast<double>(work_limit)) {
+      0.5 * static_cast<double>(work_limit)) {
     return std::nullopt;
   }
 

@@ -13,7 +13,7 @@ constexpr double kInvertBelowMean = 10;
 
 // Inversion by sequential search: P(0) = q^n and P(x) / P(x - 1) = (n + 1 - x) / x * p / q. A
 // uniform so close to 1 that rounding runs the search past n is drawn again.
-int64_t Invert(RandomSource& random, int64_t trials, double p) {
+int64_t Invert(DriftRandom& random, int64_t trials, double p) {
   const double q = 1 - p;
   const double odds = p / q;
   const double scale = static_cast<double>(trials + 1) * odds;
@@ -40,7 +40,7 @@ int64_t Invert(RandomSource& random, int64_t trials, double p) {
 // (ModeRatioBounds) already decide it: at the largest sizes nearly always, which leaves one
 // logarithm (of the uniform, the library's std::log) to most of the tries outside the inner
 // region instead of four. About 1.15 tries a draw.
-int64_t TransformedRejection(RandomSource& random, int64_t trials, double p) {
+int64_t TransformedRejection(DriftRandom& random, int64_t trials, double p) {
   const double n = static_cast<double>(trials);
   const double q = 1 - p;
   const double variance = n * p * q;
@@ -85,7 +85,7 @@ int64_t TransformedRejection(RandomSource& random, int64_t trials, double p) {
 
 }  // namespace
 
-int64_t DrawBinomial(RandomSource& random, int64_t trials, double p) {
+int64_t DrawBinomial(DriftRandom& random, int64_t trials, double p) {
   assert(trials >= 0);
   if (trials == 0 || !(p > 0)) return 0;
   if (!(p < 1)) return trials;
@@ -95,7 +95,7 @@ int64_t DrawBinomial(RandomSource& random, int64_t trials, double p) {
   return TransformedRejection(random, trials, p);
 }
 
-TAlleleTallies DrawMultinomial(RandomSource& random, int64_t trials,
+TAlleleTallies DrawMultinomial(DriftRandom& random, int64_t trials,
                                const TShortFrequencies& frequencies, int alleles) {
   double shares[MaxAlleles] = {};
   int64_t drawn[MaxAlleles] = {};

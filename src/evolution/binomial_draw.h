@@ -1,5 +1,5 @@
-// Binomial and multinomial draws for the drift of a finite population, from the program's own
-// generator (stats/random_source.h) and arithmetic of its own, so that a seed gives the same
+// Binomial and multinomial draws for the drift of a finite population, from drift's own
+// generator (evolution/drift_random.h) and arithmetic of its own, so that a seed gives the same
 // paths wherever the program is built. Exact samplers whose cost does not grow with the number
 // of trials: a draw takes well under a microsecond at 2 x 10^9 trials.
 #ifndef HW_EVOLUTION_BINOMIAL_DRAW_H_
@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
+#include "evolution/drift_random.h"
 #include "genetics/genetic_arrays.h"
 #include "stats/fit_types.h"
-#include "stats/random_source.h"
 
 // Bounds on ln(P(x) / P(m)) for a binomial of variance `variance` = npq whose mode m is
 // `distance` = |x - m| from x, valid for 20 < distance < npq / 2 - 1 (Kachitvichyanukul and
@@ -31,17 +31,17 @@ inline bool ModeRatioBoundsHold(double variance, double distance) {
 }
 
 // Successes among `trials` (>= 0) independent trials of success probability `p` (0..1).
-int64_t DrawBinomial(RandomSource& random, int64_t trials, double p);
+int64_t DrawBinomial(DriftRandom& random, int64_t trials, double p);
 
 // The copies of alleles 1..alleles among `trials` draws from `frequencies` (which add up to 1,
 // to rounding): one binomial after another, each of the alleles left, the last allele taking
 // what remains.
-TAlleleTallies DrawMultinomial(RandomSource& random, int64_t trials,
+TAlleleTallies DrawMultinomial(DriftRandom& random, int64_t trials,
                                const TShortFrequencies& frequencies, int alleles);
 
 // The same over plain arrays from index 0, inline, so that drift's inner loop, which knows the
 // number of alleles as a constant, keeps its frequencies in registers.
-inline void DrawMultinomialInto(RandomSource& random, int64_t trials, const double* frequencies,
+inline void DrawMultinomialInto(DriftRandom& random, int64_t trials, const double* frequencies,
                                 int alleles, int64_t* copies) {
   int64_t left = trials;
   double share_left = 1;

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "evolution/binomial_draw.h"
+#include "evolution/drift_random.h"
 #include "genetics/pair_order.h"
-#include "stats/random_source.h"
 
 namespace {
 
@@ -163,7 +163,7 @@ class LineageStep {
   }
 
   // The first draw, from generation 0's gametes as Live makes them from its zygotes.
-  Lineage<K> First(const LifeCycle& cycle, RandomSource& random) const {
+  Lineage<K> First(const LifeCycle& cycle, DriftRandom& random) const {
     Lineage<K> lineage;
     std::array<double, K> eggs;
     std::array<double, K> sperm;
@@ -181,7 +181,7 @@ class LineageStep {
   }
 
   // False when no zygote survives selection.
-  bool Next(Lineage<K>& lineage, RandomSource& random) const {
+  bool Next(Lineage<K>& lineage, DriftRandom& random) const {
     std::array<double, K> eggs;
     if (x_linked_) {
       std::array<double, K> sperm;
@@ -271,7 +271,7 @@ class LineageStep {
     }
   }
 
-  std::array<double, K> Draw(RandomSource& random, const std::array<double, K>& p) const {
+  std::array<double, K> Draw(DriftRandom& random, const std::array<double, K>& p) const {
     int64_t copies[K];
     DrawMultinomialInto(random, copies_, p.data(), K, copies);
     std::array<double, K> shares;
@@ -295,7 +295,7 @@ std::vector<Replicate> RunReplicates(const Trait& trait, const Forces& forces,
   const auto count = static_cast<std::size_t>(forces.replicates);
   const int last = forces.generations;
   std::vector<Replicate> replicates(count);
-  std::vector<RandomSource> randoms;
+  std::vector<DriftRandom> randoms;
   randoms.reserve(count);
   for (std::size_t r = 0; r < count; ++r) {
     randoms.emplace_back(ReplicateSeed(forces.seed, static_cast<int>(r)));

@@ -27,7 +27,7 @@ const BinomialCase kBinomialCases[] = {
 };
 
 TEST(DrawBinomial, FollowsTheBinomialDistribution) {
-  RandomSource random(11);
+  DriftRandom random(11);
   for (const BinomialCase& c : kBinomialCases) {
     const double n = static_cast<double>(c.trials);
     const double mean = n * c.p;
@@ -46,7 +46,7 @@ TEST(DrawBinomial, FollowsTheBinomialDistribution) {
 }
 
 TEST(DrawBinomial, HasTheBinomialMomentsAtTheLargestPopulation) {
-  RandomSource random(5);
+  DriftRandom random(5);
   const int64_t n = 2 * kLargestDriftPopulation;
   for (const double p : {0.5, 0.01, 0.9999}) {
     constexpr int kDraws = 20000;
@@ -97,7 +97,7 @@ TEST(DrawBinomial, TheRatioBoundsHoldTheExactRatio) {
 }
 
 TEST(DrawMultinomial, EachAlleleIsBinomialAndTheCopiesAddUp) {
-  RandomSource random(3);
+  DriftRandom random(3);
   TShortFrequencies p;
   p[1] = 0.1;
   p[2] = 0.5;
@@ -180,9 +180,9 @@ TEST(Drift, ASeedGivesTheSamePathsInEveryBuild) {
     EXPECT_EQ(run.drift.replicates[r].final_alleles, again.drift.replicates[r].final_alleles);
   }
   // Copies out of 2000 after 200 generations of this seed, as every build draws them.
-  EXPECT_EQ(std::lround(run.drift.replicates[0].final_alleles[2] * 2000), 26);
-  EXPECT_EQ(std::lround(run.drift.replicates[1].final_alleles[2] * 2000), 31);
-  EXPECT_EQ(std::lround(run.drift.replicates[2].final_alleles[2] * 2000), 36);
+  EXPECT_EQ(std::lround(run.drift.replicates[0].final_alleles[2] * 2000), 166);
+  EXPECT_EQ(std::lround(run.drift.replicates[1].final_alleles[2] * 2000), 185);
+  EXPECT_EQ(std::lround(run.drift.replicates[2].final_alleles[2] * 2000), 0);
   forces.seed = 43;
   const EvolutionRun other = Evolve(trait, AtEquilibrium(0.5), forces, 20);
   EXPECT_NE(run.drift.replicates[0].final_alleles, other.drift.replicates[0].final_alleles);

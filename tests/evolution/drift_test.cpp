@@ -20,10 +20,11 @@ struct BinomialCase {
 };
 
 // Inversion (small means, and through the symmetry p > 1/2) and transformed rejection (from a
-// mean of 10 up to a population of 10^9's 2 x 10^9 copies).
+// mean of 10 up to a population of 10^9's 2 x 10^9 copies), on both sides of 1/2.
 const BinomialCase kBinomialCases[] = {
-    {1, 0.3},   {7, 0.5},     {30, 0.2},       {19, 0.52},        {25, 0.4},
-    {100, 0.1}, {1000, 0.97}, {100000, 0.003}, {2000000000, 0.3}, {2000000000, 1e-8},
+    {1, 0.3},          {7, 0.5},          {30, 0.2},         {19, 0.52},        {25, 0.4},
+    {100, 0.1},        {1000, 0.97},      {100000, 0.003},   {2000000000, 0.3}, {2000000000, 1e-8},
+    {2000000000, 0.5}, {1000000, 0.4999}, {1000000, 0.5001},
 };
 
 TEST(DrawBinomial, FollowsTheBinomialDistribution) {

@@ -77,6 +77,17 @@ inline double HatPoint(const Hat& hat, double u, double us) {
   return (2 * hat.a / us + hat.b) * u + hat.c;
 }
 
+// ln t for t > 0 held between two figures 1/256 apart or less, from t's exponent and the first
+// 8 bits of its mantissa and a table, with a margin beyond the errors of their rounding: a
+// test that the bracket decides, the logarithm decides alike, at a fraction of its cost. An
+// infinite bracket for t 0, subnormal or infinite.
+inline constexpr int kLogBracketSteps = 256;
+struct LogBracket {
+  double low = 0;
+  double high = 0;
+};
+LogBracket BracketLog(double t);
+
 // The rest of a draw whose first try, (u, v), fell outside the inner region: that try's tests
 // by the probability ratio, then further tries until one is accepted.
 int64_t RejectionFrom(DriftRandom& random, const Hat& hat, double u, double v);

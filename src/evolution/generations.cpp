@@ -140,11 +140,12 @@ struct Lineage {
 };
 
 // The frequencies that one generation of a replicate draws its samples from (eggs; for an
-// X-linked trait then sperm and the sons' eggs), and the trials and the share of the
-// frequencies that its multinomial has left while the binomials are drawn allele by allele.
+// X-linked trait then sperm, and the sons' eggs, drawn from the eggs' frequencies), and the
+// trials and the share of the frequencies that its multinomial has left while the binomials
+// are drawn allele by allele.
 template <int K>
 struct Samples {
-  std::array<std::array<double, K>, 3> from{};
+  std::array<std::array<double, K>, 2> from{};
   int64_t left = 0;
   double share_left = 0;
 };
@@ -232,7 +233,6 @@ class LineageStep {
         Finish(eggs, 1 / w_bar);
         Finish(sperm, 1 / male_w_bar);
       }
-      samples.from[2] = eggs;
       return true;
     }
     if (neutral_) {
@@ -278,8 +278,9 @@ class LineageStep {
           std::array<double, K>& drawn_shares = Of(lineages[pending[j]], s);
           const int64_t left = i == 0 ? copies_ : sample.left;
           const double share_left = i == 0 ? 1 : sample.share_left;
-          const double frequency = sample.from[static_cast<std::size_t>(s)][i];
-          double share = share_left > 0 ? frequency / share_left : 0;
+          const double frequency = sample.from[s == 1 ? 1 : 0][i];
+          // The first binomial takes the whole: its share is its frequency, undivided.
+          double share = i == 0 ? frequency : share_left > 0 ? frequency / share_left : 0;
           share = share < 0 ? 0 : share > 1 ? 1 : share;
           const int64_t drawn = left > 0 ? DrawBinomial(randoms[pending[j]], left, share) : 0;
           sample.left = left - drawn;

@@ -97,6 +97,26 @@ TEST(DrawBinomial, TheRatioBoundsHoldTheExactRatio) {
   }
 }
 
+// The bracket that decides most tests of the rejection's logarithm holds the library's
+// logarithm, and is narrow, from the smallest ratios a try can make to the largest.
+TEST(DrawBinomial, TheLogBracketHoldsTheLogarithm) {
+  DriftRandom random(17);
+  for (int i = 0; i < 200000; ++i) {
+    const double t = std::ldexp(random.Unit(), static_cast<int>(random.Unit() * 400) - 300);
+    const binomial_detail::LogBracket bracket = binomial_detail::BracketLog(t);
+    const double exact = std::log(t);
+    ASSERT_LE(bracket.low, exact) << t;
+    ASSERT_GE(bracket.high, exact) << t;
+    ASSERT_LT(bracket.high - bracket.low, 1.0 / 256 + 3e-9) << t;
+  }
+  for (const double t : {1.0, 0.5, 2.0, 1.0 - 0x1p-53, 0x1p-1022}) {
+    const binomial_detail::LogBracket bracket = binomial_detail::BracketLog(t);
+    EXPECT_LE(bracket.low, std::log(t)) << t;
+    EXPECT_GE(bracket.high, std::log(t)) << t;
+  }
+  EXPECT_EQ(binomial_detail::BracketLog(0x1p-1074).low, -HUGE_VAL);
+}
+
 TEST(DrawMultinomial, EachAlleleIsBinomialAndTheCopiesAddUp) {
   DriftRandom random(3);
   TShortFrequencies p;

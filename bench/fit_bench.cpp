@@ -207,6 +207,8 @@ int main() {
   AutosomalNear("autosomal, 2 alleles, n = 10^6", two, 1000000);
   AutosomalNear("autosomal, 2 alleles, n = 2^31-1", two, kLargest);
   AutosomalNear("autosomal, 2 alleles, n = 2^31-1, p=.5", {0.5, 0.5}, kLargest);
+  AutosomalNear("autosomal, 3 alleles, n = 2000", {0.2, 0.3, 0.5}, 2000);
+  AutosomalNear("autosomal, 3 alleles, n = 2^31-1", {0.3, 0.3, 0.4}, kLargest);
   AutosomalNear("autosomal, 5 alleles, n = 25", five, 25);
   AutosomalNear("autosomal, 5 alleles, n = 40", five, 40);
   AutosomalNear("autosomal, 5 alleles, n = 10^4", five, 10000);
@@ -234,6 +236,13 @@ int main() {
             Deduced(1334, {1265, 40, 9, 12, 7, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
   Autosomal("autosomal, 4 alleles, n = 1180, p ~ 2e-317", 4,
             Deduced(1180, {5, 3, 4, 2, 9, 6, 3, 560, 27}));
+  // Three alleles, all common, F = 0.01 to 0.3: the slowest walk by rows found, the walk left
+  // for random tables at its estimate, and the walk far out in the tails.
+  Autosomal("autosomal, 3 alleles, n = 50000, F = 0.01", 3,
+            Deduced(50000, {3218, 8662, 9900, 6238, 13859}));
+  Autosomal("autosomal, 3 alleles, n = 15000, F = 0.05", 3,
+            Deduced(15000, {1078, 2493, 2850, 2008, 3989}));
+  Autosomal("autosomal, 3 alleles, n = 2000, F = 0.3", 3, Deduced(2000, {237, 244, 279, 381, 391}));
   Autosomal("autosomal, 5 alleles, n = 56", 5,
             Deduced(56, {0, 4, 3, 0, 3, 5, 9, 5, 10, 5, 3, 7, 0, 1}));
   XLinked("X-linked, 3 alleles, no males, 3028 females", 3, {0, 0, 0},

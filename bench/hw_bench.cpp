@@ -503,6 +503,14 @@ void MeasureScreens(const char* program) {
         {"test screen, 5 alleles, n = 2^31-1", test_screen_end, kTestBudgetMs},
         {nullptr, kFinalPrompt, 0}},
        kTestRuns},
+      // Three alleles at n = 50,000 and F = 0.01, the slowest walk by rows found (the counts of
+      // hw_fit_bench's line).
+      {"--test",
+       "Sample\ntrait\n\n3\nn\nA\nB\nC\n50000\n3218\n8662\n9900\n6238\n13859\ny",
+       {{nullptr, test_report_end, 0},
+        {"test screen, 3 alleles, n = 50000, F = 0.01", test_screen_end, kTestBudgetMs},
+        {nullptr, kFinalPrompt, 0}},
+       kTestRuns},
       {"--test",
        study + "y\n" + alleles + std::to_string(kLargest) + "\n" + MaleCounts(five, kLargest) +
            "y\n" + std::to_string(kLargest) + "\n" + NearEquilibriumCounts(five, kLargest) + "y",

@@ -107,8 +107,9 @@ std::vector<std::string> Column(const std::string& path, const std::string& name
 }
 
 // Loci of three to five alleles that take the longest: an enumeration within the table mode's
-// budget, random tables just beyond it and at the largest populations, autosomal and X-linked;
-// and two X-linked alleles far out in the tails at the largest sizes, which take random tables.
+// budget, three alleles whose walk by rows would pass it, random tables just beyond it and at the
+// largest populations, autosomal and X-linked; and two X-linked alleles far out in the tails at the
+// largest sizes, which take random tables.
 void ManyAlleleLoci(const std::string& program, const std::string& directory) {
   struct Hard {
     const char* name;
@@ -118,6 +119,9 @@ void ManyAlleleLoci(const std::string& program, const std::string& directory) {
       {"3 alleles, n = 1800, enumerated",
        "AA AB AC BB BC CC\n"
        "200 400 400 200 400 200\n"},
+      {"3 alleles, n = 2000, p ~ 1e-78, sampled",
+       "AA AB AC BB BC CC\n"
+       "237 244 279 381 391 468\n"},
       {"5 alleles, n = 25, sampled",
        "AA AB AC AD AE BB BC BD BE CC CD CE DD DE EE\n"
        "2 2 2 1 1 2 2 1 1 2 2 1 2 2 2\n"},

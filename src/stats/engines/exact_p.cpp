@@ -10,6 +10,7 @@
 #include "stats/engines/pair_family.h"
 #include "stats/engines/random_tables.h"
 #include "stats/engines/table_enumeration.h"
+#include "stats/engines/three_allele_walk.h"
 #include "stats/engines/two_allele_exact.h"
 #include "stats/engines/x_linked_pair.h"
 
@@ -66,6 +67,16 @@ ExactPlan PlanAutosomal(const PairTable& unsorted, const ExactOptions& options) 
     return {ExactMethod::kEnumerated, kFamilyWork + SumWork(family), 0, 0};
   }
   const int64_t budget = options.enumeration_budget;
+  // Three alleles by rows, unless p is so far out that only logarithms hold its sums, or the
+  // rows cost more than the budget; then as four and five alleles are.
+  if (observed.alleles == 3) {
+    const std::optional<ThreeAlleleWalk> walked = WalkThreeAlleles(observed, budget);
+    if (walked) {
+      ExactPlan plan{ExactMethod::kEnumerated, walked->work, 0, 0};
+      plan.walked = walked->test;
+      return plan;
+    }
+  }
   const int64_t work = AutosomalEnumerationWork(CopiesOf(observed), observed.alleles, budget);
   if (work <= budget) return {ExactMethod::kEnumerated, work, 0, 0};
   return Sampled(RandomTableWork(observed), options);
@@ -115,6 +126,7 @@ ExactTest ExactAutosomal(const PairTable& unsorted, const ExactPlan& plan, uint6
   if (observed.alleles == 2) {
     return TwoAlleleExact(observed.pairs[1][1], observed.pairs[1][2], observed.pairs[2][2]);
   }
+  if (plan.walked) return *plan.walked;
   if (plan.method == ExactMethod::kEnumerated) return EnumerateAutosomal(observed);
   return SampleAutosomal(observed, plan.tables, seed);
 }

@@ -7,6 +7,7 @@
 #define HW_STATS_ENGINES_EXACT_P_H_
 
 #include <cstdint>
+#include <optional>
 
 #include "stats/fit_types.h"
 #include "stats/genotype_table.h"
@@ -18,6 +19,8 @@ struct ExactPlan {
   int64_t work = 0;
   int64_t tables = 0;      // random tables to draw (kSampled)
   int64_t table_work = 0;  // of one random table (kSampled)
+  // Three alleles walked by rows: the walk is its own counting, and its result is kept here.
+  std::optional<ExactTest> walked = std::nullopt;
 };
 
 // `observed` holds only alleles that occur, at least two of them (X-linked: over both sexes,

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 #include "stats/engines/hypergeometric.h"
 #include "stats/engines/pair_family.h"
@@ -72,8 +73,22 @@ int64_t FirstWhereNear(int64_t from, int64_t to, int64_t guess, Predicate stop) 
 // Between the two extremes ln f lies above its chords (concavity again), which accepts most
 // tries without evaluating f. Setup and a try cost a few logarithms, whatever the counts;
 // about 1.4 tries per draw.
+// The rectangle and chords of one distribution, which the draws from it share.
+struct UniformsBox {
+  int64_t mode = 0;
+  int64_t left = 0;
+  int64_t right = 0;
+  double c = 0;
+  double v_low = 0;
+  double v_high = 0;
+  double slope_left = 0;
+  double slope_right = 0;
+  double low_edge = 0;
+  double high_edge = 0;
+};
+
 template <typename Distribution>
-int64_t RatioOfUniforms(RandomSource& random, const Distribution& f) {
+UniformsBox BoxOf(const Distribution& f) {
   const int64_t lowest = f.Lowest();
   const int64_t highest = f.Highest();
   const int64_t mode = f.Mode();
@@ -103,6 +118,13 @@ int64_t RatioOfUniforms(RandomSource& random, const Distribution& f) {
   const double slope_left = left < mode ? log_left / static_cast<double>(mode - left) : 0;
   const double low_edge = static_cast<double>(lowest);
   const double high_edge = static_cast<double>(highest) + 1;
+  return {mode, left, right, c, v_low, v_high, slope_left, slope_right, low_edge, high_edge};
+}
+
+template <typename Distribution>
+int64_t DrawInBox(RandomSource& random, const Distribution& f, const UniformsBox& box) {
+  const auto [mode, left, right, c, v_low, v_high, slope_left, slope_right, low_edge, high_edge] =
+      box;
   for (;;) {
     const double u = random.Unit();
     const double v = v_low + (v_high - v_low) * random.Unit();
@@ -123,13 +145,59 @@ int64_t RatioOfUniforms(RandomSource& random, const Distribution& f) {
   }
 }
 
-}  // namespace
+// Every draw with a box of its own.
+struct FreshBoxes {
+  template <typename Distribution>
+  UniformsBox Of(const Distribution& f) {
+    return BoxOf(f);
+  }
+};
 
-int64_t DrawHypergeometric(RandomSource& random, int64_t draws, int64_t good, int64_t total) {
+// The boxes of the last distributions drawn from, kept by their counts: a test's random tables
+// draw their first counts (the male split of an X-linked sample, the first allele's
+// homozygotes) from the same few distributions again and again, and a box costs several
+// logarithms. The draws are those of fresh boxes, number for number.
+class KeptBoxes {
+ public:
+  UniformsBox Of(const Hypergeometric& f) { return Kept(0, f.draws, f.good, f.total, f); }
+  UniformsBox Of(const PairFamily& f) { return Kept(1, f.first, f.second, 0, f); }
+
+ private:
+  static constexpr int kSlots = 256;
+  struct Slot {
+    bool filled = false;
+    int kind = 0;
+    int64_t a = 0;
+    int64_t b = 0;
+    int64_t t = 0;
+    UniformsBox box;
+  };
+
+  template <typename Distribution>
+  UniformsBox Kept(int kind, int64_t a, int64_t b, int64_t t, const Distribution& f) {
+    const uint64_t hash = (static_cast<uint64_t>(a) * 0x9E3779B97F4A7C15ULL) ^
+                          (static_cast<uint64_t>(b) * 0xC2B2AE3D27D4EB4FULL) ^
+                          (static_cast<uint64_t>(t) * 0x165667B19E3779F9ULL) ^
+                          static_cast<uint64_t>(kind);
+    Slot& slot = slots_[(hash >> 40) % kSlots];
+    if (!slot.filled || slot.kind != kind || slot.a != a || slot.b != b || slot.t != t) {
+      slot = {true, kind, a, b, t, BoxOf(f)};
+    }
+    return slot.box;
+  }
+
+  Slot slots_[kSlots];
+};
+
+template <typename Boxes>
+int64_t HypergeometricDraw(RandomSource& random, int64_t draws, int64_t good, int64_t total,
+                           Boxes& boxes) {
   assert(draws >= 0 && good >= 0 && draws <= total && good <= total);
   // Symmetries bring draws and good below half the total: the goods not drawn, the bads drawn.
-  if (2 * draws > total) return good - DrawHypergeometric(random, total - draws, good, total);
-  if (2 * good > total) return draws - DrawHypergeometric(random, draws, total - good, total);
+  if (2 * draws > total)
+    return good - HypergeometricDraw(random, total - draws, good, total, boxes);
+  if (2 * good > total)
+    return draws - HypergeometricDraw(random, draws, total - good, total, boxes);
   if (draws == 0 || good == 0) return 0;
   if (draws <= kSimulateUpTo) {
     int64_t drawn_good = 0;
@@ -154,10 +222,12 @@ int64_t DrawHypergeometric(RandomSource& random, int64_t draws, int64_t good, in
     }
     return drawn_good;
   }
-  return RatioOfUniforms(random, Hypergeometric{draws, good, total});
+  const Hypergeometric f{draws, good, total};
+  return DrawInBox(random, f, boxes.Of(f));
 }
 
-int64_t DrawHomozygotes(RandomSource& random, int64_t copies, int64_t other_copies) {
+template <typename Boxes>
+int64_t HomozygotesDraw(RandomSource& random, int64_t copies, int64_t other_copies, Boxes& boxes) {
   assert((copies + other_copies) % 2 == 0);
   const PairFamily family{copies, other_copies};
   if (family.Lowest() == family.Highest()) return family.Lowest();
@@ -180,7 +250,19 @@ int64_t DrawHomozygotes(RandomSource& random, int64_t copies, int64_t other_copi
     return copies <= other_copies ? rare_homozygotes
                                   : (copies - other_copies) / 2 + rare_homozygotes;
   }
-  return RatioOfUniforms(random, family);
+  return DrawInBox(random, family, boxes.Of(family));
+}
+
+}  // namespace
+
+int64_t DrawHypergeometric(RandomSource& random, int64_t draws, int64_t good, int64_t total) {
+  FreshBoxes boxes;
+  return HypergeometricDraw(random, draws, good, total, boxes);
+}
+
+int64_t DrawHomozygotes(RandomSource& random, int64_t copies, int64_t other_copies) {
+  FreshBoxes boxes;
+  return HomozygotesDraw(random, copies, other_copies, boxes);
 }
 
 namespace {
@@ -234,19 +316,22 @@ XTable DrawSample(Draws& draws, const XTotals& totals, int alleles) {
   return table;
 }
 
-struct RandomDraws {
+template <typename Boxes>
+struct DrawsWith {
   RandomSource& random;
+  Boxes boxes{};
 
   int64_t Homozygotes(int, int64_t copies, int64_t other_copies) {
-    return DrawHomozygotes(random, copies, other_copies);
+    return HomozygotesDraw(random, copies, other_copies, boxes);
   }
   int64_t Partners(int, int, int64_t draws, int64_t good, int64_t total) {
-    return DrawHypergeometric(random, draws, good, total);
+    return HypergeometricDraw(random, draws, good, total, boxes);
   }
   int64_t Males(int, int64_t draws, int64_t good, int64_t total) {
-    return DrawHypergeometric(random, draws, good, total);
+    return HypergeometricDraw(random, draws, good, total, boxes);
   }
 };
+using RandomDraws = DrawsWith<FreshBoxes>;
 
 // A draw by ratio of uniforms (its setup, about 1.4 tries and the odd logarithm), an item drawn
 // one by one, and a cell's share of a table's probability ratio, in walk steps (see SumWork).
@@ -353,8 +438,9 @@ ExactTest SampleAutosomal(const PairTable& observed, int64_t tables, uint64_t se
   const TAlleleTallies copies = CopiesOf(observed);
   int64_t no_more_probable = 0;
   int64_t ties = 0;
+  auto draws = std::make_unique<DrawsWith<KeptBoxes>>(random);
   for (int64_t draw = 0; draw < tables; ++draw) {
-    const PairTable table = DrawTable(random, copies, observed.alleles);
+    const PairTable table = DrawPairs(*draws, copies, observed.alleles);
     const double log_ratio = LogRatio(table, observed);
     if (log_ratio <= kLogTieTolerance) {
       ++no_more_probable;
@@ -370,8 +456,9 @@ ExactTest SampleXLinked(const XTable& observed, int64_t tables, uint64_t seed) {
   const XTotals totals = TotalsOf(observed);
   int64_t no_more_probable = 0;
   int64_t ties = 0;
+  auto draws = std::make_unique<DrawsWith<KeptBoxes>>(random);
   for (int64_t draw = 0; draw < tables; ++draw) {
-    const XTable table = DrawXTable(random, totals, observed.females.alleles);
+    const XTable table = DrawSample(*draws, totals, observed.females.alleles);
     const double log_ratio = LogRatio(table, observed);
     if (log_ratio <= kLogTieTolerance) {
       ++no_more_probable;

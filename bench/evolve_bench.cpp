@@ -7,8 +7,11 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "evolution/binomial_draw.h"
 #include "evolution/destination.h"
+#include "evolution/drift_random.h"
 #include "evolution/generations.h"
 #include "genetics/genotypes.h"
 #include "genetics/pair_order.h"
@@ -45,9 +48,50 @@ Population AtEquilibrium(const Trait& trait, double q) {
   return population;
 }
 
-// Every case is held to the budget: an X-linked generation draws three samples and five alleles
-// four binomials a sample, which the half second does not hold yet at these sizes, and the run
-// says so rather than leaving them out of the count.
+// The floor beneath a run under drift: the exact draws that it makes and nothing else, the
+// same samples of the same sizes from the start's frequencies, each replicate from its own
+// generator, binomial by binomial across the replicates as the run draws them, with no
+// selection, no bookkeeping, no paths. No step around the draws can take a run below it.
+double DrawsAlone(const Trait& trait, const Forces& forces) {
+  const Population start = AtEquilibrium(trait, 0.3);
+  const bool x_linked = trait.inheritance == Inheritance::kXLinked;
+  const int k = trait.alleles;
+  const int samples = x_linked ? 3 : 1;
+  const int64_t copies = x_linked ? forces.population : 2 * forces.population;
+  double shares[MaxAlleles] = {};
+  double share_left = 1;
+  for (int i = 0; i + 1 < k; ++i) {
+    shares[i] = start.males[i + 1] / share_left;
+    share_left -= start.males[i + 1];
+  }
+  const auto count = static_cast<std::size_t>(forces.replicates);
+  std::vector<DriftRandom> randoms;
+  for (std::size_t r = 0; r < count; ++r) randoms.emplace_back(r + 1);
+  std::vector<int64_t> left(count);
+  int64_t sum = 0;
+  const double milliseconds = Fastest(
+      [&] {
+        for (int g = 0; g < forces.generations; ++g) {
+          for (int s = 0; s < samples; ++s) {
+            for (std::size_t r = 0; r < count; ++r) left[r] = copies;
+            for (int i = 0; i + 1 < k; ++i) {
+              for (std::size_t r = 0; r < count; ++r) {
+                const int64_t drawn = DrawBinomial(randoms[r], left[r], shares[i]);
+                left[r] -= drawn;
+              }
+            }
+            for (std::size_t r = 0; r < count; ++r) sum += left[r];
+          }
+        }
+      },
+      3);
+  if (sum == 42) std::printf(" ");  // the draws are used
+  return milliseconds;
+}
+
+// Every case is held to the budget, and beside it the floor of its exact draws alone: where the
+// floor itself is above the half second, no step can meet it with exact draws, and the run
+// counts it as missed rather than leaving it out of the count.
 void Run(const char* name, const Trait& trait, const Forces& forces) {
   const Population start = AtEquilibrium(trait, 0.3);
   int fixed = 0;
@@ -55,6 +99,16 @@ void Run(const char* name, const Trait& trait, const Forces& forces) {
       Fastest([&] { fixed = Evolve(trait, start, forces, 140).drift.fixed; }, 3);
   std::printf("%-58s %9.1f ms  (budget %.0f ms)\n", name, milliseconds, kBudgetMilliseconds);
   (void)fixed;
+  if (forces.population < 1) return;
+  const int samples = trait.inheritance == Inheritance::kXLinked ? 3 : 1;
+  const double draws =
+      static_cast<double>(forces.generations) * forces.replicates * samples * (trait.alleles - 1);
+  const double floor = DrawsAlone(trait, forces);
+  std::printf("  %-56s %9.1f ms  (%.1f ns a draw)\n",
+              ("floor: its " + std::to_string(static_cast<int64_t>(draws / 1e6)) +
+               " million exact draws alone")
+                  .c_str(),
+              floor, floor * 1e6 / draws);
 }
 
 // Every page of a run: the table's, the plot, the working and where it goes.

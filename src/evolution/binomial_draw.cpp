@@ -1,19 +1,47 @@
 #include "evolution/binomial_draw.h"
 
+#include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
 
 #include "stats/log_factorial.h"
 
+namespace binomial_detail {
+
 namespace {
 
-// Below this mean (with p <= 1/2) a draw inverts the distribution from 0, a dozen terms on
-// average; above it, transformed rejection.
-constexpr double kInvertBelowMean = 10;
+// ln(1 + k / 256) for k = 0..256, made at first use.
+const std::array<double, kLogBracketSteps + 1>& StepLogarithms() {
+  static const std::array<double, kLogBracketSteps + 1> table = [] {
+    std::array<double, kLogBracketSteps + 1> values{};
+    for (int k = 0; k <= kLogBracketSteps; ++k) {
+      values[static_cast<std::size_t>(k)] = std::log1p(static_cast<double>(k) / kLogBracketSteps);
+    }
+    return values;
+  }();
+  return table;
+}
 
-// Inversion by sequential search: P(0) = q^n and P(x) / P(x - 1) = (n + 1 - x) / x * p / q. A
-// uniform so close to 1 that rounding runs the search past n is drawn again.
-int64_t Invert(RandomSource& random, int64_t trials, double p) {
+}  // namespace
+
+LogBracket BracketLog(double t) {
+  const auto bits = std::bit_cast<uint64_t>(t);
+  const auto biased = static_cast<int>(bits >> 52);  // t > 0: no sign bit
+  if (biased == 0 || biased == 0x7FF) return {-HUGE_VAL, HUGE_VAL};
+  const std::array<double, kLogBracketSteps + 1>& steps = StepLogarithms();
+  const auto step = static_cast<std::size_t>((bits >> 44) & (kLogBracketSteps - 1));
+  // e ln 2 with an error near 1e-13 at most; the table's values and ln 2 within an ulp.
+  constexpr double kLn2 = 0.69314718055994530942;
+  constexpr double kMargin = 1e-9;
+  const double base = static_cast<double>(biased - 1023) * kLn2;
+  return {base + steps[step] - kMargin, base + steps[step + 1] + kMargin};
+}
+
+// P(0) = q^n and P(x) / P(x - 1) = (n + 1 - x) / x * p / q. A uniform so close to 1 that
+// rounding runs the search past n is drawn again.
+int64_t Invert(DriftRandom& random, int64_t trials, double p) {
   const double q = 1 - p;
   const double odds = p / q;
   const double scale = static_cast<double>(trials + 1) * odds;
@@ -31,49 +59,51 @@ int64_t Invert(RandomSource& random, int64_t trials, double p) {
   }
 }
 
-// Hormann's transformed rejection with squeeze (BTRS; W. Hormann, "The generation of binomial
-// random variates", J. Statist. Comput. Simul. 46, 1993, 101-110), for p <= 1/2 and n p >= 10:
-// a hat of the form (2a / (1/2 - |u|) + b) u + c over the distribution, whose inner region
-// accepts about 86% of the tries at once; the others are accepted by the ratio of the
-// probabilities of x and of the mode m, ln(m! (n - m)! / (x! (n - x)!)) + (x - m) ln(p / q),
-// whose factorials (LogFactorialRatio) stay accurate at 10^9, unless bounds on that ratio
-// (ModeRatioBounds) already decide it: at the largest sizes nearly always, which leaves one
-// logarithm (of the uniform, the library's std::log) to most of the tries outside the inner
-// region instead of four. About 1.15 tries a draw.
-int64_t TransformedRejection(RandomSource& random, int64_t trials, double p) {
+// A try outside the inner region is accepted by the ratio of the probabilities of x and of the
+// mode m, ln(m! (n - m)! / (x! (n - x)!)) + (x - m) ln(p / q), whose factorials
+// (LogFactorialRatio) stay accurate at 10^9, unless bounds on that ratio (ModeRatioBounds)
+// already decide it: at the largest sizes nearly always, which leaves one logarithm (of the
+// uniform, the library's std::log) to most of these tries instead of four. About 1.15 tries a
+// draw in all.
+int64_t RejectionFrom(DriftRandom& random, const Hat& hat, double u, double v) {
+  const int64_t trials = hat.trials;
   const double n = static_cast<double>(trials);
-  const double q = 1 - p;
-  const double variance = n * p * q;
-  const double spread = std::sqrt(variance);
-  const double b = 1.15 + 2.53 * spread;
-  const double over_b = 1 / b;
-  const double a = -0.0873 + 0.0248 * b + 0.01 * p;
-  const double twice_a = 2 * a;
-  const double c = n * p + 0.5;
-  const double inner = 0.92 - 4.2 * over_b;
-  const double alpha = (2.83 + 5.1 * over_b) * spread;
+  const double p = hat.p;
+  const double alpha = (2.83 + 5.1 / hat.b) * hat.spread;
   // Truncation is the floor of these values, none of them negative.
   const auto mode = static_cast<int64_t>((n + 1) * p);
   double log_odds = 0;
   bool odds_known = false;
-  for (;;) {
-    const double u = random.Unit() - 0.5;
-    const double v = random.Unit();
+  for (bool first = true;; first = false) {
+    if (!first) {
+      u = random.Unit() - 0.5;
+      v = random.Unit();
+    }
     const double us = 0.5 - std::fabs(u);
-    const double y = (twice_a / us + b) * u + c;
+    const double y = HatPoint(hat, u, us);
     if (!(y >= 0 && y < n + 1)) continue;
     const auto x = static_cast<int64_t>(y);
-    if (us >= 0.07 && v <= inner) return x;
-    const double log_v = std::log(v * alpha / (a / (us * us) + b));
-    // Most of these tries are decided by the bounds on the ratio, without its factorials.
+    if (!first && us >= 0.07 && v * hat.b <= hat.inner_vb) return x;
+    // The test is of ln(v alpha / (a / us^2 + b)), made with one division.
+    const double squared = us * us;
+    const double ratio = v * alpha * squared / (hat.a + hat.b * squared);
+    // Most of these tries are decided by the bounds on the ratio, without its factorials,
+    // and most of those by a bracket of the logarithm, without the logarithm.
     const double distance = std::fabs(static_cast<double>(x - mode));
-    if (ModeRatioBoundsHold(variance, distance)) {
-      const LogRatioBounds bounds = ModeRatioBounds(variance, distance);
+    double log_v = 0;
+    if (ModeRatioBoundsHold(hat.variance, distance)) {
+      const LogRatioBounds bounds = ModeRatioBounds(hat.variance, distance);
+      const LogBracket bracket = BracketLog(ratio);
+      if (bracket.high < bounds.lower) return x;
+      if (bracket.low > bounds.upper) continue;
+      log_v = std::log(ratio);
       if (log_v < bounds.lower) return x;
       if (log_v > bounds.upper) continue;
+    } else {
+      log_v = std::log(ratio);
     }
     if (!odds_known) {
-      log_odds = std::log(p / q);
+      log_odds = std::log(p / (1 - p));
       odds_known = true;
     }
     const double log_ratio = LogFactorialRatio(mode, x) +
@@ -83,19 +113,9 @@ int64_t TransformedRejection(RandomSource& random, int64_t trials, double p) {
   }
 }
 
-}  // namespace
+}  // namespace binomial_detail
 
-int64_t DrawBinomial(RandomSource& random, int64_t trials, double p) {
-  assert(trials >= 0);
-  if (trials == 0 || !(p > 0)) return 0;
-  if (!(p < 1)) return trials;
-  // The rarer outcome is drawn, and the other counted from it.
-  if (p > 0.5) return trials - DrawBinomial(random, trials, 1 - p);
-  if (static_cast<double>(trials) * p < kInvertBelowMean) return Invert(random, trials, p);
-  return TransformedRejection(random, trials, p);
-}
-
-TAlleleTallies DrawMultinomial(RandomSource& random, int64_t trials,
+TAlleleTallies DrawMultinomial(DriftRandom& random, int64_t trials,
                                const TShortFrequencies& frequencies, int alleles) {
   double shares[MaxAlleles] = {};
   int64_t drawn[MaxAlleles] = {};

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "evolution/binomial_draw.h"
+#include "evolution/drift_random.h"
 #include "genetics/pair_order.h"
-#include "stats/random_source.h"
 
 namespace {
 
@@ -139,6 +139,17 @@ struct Lineage {
   double inbreeding = 0;
 };
 
+// The frequencies that one generation of a replicate draws its samples from (eggs; for an
+// X-linked trait then sperm, and the sons' eggs, drawn from the eggs' frequencies), and the
+// trials and the share of the frequencies that its multinomial has left while the binomials
+// are drawn allele by allele.
+template <int K>
+struct Samples {
+  std::array<std::array<double, K>, 2> from{};
+  int64_t left = 0;
+  double share_left = 0;
+};
+
 // The replicates' generation, steps 1 to 4, from a lineage's gametes instead of the zygotes'
 // genotypes, a few operations per allele: the zygotes of random union with F have allele i's
 // adults in proportion to p_i ((1 - F) sum_j w_ij p_j + F w_ii), and an X-linked daughter's
@@ -160,10 +171,19 @@ class LineageStep {
     copies_ = x_linked_ ? forces.population : 2 * forces.population;
     scale_ = 1 / static_cast<double>(copies_);
     mutates_ = K == 2 && (forces.mutation_to_first > 0 || forces.mutation_to_second > 0);
+    // Fitness 1 everywhere leaves the frequencies as they are, with or without F: the K x K
+    // sums of selection are then skipped.
+    neutral_ = true;
+    for (int i = 0; i < K; ++i) {
+      if (x_linked_ && male_fitness_[i] != 1) neutral_ = false;
+      for (int j = 0; j < K; ++j) {
+        if (fitness_[i][j] != 1) neutral_ = false;
+      }
+    }
   }
 
   // The first draw, from generation 0's gametes as Live makes them from its zygotes.
-  Lineage<K> First(const LifeCycle& cycle, RandomSource& random) const {
+  Lineage<K> First(const LifeCycle& cycle, DriftRandom& random) const {
     Lineage<K> lineage;
     std::array<double, K> eggs;
     std::array<double, K> sperm;
@@ -180,53 +200,96 @@ class LineageStep {
     return lineage;
   }
 
-  // False when no zygote survives selection.
-  bool Next(Lineage<K>& lineage, RandomSource& random) const {
-    std::array<double, K> eggs;
+  // The frequencies that the lineage's next generation is drawn from (steps 1 to 3), into
+  // `samples`; false when no zygote survives selection.
+  bool Select(Lineage<K>& lineage, Samples<K>& samples) const {
+    std::array<double, K>& eggs = samples.from[0];
     if (x_linked_) {
-      std::array<double, K> sperm;
-      double w_bar = 0;
-      double male_w_bar = 0;
-      for (int i = 0; i < K; ++i) {
-        double to_eggs = 0;
-        double to_sperm = 0;
-        for (int j = 0; j < K; ++j) {
-          to_eggs += fitness_[i][j] * lineage.sperm[j];
-          to_sperm += fitness_[i][j] * lineage.eggs[j];
+      std::array<double, K>& sperm = samples.from[1];
+      if (neutral_) {
+        // A daughter's egg is her mother's egg or her father's X alike.
+        for (int i = 0; i < K; ++i) {
+          eggs[i] = 0.5 * (lineage.eggs[i] + lineage.sperm[i]);
+          sperm[i] = lineage.sons[i];
         }
-        eggs[i] = 0.5 * (lineage.eggs[i] * to_eggs + lineage.sperm[i] * to_sperm);
-        w_bar += lineage.eggs[i] * to_eggs;
-        sperm[i] = lineage.sons[i] * male_fitness_[i];
-        male_w_bar += sperm[i];
+        Finish(eggs, 1);
+        Finish(sperm, 1);
+      } else {
+        double w_bar = 0;
+        double male_w_bar = 0;
+        for (int i = 0; i < K; ++i) {
+          double to_eggs = 0;
+          double to_sperm = 0;
+          for (int j = 0; j < K; ++j) {
+            to_eggs += fitness_[i][j] * lineage.sperm[j];
+            to_sperm += fitness_[i][j] * lineage.eggs[j];
+          }
+          eggs[i] = 0.5 * (lineage.eggs[i] * to_eggs + lineage.sperm[i] * to_sperm);
+          w_bar += lineage.eggs[i] * to_eggs;
+          sperm[i] = lineage.sons[i] * male_fitness_[i];
+          male_w_bar += sperm[i];
+        }
+        if (!(w_bar > 0 && male_w_bar > 0)) return false;
+        Finish(eggs, 1 / w_bar);
+        Finish(sperm, 1 / male_w_bar);
       }
-      if (!(w_bar > 0 && male_w_bar > 0)) return false;
-      Finish(eggs, 1 / w_bar);
-      Finish(sperm, 1 / male_w_bar);
-      lineage.eggs = Draw(random, eggs);
-      lineage.sperm = Draw(random, sperm);
-      lineage.sons = Draw(random, eggs);
       return true;
     }
-    double f_now = lineage.inbreeding;
-    if (f_now < 0) {
-      for (int i = 0; i < K; ++i) {
-        const double p = lineage.eggs[i];
-        if (p > 0 && p < 1) f_now = std::max(f_now, -p / (1 - p));
+    if (neutral_) {
+      eggs = lineage.eggs;
+      Finish(eggs, 1);
+    } else {
+      double f_now = lineage.inbreeding;
+      if (f_now < 0) {
+        for (int i = 0; i < K; ++i) {
+          const double p = lineage.eggs[i];
+          if (p > 0 && p < 1) f_now = std::max(f_now, -p / (1 - p));
+        }
       }
+      double w_bar = 0;
+      for (int i = 0; i < K; ++i) {
+        double marginal = 0;
+        for (int j = 0; j < K; ++j) marginal += fitness_[i][j] * lineage.eggs[j];
+        eggs[i] = lineage.eggs[i] * ((1 - f_now) * marginal + f_now * fitness_[i][i]);
+        w_bar += eggs[i];
+      }
+      if (!(w_bar > 0)) return false;
+      Finish(eggs, 1 / w_bar);
     }
-    double w_bar = 0;
-    for (int i = 0; i < K; ++i) {
-      double marginal = 0;
-      for (int j = 0; j < K; ++j) marginal += fitness_[i][j] * lineage.eggs[j];
-      eggs[i] = lineage.eggs[i] * ((1 - f_now) * marginal + f_now * fitness_[i][i]);
-      w_bar += eggs[i];
-    }
-    if (!(w_bar > 0)) return false;
-    Finish(eggs, 1 / w_bar);
-    lineage.eggs = Draw(random, eggs);
     lineage.inbreeding =
         forces_.selfing > 0 ? forces_.selfing * (1 + lineage.inbreeding) / 2 : forces_.inbreeding;
     return true;
+  }
+
+  // Drift's draws of one generation for the replicates `pending`, whose frequencies are
+  // `samples` (by position in `pending`): the multinomial of each sample binomial by binomial
+  // as DrawMultinomialInto draws it, each binomial for every replicate before the next, so
+  // that the processor overlaps draws that do not wait on one another (a replicate's next
+  // binomial waits on its last, whose trials it takes). Each replicate's generator gives its
+  // draws in the order of its samples drawn whole one after another, as First draws them.
+  void DrawAll(const std::vector<std::size_t>& pending, std::vector<Samples<K>>& samples,
+               std::vector<Lineage<K>>& lineages, std::vector<DriftRandom>& randoms) const {
+    const std::size_t count = pending.size();
+    const int sample_count = x_linked_ ? 3 : 1;
+    for (int s = 0; s < sample_count; ++s) {
+      for (int i = 0; i + 1 < K; ++i) {
+        for (std::size_t j = 0; j < count; ++j) {
+          Samples<K>& sample = samples[j];
+          std::array<double, K>& drawn_shares = Of(lineages[pending[j]], s);
+          const int64_t left = i == 0 ? copies_ : sample.left;
+          const double share_left = i == 0 ? 1 : sample.share_left;
+          const double frequency = sample.from[s == 1 ? 1 : 0][i];
+          // The first binomial takes the whole: its share is its frequency, undivided.
+          double share = i == 0 ? frequency : share_left > 0 ? frequency / share_left : 0;
+          share = share < 0 ? 0 : share > 1 ? 1 : share;
+          const int64_t drawn = left > 0 ? DrawBinomial(randoms[pending[j]], left, share) : 0;
+          sample.left = left - drawn;
+          sample.share_left = share_left - frequency;
+          drawn_shares[i] = static_cast<double>(drawn) * scale_;
+          if (i + 2 == K) drawn_shares[K - 1] = static_cast<double>(sample.left) * scale_;
+        }
+      }
+    }
   }
 
   // Whether the lineage can change no more: one allele is all its gametes carry and neither
@@ -271,12 +334,16 @@ class LineageStep {
     }
   }
 
-  std::array<double, K> Draw(RandomSource& random, const std::array<double, K>& p) const {
+  std::array<double, K> Draw(DriftRandom& random, const std::array<double, K>& p) const {
     int64_t copies[K];
     DrawMultinomialInto(random, copies_, p.data(), K, copies);
     std::array<double, K> shares;
     for (int i = 0; i < K; ++i) shares[i] = static_cast<double>(copies[i]) * scale_;
     return shares;
+  }
+
+  static std::array<double, K>& Of(Lineage<K>& lineage, int sample) {
+    return sample == 0 ? lineage.eggs : sample == 1 ? lineage.sperm : lineage.sons;
   }
 
   bool x_linked_;
@@ -287,6 +354,7 @@ class LineageStep {
   int64_t copies_ = 0;
   double scale_ = 1;
   bool mutates_ = false;
+  bool neutral_ = false;
 };
 
 template <int K>
@@ -295,7 +363,7 @@ std::vector<Replicate> RunReplicates(const Trait& trait, const Forces& forces,
   const auto count = static_cast<std::size_t>(forces.replicates);
   const int last = forces.generations;
   std::vector<Replicate> replicates(count);
-  std::vector<RandomSource> randoms;
+  std::vector<DriftRandom> randoms;
   randoms.reserve(count);
   for (std::size_t r = 0; r < count; ++r) {
     randoms.emplace_back(ReplicateSeed(forces.seed, static_cast<int>(r)));
@@ -303,6 +371,7 @@ std::vector<Replicate> RunReplicates(const Trait& trait, const Forces& forces,
   }
   const LineageStep<K> step(trait, forces);
   std::vector<Lineage<K>> lineages(count);
+  std::vector<Samples<K>> samples(count);
   // Replicates still changing: neither absorbed nor died out.
   std::vector<std::size_t> moving;
   // Generation 0 is the given zygotes, whatever their genotypes; the first draw is made from
@@ -341,7 +410,7 @@ std::vector<Replicate> RunReplicates(const Trait& trait, const Forces& forces,
         }
         continue;
       }
-      if (!step.Next(lineage, randoms[r])) {
+      if (!step.Select(lineage, samples[kept])) {
         replicate.died_out_at = g;
         replicate.spans.resize(static_cast<std::size_t>(span + 1));
         continue;
@@ -349,6 +418,7 @@ std::vector<Replicate> RunReplicates(const Trait& trait, const Forces& forces,
       moving[kept++] = r;
     }
     moving.resize(kept);
+    step.DrawAll(moving, samples, lineages, randoms);
   }
   if (cycle.survives) {
     for (std::size_t r = 0; r < count; ++r) step.Final(lineages[r], replicates[r]);

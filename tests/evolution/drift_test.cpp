@@ -20,14 +20,15 @@ struct BinomialCase {
 };
 
 // Inversion (small means, and through the symmetry p > 1/2) and transformed rejection (from a
-// mean of 10 up to a population of 10^9's 2 x 10^9 copies).
+// mean of 10 up to a population of 10^9's 2 x 10^9 copies), on both sides of 1/2.
 const BinomialCase kBinomialCases[] = {
-    {1, 0.3},   {7, 0.5},     {30, 0.2},       {19, 0.52},        {25, 0.4},
-    {100, 0.1}, {1000, 0.97}, {100000, 0.003}, {2000000000, 0.3}, {2000000000, 1e-8},
+    {1, 0.3},          {7, 0.5},          {30, 0.2},         {19, 0.52},        {25, 0.4},
+    {100, 0.1},        {1000, 0.97},      {100000, 0.003},   {2000000000, 0.3}, {2000000000, 1e-8},
+    {2000000000, 0.5}, {1000000, 0.4999}, {1000000, 0.5001},
 };
 
 TEST(DrawBinomial, FollowsTheBinomialDistribution) {
-  RandomSource random(11);
+  DriftRandom random(11);
   for (const BinomialCase& c : kBinomialCases) {
     const double n = static_cast<double>(c.trials);
     const double mean = n * c.p;
@@ -46,7 +47,7 @@ TEST(DrawBinomial, FollowsTheBinomialDistribution) {
 }
 
 TEST(DrawBinomial, HasTheBinomialMomentsAtTheLargestPopulation) {
-  RandomSource random(5);
+  DriftRandom random(5);
   const int64_t n = 2 * kLargestDriftPopulation;
   for (const double p : {0.5, 0.01, 0.9999}) {
     constexpr int kDraws = 20000;
@@ -96,8 +97,28 @@ TEST(DrawBinomial, TheRatioBoundsHoldTheExactRatio) {
   }
 }
 
+// The bracket that decides most tests of the rejection's logarithm holds the library's
+// logarithm, and is narrow, from the smallest ratios a try can make to the largest.
+TEST(DrawBinomial, TheLogBracketHoldsTheLogarithm) {
+  DriftRandom random(17);
+  for (int i = 0; i < 200000; ++i) {
+    const double t = std::ldexp(random.Unit(), static_cast<int>(random.Unit() * 400) - 300);
+    const binomial_detail::LogBracket bracket = binomial_detail::BracketLog(t);
+    const double exact = std::log(t);
+    ASSERT_LE(bracket.low, exact) << t;
+    ASSERT_GE(bracket.high, exact) << t;
+    ASSERT_LT(bracket.high - bracket.low, 1.0 / 256 + 3e-9) << t;
+  }
+  for (const double t : {1.0, 0.5, 2.0, 1.0 - 0x1p-53, 0x1p-1022}) {
+    const binomial_detail::LogBracket bracket = binomial_detail::BracketLog(t);
+    EXPECT_LE(bracket.low, std::log(t)) << t;
+    EXPECT_GE(bracket.high, std::log(t)) << t;
+  }
+  EXPECT_EQ(binomial_detail::BracketLog(0x1p-1074).low, -HUGE_VAL);
+}
+
 TEST(DrawMultinomial, EachAlleleIsBinomialAndTheCopiesAddUp) {
-  RandomSource random(3);
+  DriftRandom random(3);
   TShortFrequencies p;
   p[1] = 0.1;
   p[2] = 0.5;
@@ -180,9 +201,9 @@ TEST(Drift, ASeedGivesTheSamePathsInEveryBuild) {
     EXPECT_EQ(run.drift.replicates[r].final_alleles, again.drift.replicates[r].final_alleles);
   }
   // Copies out of 2000 after 200 generations of this seed, as every build draws them.
-  EXPECT_EQ(std::lround(run.drift.replicates[0].final_alleles[2] * 2000), 26);
-  EXPECT_EQ(std::lround(run.drift.replicates[1].final_alleles[2] * 2000), 31);
-  EXPECT_EQ(std::lround(run.drift.replicates[2].final_alleles[2] * 2000), 36);
+  EXPECT_EQ(std::lround(run.drift.replicates[0].final_alleles[2] * 2000), 166);
+  EXPECT_EQ(std::lround(run.drift.replicates[1].final_alleles[2] * 2000), 185);
+  EXPECT_EQ(std::lround(run.drift.replicates[2].final_alleles[2] * 2000), 0);
   forces.seed = 43;
   const EvolutionRun other = Evolve(trait, AtEquilibrium(0.5), forces, 20);
   EXPECT_NE(run.drift.replicates[0].final_alleles, other.drift.replicates[0].final_alleles);

@@ -222,12 +222,17 @@ class BedSource final : public GenotypeSource {
     // The records follow the lines, and end the piece.
     const std::size_t lines_end = text.size() - static_cast<std::size_t>(variants) * record_bytes_;
     const auto* record = reinterpret_cast<const unsigned char*>(text.data() + lines_end);
+    // One locus and one tally for the piece, filled anew for each variant: every field that a
+    // variant of two alleles sets is set each time.
     std::string leading;
+    LocusCounts locus;
+    locus.allele_count = 2;
+    CallTally::Folded folded;
     for (int64_t i = 0; i < variants; ++i, record += record_bytes_) {
       const std::size_t end = text.find('\n');
       const std::string_view line = text.substr(0, end);
       text.remove_prefix(end + 1);
-      ReadVariant(line, record, piece.first_line + i, leading, sink);
+      ReadVariant(line, record, piece.first_line + i, locus, folded, leading, sink);
     }
   }
 
@@ -306,7 +311,8 @@ class BedSource final : public GenotypeSource {
   }
 
   void ReadVariant(std::string_view line, const unsigned char* record, int64_t number,
-                   std::string& leading, LocusSink& sink) const {
+                   LocusCounts& locus, CallTally::Folded& folded, std::string& leading,
+                   LocusSink& sink) const {
     std::string_view fields[6];
     if (SplitFields(line, fields, 6) < 6) {
       return sink.Skip(number,
@@ -315,8 +321,6 @@ class BedSource final : public GenotypeSource {
     }
     int64_t position = 0;
     for (const char c : fields[3]) position = position * 10 + (c >= '0' && c <= '9' ? c - '0' : 0);
-    LocusCounts locus;
-    locus.allele_count = 2;
     locus.alleles[1] = fields[5];
     locus.alleles[2] = fields[4];
     locus.name = fields[1];
@@ -326,12 +330,14 @@ class BedSource final : public GenotypeSource {
     // sex's apart on X, where a sample of no known sex is left out (its calls are no guide to
     // it in a .bed).
     if (grouping_.names.empty()) {
-      CallTally::Folded folded;
       if (!locus.x_linked) {
         const std::array<int64_t, 4> codes = CodesOf(record, everyone_, false);
         folded.pairs[1] = codes[3];
         folded.pairs[2] = codes[2];
         folded.pairs[3] = codes[0];
+        folded.males[1] = 0;
+        folded.males[2] = 0;
+        folded.male_heterozygous = 0;
         folded.missing = codes[1];
       } else {
         const std::array<int64_t, 4> females = CodesOf(record, females_, true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,12 +66,42 @@ ColumnOrder PlinkColumnOrder(std::string_view header) {
 }
 
 void AppendReordered(std::string& out, std::string_view row, const ColumnOrder& order) {
-  const std::vector<std::string_view> fields = SplitTabs(row);
+  // The fields' bounds in one pass over the row, kept on the stack (a row has some 30 fields;
+  // a longer one takes a vector): this runs once a row, and an allocation a row cost more than
+  // the rest of the move.
+  constexpr std::size_t kOnStack = 64;
+  std::array<std::string_view, kOnStack> near;
+  std::vector<std::string_view> far;
+  std::size_t count = 0;
+  // The fields are short (a few characters): a plain scan, not a call a field.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= row.size(); ++i) {
+    if (i < row.size() && row[i] != '\t') continue;
+    const std::string_view field = row.substr(start, i - start);
+    if (count < kOnStack) {
+      near[count] = field;
+    } else {
+      if (far.empty()) far.assign(near.begin(), near.end());
+      far.push_back(field);
+    }
+    ++count;
+    start = i + 1;
+  }
+  const std::string_view* fields = far.empty() ? near.data() : far.data();
+  // The reordered row is no longer than the row (the same fields and tabs, less any field not
+  // in the order): room made once, then plain copies.
+  const std::size_t before = out.size();
+  out.resize(before + row.size());
+  char* at = out.data() + before;
   bool first = true;
   for (const int field : order.fields) {
-    if (!first) out += '\t';
+    if (!first) *at++ = '\t';
     first = false;
-    if (static_cast<std::size_t>(field) < fields.size())
-      out += fields[static_cast<std::size_t>(field)];
+    if (static_cast<std::size_t>(field) < count) {
+      const std::string_view text = fields[static_cast<std::size_t>(field)];
+      std::memcpy(at, text.data(), text.size());
+      at += text.size();
+    }
   }
+  out.resize(static_cast<std::size_t>(at - out.data()));
 }

@@ -39,4 +39,11 @@ TEST(PlinkColumnsTest, MovesTheSharedFieldsFirstAndKeepsTheRest) {
   }
 }
 
+TEST(PlinkColumnsTest, LeavesTheFieldsOfAShortRowEmpty) {
+  const ColumnOrder order = PlinkColumnOrder("CHROM\ta\tb\tID\tq_bh\tbonferroni\n");
+  std::string out;
+  AppendReordered(out, "1\t\tx", order);
+  EXPECT_EQ(out, "1\t\t\tx");
+}
+
 }  // namespace

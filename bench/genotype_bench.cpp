@@ -192,8 +192,10 @@ int main(int argc, char** argv) {
   if (vcftools) {
     const std::vector<std::string> command = {"vcftools", "--gzvcf", vcf,
                                               "--hardy",  "--out",   directory + "/vcftools"};
-    line("vcftools --gzvcf FILE.vcf.gz --hardy (one thread)",
-         Best(command, directory + "/vcftools.stdout", true, 1), Measure{});
+    // vcftools has one thread: its all-cores column stays empty rather than read "failed".
+    const Measure one = Best(command, directory + "/vcftools.stdout", true, 1);
+    std::printf("  %-44s %18s %18s\n", "vcftools --gzvcf FILE.vcf.gz --hardy", Figure(one).c_str(),
+                "(one thread)");
   }
   if (plink) {
     const std::string ours_bed_out = directory + "/ours-bed.tsv";

@@ -24,11 +24,24 @@ void ForEachLeadingField(std::string_view leading, Visit visit) {
 // The texts of a locus go into its row in their escaped form, so that no byte of the input (a
 // tab, a control, a byte that is no UTF-8) breaks the row or acts on a terminal, and a reader
 // can undo it. Names are almost always plain: they are checked before anything is copied.
+// Printable ASCII but the backslash, and the tabs between the fields, in one pass: then every
+// field is plain, without a look at each.
+bool IsPlainAsciiBetweenTabs(std::string_view fields) {
+  for (const char c : fields) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte != '\t' && (byte < 0x20 || byte >= 0x7f || byte == '\\')) return false;
+  }
+  return true;
+}
+
 bool NeedsEscaping(const LocusCounts& locus) {
   if (!IsPlainText(locus.name) || !IsPlainText(locus.name_suffix)) return true;
-  bool leading_plain = true;
-  ForEachLeadingField(locus.leading,
-                      [&](std::string_view field) { leading_plain &= IsPlainText(field); });
+  bool leading_plain = IsPlainAsciiBetweenTabs(locus.leading);
+  if (!leading_plain) {
+    leading_plain = true;
+    ForEachLeadingField(locus.leading,
+                        [&](std::string_view field) { leading_plain &= IsPlainText(field); });
+  }
   if (!leading_plain) return true;
   for (int i = 1; i <= locus.allele_count; ++i) {
     if (!IsPlainText(locus.alleles[i])) return true;

@@ -396,9 +396,13 @@ void SetLeading(std::string& leading, const std::string_view (&fields)[5], const
     leading += "NA\tNA\t";
     return;
   }
-  leading += std::to_string(folded.missing);
+  AppendWhole(leading, folded.missing);
   leading += '\t';
-  leading += x_linked ? std::to_string(folded.male_heterozygous) : std::string("NA");
+  if (x_linked) {
+    AppendWhole(leading, folded.male_heterozygous);
+  } else {
+    leading += "NA";
+  }
   leading += '\t';
 }
 

@@ -80,6 +80,27 @@ TEST(GenotypeFilesTest, CallsGiveTheCountsOfTheirVariant) {
   EXPECT_EQ(rows.Text(3, "q_bh"), "NA");
 }
 
+// The variant's fields that lead a row are written as names are, escaped where they would act
+// on a terminal or could not be told back (a control, a backslash), as they are where printable
+// text, ASCII or not, is plain.
+TEST(GenotypeFilesTest, TheLeadingFieldsAreEscapedAsNamesAre) {
+  const std::vector<CallRun> calls = {{"0/0", 30}, {"0/1", 40}, {"1/1", 30}};
+  const std::string vcf =
+      Header(100) + Line("1\t100\trs1\tC\tT", calls) + Line("chr\xc3\xa9\t200\trs2\tC\tT", calls) +
+      Line("chr\\1\t300\trs3\tC\tT", calls) + Line("chr\x01\t400\trs4\tC\tT", calls);
+  const Outcome outcome = RunOnFile(vcf);
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const Rows rows(outcome.output);
+  ASSERT_EQ(rows.size(), 4u) << outcome.output;
+  const char* const chromosomes[] = {"1", "chr\xc3\xa9", "chr\\\\1", "chr\\x01"};
+  for (std::size_t row = 0; row < 4; ++row) {
+    EXPECT_EQ(rows.Text(row, "CHROM"), chromosomes[row]) << row;
+    EXPECT_EQ(rows.Text(row, "ID"), "rs" + std::to_string(row + 1)) << row;
+    EXPECT_EQ(rows.Text(row, "locus"), "rs" + std::to_string(row + 1)) << row;
+    EXPECT_EQ(rows.Text(row, "status"), "tested") << row;
+  }
+}
+
 TEST(GenotypeFilesTest, XLinkedVariantsTakeTheSexesFromTheCallsOrFromAFile) {
   // 400 males and 600 females: the males haploid in one variant, homozygous diploid (as PLINK
   // writes them) in the next, with --sex naming them; two males heterozygous.

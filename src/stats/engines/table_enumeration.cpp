@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <numbers>
 
 #include "stats/engines/pair_family.h"
@@ -122,7 +123,10 @@ class Traversal {
   bool stopped_ = false;
 };
 
-// The counting pass: no weights, only the work of each family's sums.
+// The counting pass: no weights, only the work of each family's sums. The families of the last
+// two alleles recur under many partial tables (an X-linked sample's male splits above all), and
+// a family's work costs the search of its window: past the first thousand families, the last
+// some thousands are kept by their copies.
 class WorkCounter {
  public:
   struct Weight {};
@@ -132,15 +136,36 @@ class WorkCounter {
   Weight Cell(Weight, int, int, int64_t) const { return {}; }
   Weight Male(Weight, int, int64_t) const { return {}; }
   bool Family(Weight, const PairFamily& family) {
-    work_ += kFamilyWork + SumWork(family);
+    if (++families_ <= kFreshFamilies) {
+      work_ += kFamilyWork + SumWork(family);
+      return work_ <= limit_;
+    }
+    if (!kept_) kept_.reset(new Kept[kKept]);
+    const uint64_t hash = static_cast<uint64_t>(family.first) * 0x9E3779B97F4A7C15ULL ^
+                          static_cast<uint64_t>(family.second) * 0xC2B2AE3D27D4EB4FULL;
+    Kept& kept = kept_[(hash >> 40) % kKept];
+    if (kept.work < 0 || kept.first != family.first || kept.second != family.second) {
+      kept = {family.first, family.second, SumWork(family)};
+    }
+    work_ += kFamilyWork + kept.work;
     return work_ <= limit_;
   }
 
   int64_t Work() const { return work_; }
 
  private:
+  static constexpr int64_t kFreshFamilies = 1024;
+  static constexpr int kKept = 16384;
+  struct Kept {
+    int64_t first = 0;
+    int64_t second = 0;
+    int64_t work = -1;
+  };
+
   const int64_t limit_;
   int64_t work_ = 0;
+  int64_t families_ = 0;
+  std::unique_ptr<Kept[]> kept_;
 };
 
 // The weighing pass. A partial table's weight is ln P(table) - ln P(observed), built up cell by

@@ -255,7 +255,37 @@ int64_t AutosomalEnumerationWork(const TAlleleTallies& copies, int alleles, int6
   return counter.Work();
 }
 
+namespace {
+
+// At least one family for each male split and each count of allele 1's female homozygotes that
+// the traversal visits (each leads to a table), counted in closed form for three alleles: the
+// homozygotes' range depends on the males of allele 1 alone.
+double ThreeAlleleXFamiliesAtLeast(const XTotals& totals) {
+  const TAlleleTallies& c = totals.copies;
+  const int64_t males = totals.males;
+  double families = 0;
+  for (int64_t first = std::max<int64_t>(0, males - c[2] - c[3]); first <= std::min(males, c[1]);
+       ++first) {
+    const int64_t rest = males - first;
+    const int64_t splits = std::min(rest, c[2]) - std::max<int64_t>(0, rest - c[3]) + 1;
+    const int64_t copies = c[1] - first;
+    const int64_t beyond = c[2] + c[3] - rest;
+    const int64_t homozygotes = copies / 2 - std::max<int64_t>(0, (copies - beyond + 1) / 2) + 1;
+    families += static_cast<double>(splits) * static_cast<double>(homozygotes);
+  }
+  return families;
+}
+
+}  // namespace
+
 int64_t XLinkedEnumerationWork(const XTotals& totals, int alleles, int64_t limit) {
+  // Past the limit by the families' fixed work alone: no need to visit them.
+  if (alleles == 3) {
+    const double least = static_cast<double>(kFamilyWork) * ThreeAlleleXFamiliesAtLeast(totals);
+    if (least > static_cast<double>(limit)) {
+      return static_cast<int64_t>(std::min(least, static_cast<double>(limit) * 2 + 1));
+    }
+  }
   WorkCounter counter(limit);
   Traversal<WorkCounter>(counter, totals.copies, alleles).Males(1, totals.males, {});
   return counter.Work();

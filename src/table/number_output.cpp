@@ -130,10 +130,12 @@ char* WriteReal(char* at, double value) {
   double scaled = Scaled(magnitude, exponent);
   if (scaled >= 1e6) scaled = Scaled(magnitude, ++exponent);
   if (scaled < 1e5) scaled = Scaled(magnitude, --exponent);
-  const int64_t whole = static_cast<int64_t>(scaled);  // scaled is positive: this is its floor
-  const double fraction = scaled - static_cast<double>(whole);
+  // The tie is looked for beside the rounding, not before it, so that the digits wait on one
+  // addition and one conversion: scaled + 0.5 (below 2^20) rounds only where scaled is within
+  // 2^-33 of a tie, which goes to to_chars, and elsewhere its floor is the rounded significand.
+  const double fraction = scaled - static_cast<double>(static_cast<int64_t>(scaled));
   if (std::fabs(fraction - 0.5) < 1e-6) return WriteByToChars(at, value);
-  uint32_t significand = static_cast<uint32_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  uint32_t significand = static_cast<uint32_t>(scaled + 0.5);  // positive: the cast floors it
   if (significand == 1'000'000) {
     significand = 100'000;
     ++exponent;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,12 +68,65 @@ ColumnOrder PlinkColumnOrder(std::string_view header) {
 }
 
 void AppendReordered(std::string& out, std::string_view row, const ColumnOrder& order) {
-  const std::vector<std::string_view> fields = SplitTabs(row);
+  // The fields' bounds in one pass over the row, kept on the stack (a row has some 30 fields;
+  // a longer one takes a vector): this runs once a row, and an allocation a row cost more than
+  // the rest of the move.
+  constexpr std::size_t kOnStack = 64;
+  // Offsets into the row, left uninitialised: only those of the fields found are read.
+  struct Bounds {
+    std::size_t begin;
+    std::size_t end;
+  };
+  Bounds near[kOnStack];
+  std::vector<Bounds> far;
+  std::size_t count = 0;
+  std::size_t start = 0;
+  auto field_to = [&](std::size_t stop) {
+    const Bounds field = {start, stop};
+    if (count < kOnStack) {
+      near[count] = field;
+    } else {
+      if (far.empty()) far.assign(near, near + kOnStack);
+      far.push_back(field);
+    }
+    ++count;
+    start = stop + 1;
+  };
+  // The tabs eight bytes at a time: the fields are short (a few characters), so that a call or
+  // a branch a byte would cost more than the copies. A byte of the word xor tabs is zero where
+  // a tab is; its high bit is set below exactly there (no borrow crosses bytes).
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kTabs = 0x0909090909090909;
+    constexpr uint64_t kLow = 0x7f7f7f7f7f7f7f7f;
+    for (; i + 8 <= row.size(); i += 8) {
+      uint64_t word;
+      std::memcpy(&word, row.data() + i, 8);
+      const uint64_t x = word ^ kTabs;
+      for (uint64_t tabs = ~(((x & kLow) + kLow) | x | kLow); tabs != 0; tabs &= tabs - 1) {
+        field_to(i + static_cast<std::size_t>(std::countr_zero(tabs)) / 8);
+      }
+    }
+  }
+  for (; i < row.size(); ++i) {
+    if (row[i] == '\t') field_to(i);
+  }
+  field_to(row.size());
+  const Bounds* fields = far.empty() ? near : far.data();
+  // The reordered row is no longer than the row and a tab for each place (the same fields, a
+  // short row's missing ones empty): room made once, then plain copies.
+  const std::size_t before = out.size();
+  out.resize(before + row.size() + order.fields.size());
+  char* at = out.data() + before;
   bool first = true;
   for (const int field : order.fields) {
-    if (!first) out += '\t';
+    if (!first) *at++ = '\t';
     first = false;
-    if (static_cast<std::size_t>(field) < fields.size())
-      out += fields[static_cast<std::size_t>(field)];
+    if (static_cast<std::size_t>(field) < count) {
+      const Bounds bounds = fields[static_cast<std::size_t>(field)];
+      std::memcpy(at, row.data() + bounds.begin, bounds.end - bounds.begin);
+      at += bounds.end - bounds.begin;
+    }
   }
+  out.resize(static_cast<std::size_t>(at - out.data()));
 }

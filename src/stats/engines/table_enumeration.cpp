@@ -155,7 +155,7 @@ class WorkCounter {
 
  private:
   static constexpr int64_t kFreshFamilies = 1024;
-  static constexpr int kKept = 16384;
+  static constexpr int kKept = 4096;
   struct Kept {
     int64_t first = 0;
     int64_t second = 0;

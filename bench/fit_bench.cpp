@@ -245,6 +245,8 @@ int main() {
   Autosomal("autosomal, 3 alleles, n = 2000, F = 0.3", 3, Deduced(2000, {237, 244, 279, 381, 391}));
   Autosomal("autosomal, 5 alleles, n = 56", 5,
             Deduced(56, {0, 4, 3, 0, 3, 5, 9, 5, 10, 5, 3, 7, 0, 1}));
+  // A chrX site of the genotype files' VCF, its joint test from random tables.
+  XLinked("X-linked, 3 alleles, 990 + 991 (a VCF site)", 3, {856, 85, 49}, {743, 135, 96, 7, 8, 2});
   XLinked("X-linked, 3 alleles, no males, 3028 females", 3, {0, 0, 0},
           {110, 835, 135, 1281, 557, 55});
   XLinked("X-linked, 4 alleles, 54 + 14898", 4, {21, 13, 5, 8, 7},

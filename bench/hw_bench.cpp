@@ -518,6 +518,14 @@ void MeasureScreens(const char* program) {
         {"test screen, 5 alleles, X-linked, 2^31-1 a sex", test_screen_end, kTestBudgetMs},
         {nullptr, kFinalPrompt, 0}},
        kTestRuns},
+      // Three alleles X-linked from random tables: a chrX site of the genotype files' VCF (990
+      // males and 991 females, its counts), the joint test drawn, the others counted.
+      {"--test",
+       "Sample\ntrait\n\n3\ny\nA\nB\nC\n990\n856\n85\ny\n991\n743\n135\n96\n7\n8\ny",
+       {{nullptr, test_report_end, 0},
+        {"test screen, 3 alleles, X-linked, 990 + 991", test_screen_end, kTestBudgetMs},
+        {nullptr, kFinalPrompt, 0}},
+       kTestRuns},
       // The diagram's band at q = 1/2 walks the widest families.
       {"--test",
        "Sample\ntrait\n\n2\nn\nA\nB\n" + std::to_string(kLargest) + "\n" +

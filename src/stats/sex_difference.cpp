@@ -86,15 +86,52 @@ ExactTest EnumerateRows(const Margins& margins, double log_observed) {
   double total = 0;
   double counted = 0;
   int64_t rows = 0;
-  auto visit = [&](auto& self, int i, int64_t left, double log_weight) -> void {
-    // The last allele takes what is left (margins.alleles <= MaxAlleles: the second test only
-    // bounds the depth for the compiler).
-    if (i >= margins.alleles || i >= MaxAlleles) {
-      const double log_row = log_weight + term(i, left);
-      const double weight = std::exp(log_row - log_reference);
+  const int last = margins.alleles;
+  const double threshold_weight = std::exp(threshold - log_reference);
+  // The rows of the last two alleles, whose counts add up to `left`: from the most probable
+  // row outwards, each weight from its neighbour's by the ratio of their terms, which costs a
+  // multiplication where a fresh weight costs an exponential. A row counts when its weight is
+  // at most the threshold's: the ratios' rounding, some 1e-13 of a weight over thousands of
+  // rows, is far inside the tolerance of the ties.
+  auto last_two = [&](int i, int64_t left, double log_weight) {
+    const int64_t total_i = margins.totals[i];
+    const int64_t rest = margins.totals[last] - left;  // the last allele's copies left out
+    const int64_t lowest = std::max<int64_t>(0, left - margins.totals[last]);
+    const int64_t highest = std::min(left, total_i);
+    // w(d + 1) / w(d) with d copies of allele i and left - d of the last.
+    auto up = [&](int64_t d) {
+      return static_cast<double>(total_i - d) * static_cast<double>(left - d) /
+             ((static_cast<double>(d) + 1) * (static_cast<double>(rest + d) + 1));
+    };
+    int64_t mode =
+        std::clamp(static_cast<int64_t>(static_cast<double>(left) * static_cast<double>(total_i) /
+                                        static_cast<double>(total_i + margins.totals[last])),
+                   lowest, highest);
+    while (mode < highest && up(mode) > 1) ++mode;
+    while (mode > lowest && up(mode - 1) < 1) --mode;
+    auto add = [&](double weight) {
       total += weight;
-      if (log_row <= threshold) counted += weight;
-      ++rows;
+      if (weight <= threshold_weight) counted += weight;
+    };
+    const double mode_weight =
+        std::exp(log_weight + term(i, mode) + term(last, left - mode) - log_reference);
+    add(mode_weight);
+    double weight = mode_weight;
+    for (int64_t d = mode; d < highest; ++d) {
+      weight *= up(d);
+      add(weight);
+    }
+    weight = mode_weight;
+    for (int64_t d = mode; d > lowest; --d) {
+      weight /= up(d - 1);
+      add(weight);
+    }
+    rows += highest - lowest + 1;
+  };
+  auto visit = [&](auto& self, int i, int64_t left, double log_weight) -> void {
+    // (margins.alleles <= MaxAlleles: the second test only bounds the depth for the compiler.)
+    if (i + 1 >= last || i + 1 >= MaxAlleles) {
+      last_two(i, left, log_weight);
       return;
     }
     const int64_t lowest = std::max<int64_t>(0, left - later[i]);

@@ -161,4 +161,26 @@ TEST(EnumerationWorkTest, StopsCountingPastTheLimit) {
   EXPECT_GT(AutosomalEnumerationWork(bowhead, 3, work - 1), work - 1);
 }
 
+// Three X-linked alleles may pass the limit on the number of their families alone; the count
+// up to the limit is the same as without it wherever the work is within it, at the work
+// itself and one step below.
+TEST(EnumerationWorkTest, XLinkedThreeAllelesAtTheLimit) {
+  const struct {
+    int64_t males;
+    int64_t copies[3];
+  } cases[] = {
+      {20, {5, 9, 26}},  {40, {1, 30, 49}},      {60, {12, 30, 78}},
+      {0, {10, 20, 30}}, {990, {68, 330, 2573}},
+  };
+  for (const auto& c : cases) {
+    XTotals totals;
+    totals.males = c.males;
+    for (int i = 1; i <= 3; ++i) totals.copies[i] = c.copies[i - 1];
+    const int64_t work = XLinkedEnumerationWork(totals, 3, std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(XLinkedEnumerationWork(totals, 3, work), work) << c.males;
+    EXPECT_GT(XLinkedEnumerationWork(totals, 3, work - 1), work - 1) << c.males;
+    EXPECT_GT(XLinkedEnumerationWork(totals, 3, work / 8), work / 8) << c.males;
+  }
+}
+
 }  // namespace

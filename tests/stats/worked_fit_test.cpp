@@ -112,6 +112,9 @@ TEST(SexDifferenceTest, MatchesTheBruteForceOverEveryTable) {
       {3, {4, 2, 1}, {1, 2, 0, 3, 1, 2}},
       {3, {10, 0, 5}, {2, 3, 1, 0, 4, 6}},
       {4, {2, 3, 1, 4}, {1, 0, 2, 1, 2, 0, 1, 3, 0, 2}},
+      // Hundreds of rows weighed from their mode; rows tied by the symmetry of equal totals.
+      {3, {90, 8, 5}, {80, 12, 9, 1, 1, 0}},
+      {3, {12, 12, 12}, {4, 4, 4, 4, 4, 4}},
   };
   for (const auto& c : cases) {
     const XLinkedCounts counts = XLinked(c.k, c.males, c.females);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <numbers>
+#include <vector>
 
 #include "stats/engines/hypergeometric.h"
 #include "stats/engines/pair_family.h"
@@ -156,14 +158,16 @@ struct FreshBoxes {
 // The boxes of the last distributions drawn from, kept by their counts: a test's random tables
 // draw their first counts (the male split of an X-linked sample, the first allele's
 // homozygotes) from the same few distributions again and again, and a box costs several
-// logarithms. The draws are those of fresh boxes, number for number.
+// logarithms. Later counts (the partners of allele 1, the homozygotes of allele 2) come from
+// some thousands of distributions at n = 2,000, which 4,096 slots mostly keep. The draws are
+// those of fresh boxes, number for number.
 class KeptBoxes {
  public:
   UniformsBox Of(const Hypergeometric& f) { return Kept(0, f.draws, f.good, f.total, f); }
   UniformsBox Of(const PairFamily& f) { return Kept(1, f.first, f.second, 0, f); }
 
  private:
-  static constexpr int kSlots = 256;
+  static constexpr int kSlots = 4096;
   struct Slot {
     bool filled = false;
     int kind = 0;
@@ -430,6 +434,62 @@ ExactTest Estimate(int64_t no_more_probable, int64_t ties, int64_t tables) {
 
 }  // namespace
 
+// Each cell's term in the probability ratio of a random table to the observed one (see
+// LogRatio), kept by the cell's count: the tables of a test take each cell from a few hundred
+// counts, and a term costs a log-factorial ratio. The same terms added in the same order give
+// LogRatio's sum to the last bit. Cells whose counts could pass kKeptCounts are not kept.
+class CellTerms {
+ public:
+  static constexpr int64_t kKeptCounts = 1 << 14;
+
+  CellTerms(const XTable& observed, int64_t most) : observed_(observed) {
+    if (most >= kKeptCounts) return;
+    const int alleles = observed.females.alleles;
+    terms_.assign(static_cast<std::size_t>((Cells(alleles) + alleles) * (most + 1)),
+                  std::numeric_limits<double>::quiet_NaN());
+    stride_ = most + 1;
+  }
+
+  double LogRatio(const XTable& table) {
+    if (terms_.empty()) return ::LogRatio(table, observed_);
+    const int alleles = observed_.females.alleles;
+    double log_ratio = 0;
+    int cell = 0;
+    for (int i = 1; i <= alleles; ++i) {
+      log_ratio += Term(cell++, table.females.pairs[i][i], [&](int64_t count) {
+        return LogFactorialRatio(observed_.females.pairs[i][i], count);
+      });
+      for (int j = i + 1; j <= alleles; ++j) {
+        const int64_t reference = observed_.females.pairs[i][j];
+        log_ratio += Term(cell++, table.females.pairs[i][j], [&](int64_t count) {
+          return LogFactorialRatio(reference, count) +
+                 static_cast<double>(count - reference) * std::numbers::ln2;
+        });
+      }
+    }
+    for (int i = 1; i <= alleles; ++i) {
+      log_ratio += Term(cell++, table.males[i], [&](int64_t count) {
+        return LogFactorialRatio(observed_.males[i], count);
+      });
+    }
+    return log_ratio;
+  }
+
+ private:
+  static int Cells(int alleles) { return alleles * (alleles + 1) / 2; }
+
+  template <typename Fresh>
+  double Term(int cell, int64_t count, Fresh fresh) {
+    double& term = terms_[static_cast<std::size_t>(cell * stride_ + count)];
+    if (std::isnan(term)) term = fresh(count);
+    return term;
+  }
+
+  const XTable& observed_;
+  std::vector<double> terms_;
+  int64_t stride_ = 0;
+};
+
 // A random table counts when it is no more probable than the observed one, ties within the
 // tolerance included: ln P(table) - ln P(observed) <= ln(1 + kTieTolerance).
 ExactTest SampleAutosomal(const PairTable& observed, int64_t tables, uint64_t seed) {
@@ -457,9 +517,12 @@ ExactTest SampleXLinked(const XTable& observed, int64_t tables, uint64_t seed) {
   int64_t no_more_probable = 0;
   int64_t ties = 0;
   auto draws = std::make_unique<DrawsWith<KeptBoxes>>(random);
+  int64_t most = 0;
+  for (int i = 1; i <= observed.females.alleles; ++i) most = std::max(most, totals.copies[i]);
+  CellTerms terms(observed, most);
   for (int64_t draw = 0; draw < tables; ++draw) {
     const XTable table = DrawSample(*draws, totals, observed.females.alleles);
-    const double log_ratio = LogRatio(table, observed);
+    const double log_ratio = terms.LogRatio(table);
     if (log_ratio <= kLogTieTolerance) {
       ++no_more_probable;
       if (log_ratio >= -kLogTieTolerance) ++ties;

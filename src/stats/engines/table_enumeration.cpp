@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <numbers>
 
 #include "stats/engines/pair_family.h"
@@ -122,7 +123,10 @@ class Traversal {
   bool stopped_ = false;
 };
 
-// The counting pass: no weights, only the work of each family's sums.
+// The counting pass: no weights, only the work of each family's sums. The families of the last
+// two alleles recur under many partial tables (an X-linked sample's male splits above all), and
+// a family's work costs the search of its window: past the first thousand families, the last
+// some thousands are kept by their copies.
 class WorkCounter {
  public:
   struct Weight {};
@@ -132,15 +136,36 @@ class WorkCounter {
   Weight Cell(Weight, int, int, int64_t) const { return {}; }
   Weight Male(Weight, int, int64_t) const { return {}; }
   bool Family(Weight, const PairFamily& family) {
-    work_ += kFamilyWork + SumWork(family);
+    if (++families_ <= kFreshFamilies) {
+      work_ += kFamilyWork + SumWork(family);
+      return work_ <= limit_;
+    }
+    if (!kept_) kept_.reset(new Kept[kKept]);
+    const uint64_t hash = static_cast<uint64_t>(family.first) * 0x9E3779B97F4A7C15ULL ^
+                          static_cast<uint64_t>(family.second) * 0xC2B2AE3D27D4EB4FULL;
+    Kept& kept = kept_[(hash >> 40) % kKept];
+    if (kept.work < 0 || kept.first != family.first || kept.second != family.second) {
+      kept = {family.first, family.second, SumWork(family)};
+    }
+    work_ += kFamilyWork + kept.work;
     return work_ <= limit_;
   }
 
   int64_t Work() const { return work_; }
 
  private:
+  static constexpr int64_t kFreshFamilies = 1024;
+  static constexpr int kKept = 4096;
+  struct Kept {
+    int64_t first = 0;
+    int64_t second = 0;
+    int64_t work = -1;
+  };
+
   const int64_t limit_;
   int64_t work_ = 0;
+  int64_t families_ = 0;
+  std::unique_ptr<Kept[]> kept_;
 };
 
 // The weighing pass. A partial table's weight is ln P(table) - ln P(observed), built up cell by
@@ -230,7 +255,37 @@ int64_t AutosomalEnumerationWork(const TAlleleTallies& copies, int alleles, int6
   return counter.Work();
 }
 
+namespace {
+
+// At least one family for each male split and each count of allele 1's female homozygotes that
+// the traversal visits (each leads to a table), counted in closed form for three alleles: the
+// homozygotes' range depends on the males of allele 1 alone.
+double ThreeAlleleXFamiliesAtLeast(const XTotals& totals) {
+  const TAlleleTallies& c = totals.copies;
+  const int64_t males = totals.males;
+  double families = 0;
+  for (int64_t first = std::max<int64_t>(0, males - c[2] - c[3]); first <= std::min(males, c[1]);
+       ++first) {
+    const int64_t rest = males - first;
+    const int64_t splits = std::min(rest, c[2]) - std::max<int64_t>(0, rest - c[3]) + 1;
+    const int64_t copies = c[1] - first;
+    const int64_t beyond = c[2] + c[3] - rest;
+    const int64_t homozygotes = copies / 2 - std::max<int64_t>(0, (copies - beyond + 1) / 2) + 1;
+    families += static_cast<double>(splits) * static_cast<double>(homozygotes);
+  }
+  return families;
+}
+
+}  // namespace
+
 int64_t XLinkedEnumerationWork(const XTotals& totals, int alleles, int64_t limit) {
+  // Past the limit by the families' fixed work alone: no need to visit them.
+  if (alleles == 3) {
+    const double least = static_cast<double>(kFamilyWork) * ThreeAlleleXFamiliesAtLeast(totals);
+    if (least > static_cast<double>(limit)) {
+      return static_cast<int64_t>(std::min(least, static_cast<double>(limit) * 2 + 1));
+    }
+  }
   WorkCounter counter(limit);
   Traversal<WorkCounter>(counter, totals.copies, alleles).Males(1, totals.males, {});
   return counter.Work();

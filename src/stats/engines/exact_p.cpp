@@ -89,9 +89,12 @@ ExactPlan PlanXLinked(const XTable& unsorted, const ExactOptions& options) {
   // Two alleles: the male splits, each with the tails of its female family, within the budget
   // at every size but for samples far out where many rows' tails meet their families' ends.
   if (observed.females.alleles == 2) {
-    const int64_t work = XLinkedPairWork(Pair(observed));
-    if (work <= budget) return {ExactMethod::kEnumerated, work, 0, 0};
-    return Sampled(RandomTableWork(observed), options);
+    // The test is run beside the plan, sharing its search for the crossing rows and its probes.
+    PlannedPair planned = PlanXLinkedPair(Pair(observed), budget, kFewRows);
+    if (planned.work > budget) return Sampled(RandomTableWork(observed), options);
+    ExactPlan plan{ExactMethod::kEnumerated, planned.work, 0, 0};
+    plan.walked = std::move(planned.test);
+    return plan;
   }
   const int64_t work = XLinkedEnumerationWork(TotalsOf(observed), observed.females.alleles, budget);
   if (work <= budget) return {ExactMethod::kEnumerated, work, 0, 0};
@@ -133,6 +136,7 @@ ExactTest ExactAutosomal(const PairTable& unsorted, const ExactPlan& plan, uint6
 
 ExactTest ExactXLinked(const XTable& unsorted, const ExactPlan& plan, uint64_t seed) {
   const XTable observed = ByIncreasingCopies(unsorted);
+  if (plan.walked) return *plan.walked;
   if (observed.females.alleles == 2 && plan.method == ExactMethod::kEnumerated) {
     // Within four times the plan's estimate, or random tables after all.
     const std::optional<ExactTest> exact =

@@ -19,7 +19,8 @@ struct ExactPlan {
   int64_t work = 0;
   int64_t tables = 0;      // random tables to draw (kSampled)
   int64_t table_work = 0;  // of one random table (kSampled)
-  // Three alleles walked by rows: the walk is its own counting, and its result is kept here.
+  // Three alleles walked by rows, and the X-linked two-allele test: the walk is its own
+  // counting, or shares it, and its result is kept here.
   std::optional<ExactTest> walked = std::nullopt;
 };
 

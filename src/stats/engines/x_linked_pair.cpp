@@ -146,11 +146,12 @@ bool TakesSmoothPath(const JointSum& sum, const CrossingRows& crossing) {
          sum.Rows().FamilyAt(crossing.first + count / 2).Spread() >= kSmoothFromSpread;
 }
 
-std::optional<ExactTest> Exact(const XLinkedPair& observed, PairRows method, double work_limit) {
-  JointSum sum(observed);
+// The test on a sum not yet summed into, its crossing rows found; `probed`, where given, holds
+// ProbeRows of them (the plan's probes, the same figures).
+std::optional<ExactTest> Exact(JointSum& sum, const CrossingRows& crossing, PairRows method,
+                               double work_limit, const ProbedRows* probed) {
   const JointRows& rows = sum.Rows();
   const Hypergeometric& splits = rows.Splits();
-  const CrossingRows crossing = FindCrossingRows(sum);
   // Every row counts whole but the crossing ones; the first whole rows on either side, or
   // around the peak, may tie with the observed sample at their most probable table.
   int64_t whole_below = crossing.peak - 1;
@@ -168,7 +169,8 @@ std::optional<ExactTest> Exact(const XLinkedPair& observed, PairRows method, dou
     }
     // The probes are needed only where the rows could exceed the limit at their most.
     if (!smooth && sum.MostRowWork() * static_cast<double>(count) * 1.001 > work_limit &&
-        ProbeRows(sum, crossing).mean * static_cast<double>(count) > work_limit) {
+        (probed != nullptr ? *probed : ProbeRows(sum, crossing)).mean * static_cast<double>(count) >
+            work_limit) {
       return std::nullopt;
     }
     RowState state;
@@ -204,6 +206,32 @@ std::optional<ExactTest> Exact(const XLinkedPair& observed, PairRows method, dou
   return sum.Result();
 }
 
+std::optional<ExactTest> Exact(const XLinkedPair& observed, PairRows method, double work_limit) {
+  JointSum sum(observed);
+  return Exact(sum, FindCrossingRows(sum), method, work_limit, nullptr);
+}
+
+// XLinkedPairWork from the sum's crossing rows, with their probes where there are any.
+int64_t Work(const JointSum& sum, const CrossingRows& crossing, ProbedRows& probed) {
+  const JointRows& rows = sum.Rows();
+  // The observed row's family, the search for the crossing rows, the whole rows beyond.
+  double work = static_cast<double>(SumWork(rows.FamilyAt(rows.ObservedSplit()))) + kSearchWork +
+                20 * rows.Splits().Spread();
+  if (!crossing.any) return static_cast<int64_t>(work);
+  const double count = static_cast<double>(crossing.last - crossing.first + 1);
+  probed = ProbeRows(sum, crossing);
+  if (TakesSmoothPath(sum, crossing) && probed.smooth) {
+    // The nodes, about 16 for each doubling of the distance from each end, and the rows next to
+    // the ends, each at most like the most costly row probed; each row's local part.
+    const double segments = 2 * (std::log2(count / kEdgeRows) + 1);
+    work += (kSmoothNodes * segments + 2 * kEdgeRows) * probed.most;
+    if (count <= kLocalPartRows) work += kLocalPartWork * count;
+  } else {
+    work += probed.mean * count;
+  }
+  return static_cast<int64_t>(std::min(work, 0x1p62));
+}
+
 // The sample with the rarer allele first, as the walks take it (the p is the same either way):
 // the male splits are walked over the first allele's copies.
 XLinkedPair RarerFirst(const XLinkedPair& sample) {
@@ -226,22 +254,18 @@ std::optional<ExactTest> XLinkedPairExactWithin(const XLinkedPair& observed, int
 
 int64_t XLinkedPairWork(const XLinkedPair& unsorted) {
   const JointSum sum(RarerFirst(unsorted), JointSum::Part::kRowsOnly);
-  const JointRows& rows = sum.Rows();
-  // The observed row's family, the search for the crossing rows, the whole rows beyond.
-  double work = static_cast<double>(SumWork(rows.FamilyAt(rows.ObservedSplit()))) + kSearchWork +
-                20 * rows.Splits().Spread();
+  ProbedRows probed;
+  return Work(sum, FindCrossingRows(sum), probed);
+}
+
+PlannedPair PlanXLinkedPair(const XLinkedPair& unsorted, int64_t budget, int64_t fewest_steps) {
+  JointSum sum(RarerFirst(unsorted));
   const CrossingRows crossing = FindCrossingRows(sum);
-  if (!crossing.any) return static_cast<int64_t>(work);
-  const double count = static_cast<double>(crossing.last - crossing.first + 1);
-  const ProbedRows probed = ProbeRows(sum, crossing);
-  if (TakesSmoothPath(sum, crossing) && probed.smooth) {
-    // The nodes, about 16 for each doubling of the distance from each end, and the rows next to
-    // the ends, each at most like the most costly row probed; each row's local part.
-    const double segments = 2 * (std::log2(count / kEdgeRows) + 1);
-    work += (kSmoothNodes * segments + 2 * kEdgeRows) * probed.most;
-    if (count <= kLocalPartRows) work += kLocalPartWork * count;
-  } else {
-    work += probed.mean * count;
-  }
-  return static_cast<int64_t>(std::min(work, 0x1p62));
+  ProbedRows probed;
+  PlannedPair planned;
+  planned.work = Work(sum, crossing, probed);
+  if (planned.work > budget) return planned;
+  const double limit = static_cast<double>(std::max<int64_t>(4 * planned.work, fewest_steps));
+  planned.test = Exact(sum, crossing, PairRows::kChosen, limit, crossing.any ? &probed : nullptr);
+  return planned;
 }

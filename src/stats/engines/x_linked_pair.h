@@ -41,4 +41,13 @@ std::optional<ExactTest> XLinkedPairExactWithin(const XLinkedPair& observed, int
 // the rows that may carry mass, a few dozen steps each, and the observed row's family.
 int64_t XLinkedPairWork(const XLinkedPair& observed);
 
+// XLinkedPairWork, and where it is within `budget` the test beside it, as
+// XLinkedPairExactWithin gives it for a limit of four times the work (at least
+// `fewest_steps`), from one search for the crossing rows: the plan and the test in one.
+struct PlannedPair {
+  int64_t work = 0;
+  std::optional<ExactTest> test;
+};
+PlannedPair PlanXLinkedPair(const XLinkedPair& observed, int64_t budget, int64_t fewest_steps);
+
 #endif  // HW_STATS_ENGINES_X_LINKED_PAIR_H_

@@ -117,20 +117,25 @@ struct ProbedRows {
   bool smooth = true;
 };
 
-ProbedRows ProbeRows(const JointSum& sum, const CrossingRows& crossing) {
-  constexpr int kProbes = 16;
+constexpr int kProbes = 16;
+
+// The row of the k-th probe.
+int64_t ProbedRow(const CrossingRows& crossing, int k) {
   const int64_t count = crossing.last - crossing.first + 1;
-  RowState state;
-  state.low_cut = sum.Rows().ObservedX();
-  state.high_cut = state.low_cut;
+  return crossing.first + (count - 1) * k / (kProbes - 1);
+}
+
+// The probes' figures from `probe_row(m)`, row m's RowWork.
+template <class RowProbe>
+ProbedRows FromProbes(const CrossingRows& crossing, RowProbe probe_row) {
   ProbedRows probed;
   // Of fewer rows than probes some are probed more than once: a row probed again from its own
   // cuts gives what it gave.
   int64_t probed_row = crossing.first - 1;
   JointSum::Probe probe;
   for (int k = 0; k < kProbes; ++k) {
-    const int64_t m = crossing.first + (count - 1) * k / (kProbes - 1);
-    if (m != probed_row) probe = sum.RowWork(m, state);
+    const int64_t m = ProbedRow(crossing, k);
+    if (m != probed_row) probe = probe_row(m);
     probed_row = m;
     probed.mean += probe.work / kProbes;
     probed.most = std::max(probed.most, probe.work);
@@ -138,6 +143,13 @@ ProbedRows ProbeRows(const JointSum& sum, const CrossingRows& crossing) {
     if (k > 0 && k < kProbes - 1) probed.smooth = probed.smooth && probe.smooth;
   }
   return probed;
+}
+
+ProbedRows ProbeRows(const JointSum& sum, const CrossingRows& crossing) {
+  RowState state;
+  state.low_cut = sum.Rows().ObservedX();
+  state.high_cut = state.low_cut;
+  return FromProbes(crossing, [&](int64_t m) { return sum.RowWork(m, state); });
 }
 
 bool TakesSmoothPath(const JointSum& sum, const CrossingRows& crossing) {
@@ -148,8 +160,11 @@ bool TakesSmoothPath(const JointSum& sum, const CrossingRows& crossing) {
 
 // The test on a sum not yet summed into, its crossing rows found; `probed`, where given, holds
 // ProbeRows of them (the plan's probes, the same figures).
+// `record`, where given, receives the probes' rows from the walk over the crossing rows, where
+// it walks them all.
 std::optional<ExactTest> Exact(JointSum& sum, const CrossingRows& crossing, PairRows method,
-                               double work_limit, const ProbedRows* probed) {
+                               double work_limit, const ProbedRows* probed,
+                               JointSum::RecordedProbes* record = nullptr) {
   const JointRows& rows = sum.Rows();
   const Hypergeometric& splits = rows.Splits();
   // Every row counts whole but the crossing ones; the first whole rows on either side, or
@@ -180,7 +195,7 @@ std::optional<ExactTest> Exact(JointSum& sum, const CrossingRows& crossing, Pair
       sum.WalkRows(crossing.first, crossing.first + kEdgeRows - 1, state);
       sum.WalkRows(crossing.last - kEdgeRows + 1, crossing.last, state);
     } else {
-      sum.WalkRows(crossing.first, crossing.last, state);
+      sum.WalkRows(crossing.first, crossing.last, state, record);
     }
   } else {
     RowState state;
@@ -211,23 +226,29 @@ std::optional<ExactTest> Exact(const XLinkedPair& observed, PairRows method, dou
   return Exact(sum, FindCrossingRows(sum), method, work_limit, nullptr);
 }
 
-// XLinkedPairWork from the sum's crossing rows, with their probes where there are any.
-int64_t Work(const JointSum& sum, const CrossingRows& crossing, ProbedRows& probed) {
+// The work of the observed row's family, the search for the crossing rows, the whole rows
+// beyond.
+double FixedWork(const JointSum& sum) {
   const JointRows& rows = sum.Rows();
-  // The observed row's family, the search for the crossing rows, the whole rows beyond.
-  double work = static_cast<double>(SumWork(rows.FamilyAt(rows.ObservedSplit()))) + kSearchWork +
-                20 * rows.Splits().Spread();
+  return static_cast<double>(SumWork(rows.FamilyAt(rows.ObservedSplit()))) + kSearchWork +
+         20 * rows.Splits().Spread();
+}
+
+// XLinkedPairWork from the sum's crossing rows; `probed` holds their probes, or receives them
+// where there are crossing rows.
+int64_t Work(const JointSum& sum, const CrossingRows& crossing, std::optional<ProbedRows>& probed) {
+  double work = FixedWork(sum);
   if (!crossing.any) return static_cast<int64_t>(work);
   const double count = static_cast<double>(crossing.last - crossing.first + 1);
-  probed = ProbeRows(sum, crossing);
-  if (TakesSmoothPath(sum, crossing) && probed.smooth) {
+  if (!probed) probed = ProbeRows(sum, crossing);
+  if (TakesSmoothPath(sum, crossing) && probed->smooth) {
     // The nodes, about 16 for each doubling of the distance from each end, and the rows next to
     // the ends, each at most like the most costly row probed; each row's local part.
     const double segments = 2 * (std::log2(count / kEdgeRows) + 1);
-    work += (kSmoothNodes * segments + 2 * kEdgeRows) * probed.most;
+    work += (kSmoothNodes * segments + 2 * kEdgeRows) * probed->most;
     if (count <= kLocalPartRows) work += kLocalPartWork * count;
   } else {
-    work += probed.mean * count;
+    work += probed->mean * count;
   }
   return static_cast<int64_t>(std::min(work, 0x1p62));
 }
@@ -254,18 +275,46 @@ std::optional<ExactTest> XLinkedPairExactWithin(const XLinkedPair& observed, int
 
 int64_t XLinkedPairWork(const XLinkedPair& unsorted) {
   const JointSum sum(RarerFirst(unsorted), JointSum::Part::kRowsOnly);
-  ProbedRows probed;
+  std::optional<ProbedRows> probed;
   return Work(sum, FindCrossingRows(sum), probed);
 }
 
 PlannedPair PlanXLinkedPair(const XLinkedPair& unsorted, int64_t budget, int64_t fewest_steps) {
   JointSum sum(RarerFirst(unsorted));
   const CrossingRows crossing = FindCrossingRows(sum);
-  ProbedRows probed;
+  std::optional<ProbedRows> probed;
   PlannedPair planned;
+  // Where the crossing rows are all walked and so few that neither the budget nor the test's
+  // limit can be reached at any row's most work, the test runs first, and its walk gives the
+  // probes' rows on its way from the cuts it finds there.
+  if (crossing.any && !TakesSmoothPath(sum, crossing)) {
+    const double count = static_cast<double>(crossing.last - crossing.first + 1);
+    const double most = FixedWork(sum) + sum.MostRowWork() * count * 1.001 + 1;
+    if (most <= static_cast<double>(std::min(budget, fewest_steps))) {
+      JointSum::RecordedProbes record;
+      for (int k = 0; k < kProbes; ++k) {
+        const int64_t m = ProbedRow(crossing, k);
+        if (record.count == 0 || record.rows[record.count - 1] != m)
+          record.rows[record.count++] = m;
+      }
+      planned.test = Exact(sum, crossing, PairRows::kChosen,
+                           std::numeric_limits<double>::infinity(), nullptr, &record);
+      // Every crossing row is walked, so every probe's row is recorded.
+      assert(record.next == record.count);
+      if (record.next == record.count) {
+        int next = 0;
+        probed = FromProbes(crossing, [&](int64_t m) {
+          while (record.rows[next] != m) ++next;
+          return record.probes[next];
+        });
+      }
+      planned.work = Work(sum, crossing, probed);
+      return planned;
+    }
+  }
   planned.work = Work(sum, crossing, probed);
   if (planned.work > budget) return planned;
   const double limit = static_cast<double>(std::max<int64_t>(4 * planned.work, fewest_steps));
-  planned.test = Exact(sum, crossing, PairRows::kChosen, limit, crossing.any ? &probed : nullptr);
+  planned.test = Exact(sum, crossing, PairRows::kChosen, limit, probed ? &*probed : nullptr);
   return planned;
 }

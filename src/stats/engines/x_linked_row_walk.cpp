@@ -150,7 +150,7 @@ RowTails JointSum::ExactRow(int64_t m, RowState& state, const CutSteps* known) c
   return row;
 }
 
-void JointSum::WalkRows(int64_t first, int64_t last, RowState& state) {
+void JointSum::WalkRows(int64_t first, int64_t last, RowState& state, RecordedProbes* record) {
   SweptCut low;
   SweptCut high;
   bool low_tail = false;
@@ -238,12 +238,21 @@ void JointSum::WalkRows(int64_t first, int64_t last, RowState& state) {
           if (low_tail) WalkTail(family, state.low_cut, -1, low.value, tails);
           if (high_tail) WalkTail(family, state.high_cut, 1, high.value, tails);
           Add(tails);
+          if (record != nullptr) {
+            Record(record, m,
+                   ProbeAt(family, low_tail ? state.low_cut : family.Lowest() - 1,
+                           high_tail ? state.high_cut : family.Highest() + 1));
+          }
           continue;
         }
       }
     }
     const RowTails row = ExactRow(m, state, steps_known ? &carried_steps : nullptr);
     Add(row.counted);
+    if (record != nullptr) {
+      Record(record, m,
+             row.whole ? Probe{kCutWork, false} : ProbeAt(family, state.low_cut, state.high_cut));
+    }
     carried = !row.whole;
     if (carried) {
       // A side without a tail keeps its cut at the family's end.
@@ -264,6 +273,11 @@ JointSum::Probe JointSum::RowWork(int64_t m, RowState& state) const {
   double log_cut = 0;
   state.low_cut = CutPoint(rows_, log_split, family, mode, -1, state.low_cut, log_cut);
   state.high_cut = CutPoint(rows_, log_split, family, mode, 1, state.high_cut, log_cut);
+  return ProbeAt(family, state.low_cut, state.high_cut);
+}
+
+JointSum::Probe JointSum::ProbeAt(const PairFamily& family, int64_t low_cut, int64_t high_cut) {
+  RowState state{low_cut, high_cut};
   Probe probe{0, true};
   double tails = 0;
   if (state.low_cut >= family.Lowest()) {

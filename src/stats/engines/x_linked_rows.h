@@ -292,8 +292,6 @@ class JointSum {
   // which are carried from row to row by the ratios of neighbouring tables (and found afresh
   // every kAnchorRows rows, where a cut meets its family's end, and where the centre is
   // shorter than the tails and is walked instead).
-  void WalkRows(int64_t first, int64_t last, RowState& state);
-
   // About the walk steps of row m in WalkRows: a few dozen for its cuts, and its tails or its
   // centre, whichever is shorter; and whether the smooth path can take the row.
   struct Probe {
@@ -301,6 +299,18 @@ class JointSum {
     bool smooth = false;
   };
   Probe RowWork(int64_t m, RowState& state) const;
+
+  // Rows whose RowWork a walk over them records as it passes, from the cuts it finds there (the
+  // same tables): the plan's probes, had by the test's own walk. `rows` rise.
+  struct RecordedProbes {
+    static constexpr int kMost = 16;
+    int count = 0;
+    int next = 0;  // the first row not yet passed
+    int64_t rows[kMost] = {};
+    Probe probes[kMost] = {};
+  };
+  // `record`, where given, receives the probes of its rows among first..last.
+  void WalkRows(int64_t first, int64_t last, RowState& state, RecordedProbes* record = nullptr);
   // At least the work that RowWork gives any row: its cuts and every table of a family.
   double MostRowWork() const { return kCutWork + static_cast<double>(rows_.Females()) + 1; }
 
@@ -366,6 +376,17 @@ class JointSum {
   }
 
  private:
+  // RowWork of a row that crosses, from its cuts (one past the family's end on a side without
+  // a tail).
+  static Probe ProbeAt(const PairFamily& family, int64_t low_cut, int64_t high_cut);
+  // Row m's probe, where it is `record`'s next row.
+  static void Record(RecordedProbes* record, int64_t m, const Probe& probe) {
+    if (record == nullptr || record->next == record->count || record->rows[record->next] != m) {
+      return;
+    }
+    record->probes[record->next++] = probe;
+  }
+
   // Row m's mass in units of P(observed): the observed row's, times H(m) / H(observed split).
   double RowMass(int64_t m) const {
     return std::exp(log_observed_row_ + rows_.Splits().LogRatio(m, rows_.ObservedSplit()));

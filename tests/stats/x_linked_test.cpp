@@ -2,19 +2,21 @@
 // sample of both sexes, and its random tables against the enumeration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "stats/equilibrium_fit.h"
-#include "stats/every_table.h"
-#include "stats/genotype_table.h"
 #include "stats/engines/random_tables.h"
 #include "stats/engines/table_enumeration.h"
 #include "stats/engines/x_linked_pair.h"
+#include "stats/equilibrium_fit.h"
+#include "stats/every_table.h"
+#include "stats/genotype_table.h"
 
 namespace {
 
@@ -476,4 +478,42 @@ TEST(XLinkedPairExactTest, BeyondItsBudgetTheJointTestSamples) {
   EXPECT_EQ(fit.exact.p_value, 0);
   EXPECT_FALSE(XLinkedPairExactWithin({1073741823, 1073741824, 1020054732, 107374182, 1020054733},
                                       kEnumerationBudget));
+}
+
+// The plan with its test beside it gives what the work and the test give alone: the test walked
+// first with its probes recorded (few crossing rows), probed first (many, or smooth), no
+// crossing rows, and a plan beyond its budget, which runs no test.
+TEST(XLinkedPairExactTest, PlanBesideItsTestGivesEachAsAlone) {
+  const struct {
+    XLinkedPair counts;
+    int64_t budget;
+  } cases[] = {
+      {{3, 5, 1, 2, 1}, kEnumerationBudget},
+      {{0, 9, 0, 1, 8}, kEnumerationBudget},
+      {{9, 13, 0, 3, 3}, kEnumerationBudget},
+      {{12, 988, 0, 20, 980}, kEnumerationBudget},
+      {{40, 960, 10, 30, 960}, kEnumerationBudget},
+      {{300, 700, 60, 500, 440}, kEnumerationBudget},
+      {{30000, 70000, 10000, 40000, 50000}, kEnumerationBudget},
+      {{100000000, 2047483647, 10000000, 180000000, 1957483647}, kEnumerationBudget},
+      {{300, 700, 60, 500, 440}, 1000},
+  };
+  for (const auto& c : cases) {
+    const XLinkedPair& o = c.counts;
+    const PlannedPair planned = PlanXLinkedPair(o, c.budget, 1'000'000);
+    const int64_t work = XLinkedPairWork(o);
+    EXPECT_EQ(planned.work, work) << o.males_first << " " << o.males_second;
+    if (work > c.budget) {
+      EXPECT_FALSE(planned.test);
+      continue;
+    }
+    const std::optional<ExactTest> alone =
+        XLinkedPairExactWithin(o, std::max<int64_t>(4 * work, 1'000'000));
+    ASSERT_EQ(planned.test.has_value(), alone.has_value()) << o.males_first;
+    if (!alone) continue;
+    EXPECT_EQ(planned.test->p_value, alone->p_value) << o.males_first << " " << o.males_second;
+    EXPECT_EQ(planned.test->mid_p_value, alone->mid_p_value) << o.males_first;
+    EXPECT_EQ(planned.test->log10_p_value, alone->log10_p_value) << o.males_first;
+    EXPECT_EQ(planned.test->tables, alone->tables) << o.males_first;
+  }
 }

@@ -66,7 +66,7 @@ double CountRows(const Margins& margins, double limit) {
 
 // Every row, the sum of the probabilities no more probable than the observed row's, both in
 // units of the expected row so that neither overflows.
-ExactTest EnumerateRows(const Margins& margins, double log_observed) {
+ExactTest EnumerateRows(const Margins& margins) {
   TAlleleTallies expected;
   for (int i = 1; i <= margins.alleles; ++i) {
     expected[i] = static_cast<int64_t>(static_cast<double>(margins.draws) *
@@ -74,7 +74,6 @@ ExactTest EnumerateRows(const Margins& margins, double log_observed) {
                                        static_cast<double>(margins.all));
   }
   const double log_reference = LogWeight(margins, expected);
-  const double threshold = log_observed + std::log1p(kTieTolerance);
   // Each allele's term -ln d! - ln (T - d)!, formed as the walk goes: a table of the terms of
   // every d an allele may take would hold thousands of millions of them for an allele as common
   // as the sample is large, though few of those d belong to any row.
@@ -83,17 +82,12 @@ ExactTest EnumerateRows(const Margins& margins, double log_observed) {
   };
   TAlleleTallies later;  // copies of the alleles after i
   for (int i = margins.alleles; i > 1; --i) later[i - 1] = later[i] + margins.totals[i];
-  double total = 0;
-  double counted = 0;
-  int64_t rows = 0;
   const int last = margins.alleles;
-  const double threshold_weight = std::exp(threshold - log_reference);
-  // The rows of the last two alleles, whose counts add up to `left`: from the most probable
-  // row outwards, each weight from its neighbour's by the ratio of their terms, which costs a
-  // multiplication where a fresh weight costs an exponential. A row counts when its weight is
-  // at most the threshold's: the ratios' rounding, some 1e-13 of a weight over thousands of
-  // rows, is far inside the tolerance of the ties.
-  auto last_two = [&](int i, int64_t left, double log_weight) {
+  // The rows of the last two alleles, whose counts add up to `left`, each given to `weigh` with
+  // its weight: from the most probable row outwards, each weight from its neighbour's by the
+  // ratio of their terms, which costs a multiplication where a fresh weight costs an
+  // exponential. The ratios' rounding is some 1e-13 of a weight over thousands of rows.
+  auto walk_last_two = [&](int i, int64_t left, double log_weight, auto&& weigh) {
     const int64_t total_i = margins.totals[i];
     const int64_t rest = margins.totals[last] - left;  // the last allele's copies left out
     const int64_t lowest = std::max<int64_t>(0, left - margins.totals[last]);
@@ -109,24 +103,48 @@ ExactTest EnumerateRows(const Margins& margins, double log_observed) {
                    lowest, highest);
     while (mode < highest && up(mode) > 1) ++mode;
     while (mode > lowest && up(mode - 1) < 1) --mode;
-    auto add = [&](double weight) {
-      total += weight;
-      if (weight <= threshold_weight) counted += weight;
-    };
     const double mode_weight =
         std::exp(log_weight + term(i, mode) + term(last, left - mode) - log_reference);
-    add(mode_weight);
+    weigh(mode, mode_weight);
     double weight = mode_weight;
     for (int64_t d = mode; d < highest; ++d) {
       weight *= up(d);
-      add(weight);
+      weigh(d + 1, weight);
     }
     weight = mode_weight;
     for (int64_t d = mode; d > lowest; --d) {
       weight /= up(d - 1);
-      add(weight);
+      weigh(d - 1, weight);
     }
-    rows += highest - lowest + 1;
+    return highest - lowest + 1;
+  };
+  // The observed row weighed as the walk weighs it, by the same operations in the same order:
+  // its weight then equals, to the last bit, the one the walk meets, so that the observed row
+  // always counts. A threshold from the row's logarithm would not do at large totals: sums of
+  // log-factorials of thousands of millions carry some 1e-6 of rounding, far above the
+  // tolerance of the ties, and could leave the observed row out.
+  double observed_weight = 0;
+  {
+    double log_weight = 0.0;
+    for (int i = 1; i + 1 < last && i + 1 < MaxAlleles; ++i) {
+      log_weight = log_weight + term(i, margins.drawn[i]);
+    }
+    const int i = std::max(1, last - 1);
+    walk_last_two(i, margins.drawn[i] + margins.drawn[last], log_weight,
+                  [&](int64_t d, double weight) {
+                    if (d == margins.drawn[i]) observed_weight = weight;
+                  });
+  }
+  const double threshold_weight = observed_weight * (1 + kTieTolerance);
+  double total = 0;
+  double counted = 0;
+  int64_t rows = 0;
+  auto add = [&](int64_t, double weight) {
+    total += weight;
+    if (weight <= threshold_weight) counted += weight;
+  };
+  auto last_two = [&](int i, int64_t left, double log_weight) {
+    rows += walk_last_two(i, left, log_weight, add);
   };
   auto visit = [&](auto& self, int i, int64_t left, double log_weight) -> void {
     // (margins.alleles <= MaxAlleles: the second test only bounds the depth for the compiler.)
@@ -276,7 +294,7 @@ SexDifference TestSexDifference(const XLinkedCounts& counts, const ExactPlan& pl
   }
   const double log_observed = LogWeight(margins, margins.drawn);
   result.exact = plan.method == ExactMethod::kEnumerated
-                     ? EnumerateRows(margins, log_observed)
+                     ? EnumerateRows(margins)
                      : SampleRows(margins, log_observed, plan.tables, seed);
   return result;
 }

@@ -157,6 +157,23 @@ TEST(SexDifferenceTest, AnAlleleAsCommonAsTheSampleIsLarge) {
   EXPECT_NEAR(test.exact.p_value, expected, 1e-5 * expected);
 }
 
+// A hundred females beside two thousand million males: the logarithms of the rows carry some
+// 1e-6 of rounding at these totals, far above the tolerance of the ties, and the observed row
+// must count all the same (once it was left out, p 0.006068 for 0.006069). The brute force
+// walks the females' copies, the smaller row.
+TEST(SexDifferenceTest, TheObservedRowCountsBesideMalesByTheThousandMillion) {
+  const std::vector<int64_t> males = {498424982, 507280571, 825198844, 316579250};
+  const std::vector<int64_t> females = {9, 10, 9, 6, 5, 12, 12, 7, 30, 0};
+  const SexDifference test = TestSexDifference(XLinked(4, males, females));
+  ASSERT_EQ(test.exact.method, ExactMethod::kEnumerated);
+  const std::vector<int64_t> female_copies = {43, 44, 65, 48};
+  std::vector<int64_t> totals;
+  for (std::size_t i = 0; i < males.size(); ++i) totals.push_back(males[i] + female_copies[i]);
+  const long double expected = PlainSexP(totals, female_copies);
+  // The log-factorials of thousands of millions agree to about 1e-6; the lost row was 1.4e-4 of p.
+  EXPECT_NEAR(test.exact.p_value, expected, 2e-6 * expected);
+}
+
 // Males of 0.3 and females of 0.6 for the first allele: the females fit the equilibrium, the
 // sexes differ (chi-square 24 with 1 degree of freedom).
 TEST(SexDifferenceTest, SexesThatDiffer) {

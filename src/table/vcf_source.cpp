@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -35,6 +36,18 @@ std::string_view NextField(std::string_view line, std::size_t& at) {
   if (end == std::string_view::npos) end = line.size();
   at = end + 1;
   return line.substr(start, end - start);
+}
+
+// The line ends of `bytes`: lines of thousands of bytes, so a search of each is quicker than a
+// look at every byte.
+int64_t CountLineEnds(std::string_view bytes) {
+  int64_t count = 0;
+  const char* const end = bytes.data() + bytes.size();
+  for (const char* p = bytes.data(); p < end; ++p, ++count) {
+    p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    if (p == nullptr) break;
+  }
+  return count;
 }
 
 bool ParsePosition(std::string_view text, int64_t& position) {
@@ -93,7 +106,10 @@ class VcfSource final : public GenotypeSource {
     bytes_read_ = lines_.bytes_read();
     ended_ = lines_.ended();
     carry_ = lines_.TakeRest();
-    return ReadSamples(samples_);
+    std::string problem = ReadSamples(samples_);
+    one_bin_ =
+        std::all_of(grouping_.bins.begin(), grouping_.bins.end(), [](int bin) { return bin == 0; });
+    return problem;
   }
 
   // A variant's line holds about four bytes a sample.
@@ -131,7 +147,7 @@ class VcfSource final : public GenotypeSource {
           carry_.assign(piece.bytes, last + 1);
           piece.bytes.resize(last + 1);
         }
-        next_line_ += std::count(piece.bytes.begin(), piece.bytes.end(), '\n');
+        next_line_ += CountLineEnds(piece.bytes);
         if (ended_ && piece.bytes.back() != '\n') ++next_line_;
         return PieceRead::kPiece;
       }
@@ -244,6 +260,12 @@ class VcfSource final : public GenotypeSource {
       return reading;
     };
     if (samples == 0) return reading;
+    // Most calls are two one-digit alleles and a tab: counted without a search, and, when every
+    // sample is in the one group, into four sets of counts in turn rather than into the group's
+    // tally, so that a run of the same call is not one chain of increments of one counter.
+    const bool local = gt_key == 0 && one_bin_;
+    std::array<std::array<uint32_t, kCallCodes>, 4> counts;
+    if (local) counts = {};
     for (;;) {
       if (sample == samples) {
         // Count the rest for the message.
@@ -258,6 +280,12 @@ class VcfSource final : public GenotypeSource {
         const int second = p[2] - '0';
         if (first >= 0 && first < allele_count && second >= 0 && second < allele_count) {
           const auto s = static_cast<std::size_t>(sample);
+          if (local) {
+            ++counts[s & 3][CallCode(sexes_[s], first, second)];
+            ++sample;
+            p += 4;
+            continue;
+          }
           tallies[static_cast<std::size_t>(grouping_.bins[s])].Diploid(first, second, sexes_[s]);
           ++sample;
           p += 4;
@@ -344,7 +372,29 @@ class VcfSource final : public GenotypeSource {
       return fail(std::to_string(sample) + " samples where the header names " +
                   std::to_string(samples));
     }
+    if (local) AddCounts(counts, tallies[0]);
     return reading;
+  }
+
+  // A diploid call and its sample's sex, as one number.
+  static constexpr int kCallCodes = 3 * CallTally::kAlleles * CallTally::kAlleles;
+  static std::size_t CallCode(SampleSex sex, int first, int second) {
+    return static_cast<std::size_t>(
+        (static_cast<int>(sex) * CallTally::kAlleles + first) * CallTally::kAlleles + second);
+  }
+
+  static void AddCounts(const std::array<std::array<uint32_t, kCallCodes>, 4>& counts,
+                        CallTally& tally) {
+    for (const SampleSex sex : {SampleSex::kUnknown, SampleSex::kMale, SampleSex::kFemale}) {
+      for (int first = 0; first < CallTally::kAlleles; ++first) {
+        for (int second = 0; second < CallTally::kAlleles; ++second) {
+          const std::size_t code = CallCode(sex, first, second);
+          const int64_t count =
+              int64_t{counts[0][code]} + counts[1][code] + counts[2][code] + counts[3][code];
+          if (count != 0) tally.Diploids(first, second, sex, count);
+        }
+      }
+    }
   }
 
   // Reads past the rest of a line too long to hold, up to its line end.
@@ -377,6 +427,7 @@ class VcfSource final : public GenotypeSource {
   int64_t bytes_read_ = 0;
   std::string file_;
   std::vector<std::string> samples_;
+  bool one_bin_ = false;  // every sample in the first tally
 };
 
 }  // namespace

@@ -252,3 +252,56 @@ TEST(GenotypeFilesTest, PlinkColumnsComeFirstUnderPlink2sNames) {
 }
 
 }  // namespace
+
+TEST(GenotypeFilesTest, CallsOfFourBytesCountAsCallsWithMoreKeys) {
+  // Fields of four bytes ("0/0\t") are counted on a quicker path than fields with a key after
+  // GT; each call below, with and without a ":7" after it, must give the same rows. The shapes
+  // are cycled over 13 samples from each offset, so that each shape meets the others, falls on
+  // every sample and sex, and ends a line.
+  const std::vector<std::vector<std::string>> shapes = {
+      {"0/0"},
+      {"0|0", "0/0", "0/0"},
+      {"0/0", "0/1", "1|0", "1/1"},
+      {"0/0", "./.", ".", "0/.", "0/0"},
+      {"0", "0/0", "1", "0|0", "0/0/0"},
+      {"00/0", "0/0", "0/01", "0/0", "1/1"},
+      {"0/2", "2|1", "0/0", "2/2", "1/0"},
+  };
+  constexpr int kSamples = 13;
+  std::string plain = Header(kSamples);
+  std::string keyed = plain;
+  int number = 0;
+  for (const std::vector<std::string>& shape : shapes) {
+    for (std::size_t offset = 0; offset < shape.size() + 4; ++offset) {
+      for (const char* chromosome : {"3", "X"}) {
+        ++number;
+        const std::string fixed = std::string(chromosome) + "\t" + std::to_string(number) + "\tv" +
+                                  std::to_string(number) + "\tA\tG,T";
+        std::string calls;
+        std::string keyed_calls;
+        for (int sample = 0; sample < kSamples; ++sample) {
+          const std::string& call = shape[(offset + sample) % shape.size()];
+          calls += "\t" + call;
+          keyed_calls += "\t" + call + ":7";
+        }
+        plain += fixed + "\t.\t.\t.\tGT" + calls + "\n";
+        keyed += fixed + "\t.\t.\t.\tGT:DP" + keyed_calls + "\n";
+      }
+    }
+  }
+  std::string sexes = "sample\tsex\n";
+  for (int i = 0; i < kSamples; ++i) {
+    sexes += "s" + std::to_string(i) + (i % 3 == 0 ? " M\n" : i % 3 == 1 ? " F\n" : " 0\n");
+  }
+  const TemporaryFile sex_file(sexes);
+  for (const bool with_sexes : {false, true}) {
+    TableOptions options;
+    if (with_sexes) options.sex_path = sex_file.path();
+    const Outcome quick = RunOnFile(plain, options);
+    const Outcome slow = RunOnFile(keyed, options);
+    ASSERT_EQ(slow.status, 0) << slow.errors;
+    EXPECT_EQ(quick.status, 0) << quick.errors;
+    EXPECT_EQ(quick.output, slow.output) << with_sexes;
+    EXPECT_EQ(Rows(quick.output).size(), static_cast<std::size_t>(number));
+  }
+}

@@ -127,22 +127,34 @@ inline int64_t DrawBinomial(DriftRandom& random, int64_t trials, double p) {
 TAlleleTallies DrawMultinomial(DriftRandom& random, int64_t trials,
                                const TShortFrequencies& frequencies, int alleles);
 
+// What a multinomial drawn one binomial at a time has still to share out: the copies not yet
+// drawn, and the total frequency of the alleles not yet drawn.
+struct MultinomialLeft {
+  int64_t copies = 0;
+  double share = 1;
+};
+
+// The copies of the next allele, of frequency `frequency`, from what `left` holds, which then
+// holds the rest.
+inline int64_t DrawNextAllele(DriftRandom& random, MultinomialLeft& left, double frequency) {
+  // The allele's share of what the alleles before it left (the first allele's undivided, a
+  // division saved on every draw of two alleles); rounding can take the share a hair past 1,
+  // which is then the whole.
+  double share = left.share == 1 ? frequency : left.share > 0 ? frequency / left.share : 0;
+  share = share < 0 ? 0 : share > 1 ? 1 : share;
+  const int64_t drawn = left.copies > 0 ? DrawBinomial(random, left.copies, share) : 0;
+  left.copies -= drawn;
+  left.share -= frequency;
+  return drawn;
+}
+
 // The same over plain arrays from index 0, inline, so that drift's inner loop, which knows the
 // number of alleles as a constant, keeps its frequencies in registers.
 inline void DrawMultinomialInto(DriftRandom& random, int64_t trials, const double* frequencies,
                                 int alleles, int64_t* copies) {
-  int64_t left = trials;
-  double share_left = 1;
-  for (int i = 0; i + 1 < alleles; ++i) {
-    // Each allele's share of what the alleles before it left; rounding can take the share a
-    // hair past 1, which is then the whole.
-    double share = share_left > 0 ? frequencies[i] / share_left : 0;
-    share = share < 0 ? 0 : share > 1 ? 1 : share;
-    copies[i] = left > 0 ? DrawBinomial(random, left, share) : 0;
-    left -= copies[i];
-    share_left -= frequencies[i];
-  }
-  copies[alleles - 1] = left;
+  MultinomialLeft left{trials, 1};
+  for (int i = 0; i + 1 < alleles; ++i) copies[i] = DrawNextAllele(random, left, frequencies[i]);
+  copies[alleles - 1] = left.copies;
 }
 
 #endif  // HW_EVOLUTION_BINOMIAL_DRAW_H_

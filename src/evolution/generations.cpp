@@ -146,8 +146,7 @@ struct Lineage {
 template <int K>
 struct Samples {
   std::array<std::array<double, K>, 2> from{};
-  int64_t left = 0;
-  double share_left = 0;
+  MultinomialLeft left;
 };
 
 // The replicates' generation, steps 1 to 4, from a lineage's gametes instead of the zygotes'
@@ -262,7 +261,7 @@ class LineageStep {
   }
 
   // Drift's draws of one generation for the replicates `pending`, whose frequencies are
-  // `samples` (by position in `pending`): the multinomial of each sample binomial by binomial
+  // `samples` (by position in `pending`): the multinomial of each sample binomial by binomial,
   // as DrawMultinomialInto draws it, each binomial for every replicate before the next, so
   // that the processor overlaps draws that do not wait on one another (a replicate's next
   // binomial waits on its last, whose trials it takes). Each replicate's generator gives its
@@ -276,17 +275,11 @@ class LineageStep {
         for (std::size_t j = 0; j < count; ++j) {
           Samples<K>& sample = samples[j];
           std::array<double, K>& drawn_shares = Of(lineages[pending[j]], s);
-          const int64_t left = i == 0 ? copies_ : sample.left;
-          const double share_left = i == 0 ? 1 : sample.share_left;
-          const double frequency = sample.from[s == 1 ? 1 : 0][i];
-          // The first binomial takes the whole: its share is its frequency, undivided.
-          double share = i == 0 ? frequency : share_left > 0 ? frequency / share_left : 0;
-          share = share < 0 ? 0 : share > 1 ? 1 : share;
-          const int64_t drawn = left > 0 ? DrawBinomial(randoms[pending[j]], left, share) : 0;
-          sample.left = left - drawn;
-          sample.share_left = share_left - frequency;
+          if (i == 0) sample.left = {copies_, 1};
+          const int64_t drawn =
+              DrawNextAllele(randoms[pending[j]], sample.left, sample.from[s == 1 ? 1 : 0][i]);
           drawn_shares[i] = static_cast<double>(drawn) * scale_;
-          if (i + 2 == K) drawn_shares[K - 1] = static_cast<double>(sample.left) * scale_;
+          if (i + 2 == K) drawn_shares[K - 1] = static_cast<double>(sample.left.copies) * scale_;
         }
       }
     }

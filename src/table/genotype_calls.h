@@ -32,10 +32,6 @@ class CallTally {
   void Diploid(int first, int second, SampleSex sex) {
     ++diploid_[static_cast<int>(sex)][first][second];
   }
-  // `count` samples of one sex with the same diploid call.
-  void Diploids(int first, int second, SampleSex sex, int64_t count) {
-    diploid_[static_cast<int>(sex)][first][second] += count;
-  }
   void Haploid(int allele, SampleSex sex) { ++haploid_[static_cast<int>(sex)][allele]; }
   void Missing() { ++missing_; }
 

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -106,10 +105,7 @@ class VcfSource final : public GenotypeSource {
     bytes_read_ = lines_.bytes_read();
     ended_ = lines_.ended();
     carry_ = lines_.TakeRest();
-    std::string problem = ReadSamples(samples_);
-    one_bin_ =
-        std::all_of(grouping_.bins.begin(), grouping_.bins.end(), [](int bin) { return bin == 0; });
-    return problem;
+    return ReadSamples(samples_);
   }
 
   // A variant's line holds about four bytes a sample.
@@ -260,12 +256,6 @@ class VcfSource final : public GenotypeSource {
       return reading;
     };
     if (samples == 0) return reading;
-    // Most calls are two one-digit alleles and a tab: counted without a search, and, when every
-    // sample is in the one group, into four sets of counts in turn rather than into the group's
-    // tally, so that a run of the same call is not one chain of increments of one counter.
-    const bool local = gt_key == 0 && one_bin_;
-    std::array<std::array<uint32_t, kCallCodes>, 4> counts;
-    if (local) counts = {};
     for (;;) {
       if (sample == samples) {
         // Count the rest for the message.
@@ -280,12 +270,6 @@ class VcfSource final : public GenotypeSource {
         const int second = p[2] - '0';
         if (first >= 0 && first < allele_count && second >= 0 && second < allele_count) {
           const auto s = static_cast<std::size_t>(sample);
-          if (local) {
-            ++counts[s & 3][CallCode(sexes_[s], first, second)];
-            ++sample;
-            p += 4;
-            continue;
-          }
           tallies[static_cast<std::size_t>(grouping_.bins[s])].Diploid(first, second, sexes_[s]);
           ++sample;
           p += 4;
@@ -372,29 +356,7 @@ class VcfSource final : public GenotypeSource {
       return fail(std::to_string(sample) + " samples where the header names " +
                   std::to_string(samples));
     }
-    if (local) AddCounts(counts, tallies[0]);
     return reading;
-  }
-
-  // A diploid call and its sample's sex, as one number.
-  static constexpr int kCallCodes = 3 * CallTally::kAlleles * CallTally::kAlleles;
-  static std::size_t CallCode(SampleSex sex, int first, int second) {
-    return static_cast<std::size_t>(
-        (static_cast<int>(sex) * CallTally::kAlleles + first) * CallTally::kAlleles + second);
-  }
-
-  static void AddCounts(const std::array<std::array<uint32_t, kCallCodes>, 4>& counts,
-                        CallTally& tally) {
-    for (const SampleSex sex : {SampleSex::kUnknown, SampleSex::kMale, SampleSex::kFemale}) {
-      for (int first = 0; first < CallTally::kAlleles; ++first) {
-        for (int second = 0; second < CallTally::kAlleles; ++second) {
-          const std::size_t code = CallCode(sex, first, second);
-          const int64_t count =
-              int64_t{counts[0][code]} + counts[1][code] + counts[2][code] + counts[3][code];
-          if (count != 0) tally.Diploids(first, second, sex, count);
-        }
-      }
-    }
   }
 
   // Reads past the rest of a line too long to hold, up to its line end.
@@ -427,7 +389,6 @@ class VcfSource final : public GenotypeSource {
   int64_t bytes_read_ = 0;
   std::string file_;
   std::vector<std::string> samples_;
-  bool one_bin_ = false;  // every sample in the first tally
 };
 
 }  // namespace

@@ -129,7 +129,7 @@ ExactTest EnumerateRows(const Margins& margins) {
     for (int i = 1; i + 1 < last && i + 1 < MaxAlleles; ++i) {
       log_weight = log_weight + term(i, margins.drawn[i]);
     }
-    const int i = std::max(1, last - 1);
+    const int i = last - 1;  // three alleles or more here: two walk their one family
     walk_last_two(i, margins.drawn[i] + margins.drawn[last], log_weight,
                   [&](int64_t d, double weight) {
                     if (d == margins.drawn[i]) observed_weight = weight;
